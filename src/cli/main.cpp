@@ -1,0 +1,50 @@
+// corvald-cli: command-line access to the core. Each command lives in its own
+// file; this entry only dispatches.
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+#include "CliCommands.h"
+
+namespace {
+
+void printUsage(std::FILE* to)
+{
+    std::fputs("usage: corvald-cli COMMAND [ARGS...]\n"
+               "\n"
+               "commands:\n"
+               "  sheet show FILE [--json]     print a settings file\n"
+               "  sheet new FILE               write an empty settings sheet\n"
+               "  sheet import JSON FILE       write a settings file from its JSON form\n"
+               "\n"
+               "Run 'corvald-cli COMMAND --help' for a command's options.\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        printUsage(stderr);
+        return Cli::ExitUsage;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        printUsage(stdout);
+        return Cli::ExitOk;
+    }
+    if (command == QLatin1String("--version")) {
+        std::printf("corvald-cli %s\n", CORVALD_VERSION);
+        return Cli::ExitOk;
+    }
+    if (command == QLatin1String("sheet"))
+        return Cli::runSheet(args);
+    std::fprintf(stderr, "corvald-cli: unknown command '%s'\n", qPrintable(command));
+    printUsage(stderr);
+    return Cli::ExitUsage;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+#include "sheet/ChannelRecord.h"
+#include "sheet/RemoteRecord.h"
+
+// A complete copy of the sheet state, kept by history steps.
+struct SheetSnapshot
+{
+    std::array<RemoteRecord, 704> Remotes{};
+    std::array<ChannelRecord, 4> Channels{};
+    DescriptionText Identifier;
+    bool AdminCopyLock = false;
+    bool GlobalCopyLock = false;
+    QString CurrentFileName;
+
+    bool operator==(const SheetSnapshot&) const = default;
+};
