@@ -1,0 +1,63 @@
+#include "app/DataOperationsPanel.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+#include "app/PanelKit.h"
+
+namespace {
+
+QPushButton* button(QWidget* group, const char* name, const QString& caption, const QString& hint,
+                    QStyle::StandardPixmap icon)
+{
+    auto* b = Hints::named<QPushButton>(group, name, caption);
+    b->setIcon(group->style()->standardIcon(icon));
+    Hints::set(b, hint);
+    PanelKit::add(group, b);
+    return b;
+}
+
+} // namespace
+
+DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
+{
+    PanelKit::initBlock(this, "PanelDataOperatios", "DataoperationsLabel", QStringLiteral("Operacje na danych"));
+
+    QGroupBox* read = PanelKit::group(this, "GroupBox1", "ReadLabel", QStringLiteral("Odczyt"));
+    ToolBtnLoadFile = button(read, "ToolBtnLoadFile", QStringLiteral("Ładuj z pliku"),
+                             QStringLiteral("Wczytuje nastawy QEL ORV z pliku na dysku do arkusza nastaw"),
+                             QStyle::SP_DialogOpenButton);
+    ToolBtnLoadChip = button(read, "ToolBtnLoadChip", QStringLiteral("Ładuj z odbiornika"),
+                             QStringLiteral("Wczytuje nastawy QEL ORV z pamięci EEPROM do arkusza nastaw"),
+                             QStyle::SP_ArrowDown);
+    ToolBtnLoadChip->setEnabled(false);
+
+    QGroupBox* write = PanelKit::group(this, "GroupBox2", "WriteLabel", QStringLiteral("Zapis"));
+    ToolBtnSaveFile = button(write, "ToolBtnSaveFile", QStringLiteral("Zapisz do pliku"),
+                             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"),
+                             QStyle::SP_DialogSaveButton);
+    ToolBtnSaveChip = button(write, "ToolBtnSaveChip", QStringLiteral("Zapisz do odbiornika"),
+                             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV w pamięci EEPROM"),
+                             QStyle::SP_ArrowUp);
+    ToolBtnSaveChip->setEnabled(false);
+    ToolBtnAutosave = Toggle::make(write, "ToolBtnAutosave", QStringLiteral("Autozapis do odbiornika"), 1);
+    PanelKit::add(write, ToolBtnAutosave);
+
+    QGroupBox* others = PanelKit::group(this, "GroupBox3", "LabelOthers", QStringLiteral("Pozostałe"));
+    ToolBtnScan = button(others, "ToolBtnScan", QStringLiteral("Wyszukiwanie opisu do nastaw"),
+                         QStringLiteral("Odnajduje najbardziej dopasowane pliki z opisem do widocznego arkusza nastaw"),
+                         QStyle::SP_FileDialogContentsView);
+    ToolButtonReduction = button(others, "ToolButtonReduction", QStringLiteral("Kompaktowanie"),
+                                 QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"),
+                                 QStyle::SP_ArrowUp);
+    ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
+                             QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), QStyle::SP_TrashIcon);
+    // The search and the sheet-wide commands are not built yet: shown, not usable.
+    ToolBtnScan->setEnabled(false);
+    ToolButtonReduction->setEnabled(false);
+    ToolButtonKasuj->setEnabled(false);
+
+    PanelKit::add(this, read);
+    PanelKit::add(this, write);
+    PanelKit::add(this, others);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+
+#include "app/ToggleButton.h"
+
+class QPushButton;
+
+// "Operacje na danych": reading and writing the sheet (file and receiver),
+// autosave, and the sheet-wide commands of "Pozostałe".
+class DataOperationsPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DataOperationsPanel(QWidget* parent = nullptr);
+
+    QPushButton* ToolBtnLoadFile = nullptr;
+    QPushButton* ToolBtnLoadChip = nullptr;
+    QPushButton* ToolBtnSaveFile = nullptr;
+    QPushButton* ToolBtnSaveChip = nullptr;
+    ToggleButton* ToolBtnAutosave = nullptr;
+    QPushButton* ToolBtnScan = nullptr;
+    QPushButton* ToolButtonReduction = nullptr;
+    QPushButton* ToolButtonKasuj = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/Hints.h"
+
+// The left column's blocks: a raised panel (or a group box) whose title is a
+// label of its own, so a language file can retitle it like any caption.
+namespace PanelKit {
+
+constexpr int BlockWidth = 210;
+
+// Makes an existing frame a titled block.
+inline void initBlock(QFrame* frame, const char* name, const char* titleName, const QString& title)
+{
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setFixedWidth(BlockWidth);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(4, 3, 4, 4);
+    layout->setSpacing(3);
+    auto* label = Hints::named<QLabel>(frame, titleName, title);
+    label->setAlignment(Qt::AlignHCenter);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+}
+
+inline QGroupBox* group(QWidget* parent, const char* name, const char* titleName, const QString& title)
+{
+    auto* box = Hints::named<QGroupBox>(parent, name);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(3);
+    layout->addWidget(Hints::named<QLabel>(box, titleName, title));
+    return box;
+}
+
+inline void add(QWidget* container, QWidget* control)
+{
+    static_cast<QVBoxLayout*>(container->layout())->addWidget(control);
+}
+
+} // namespace PanelKit

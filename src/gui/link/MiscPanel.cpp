@@ -1,0 +1,15 @@
+#include "link/MiscPanel.h"
+
+#include <QPushButton>
+
+#include "app/PanelKit.h"
+
+MiscPanel::MiscPanel(QWidget* parent) : QFrame(parent)
+{
+    PanelKit::initBlock(this, "PanelMisc", "Label2", QStringLiteral("Inne"));
+    ButtonReset = Hints::named<QPushButton>(this, "ButtonReset", QStringLiteral("Reset urządzenia"));
+    Hints::set(ButtonReset, QStringLiteral("Resetuje odbiornik QEL ORV"));
+    ButtonReset->setEnabled(false);
+    PanelKit::add(this, ButtonReset);
+    setVisible(false);
+}

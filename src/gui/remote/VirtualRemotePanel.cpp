@@ -1,0 +1,33 @@
+#include "remote/VirtualRemotePanel.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "app/PanelKit.h"
+
+VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
+{
+    PanelKit::initBlock(this, "PanelVirtualRemote", "LabelVirtualRemote", QStringLiteral("Wirtualny pilot"));
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(3);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "ButtonRemote" + QByteArray::number(i + 1);
+        auto* b = Hints::named<QPushButton>(row, name.constData(), QStringLiteral("&%1").arg(i + 1));
+        b->setProperty("Tag", i + 1);
+        Hints::set(b, QStringLiteral("Uaktywnia przycisk %1 wirtualnego pilota").arg(i + 1));
+        b->setEnabled(false);
+        rowLayout->addWidget(b);
+        ButtonRemote[std::size_t(i)] = b;
+    }
+    ButtonRemoteShow = Toggle::make(row, "ButtonRemoteShow", QString(), 6);
+    ButtonRemoteShow->setEnabled(false);
+    rowLayout->addWidget(ButtonRemoteShow);
+    PanelKit::add(this, row);
+
+    RemoteSettingsButton = Hints::named<QPushButton>(this, "RemoteSettingsButton", QStringLiteral("Ustawienia"));
+    Hints::set(RemoteSettingsButton, QStringLiteral("Umożliwia dopasowanie działania przycisków wirtualnego pilota"));
+    RemoteSettingsButton->setEnabled(false);
+    PanelKit::add(this, RemoteSettingsButton);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+
+#include <array>
+
+#include "app/ToggleButton.h"
+
+class QPushButton;
+
+// "Wirtualny pilot": the four buttons of the virtual remote, its settings and
+// the toggle that shows the floating remote.
+class VirtualRemotePanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit VirtualRemotePanel(QWidget* parent = nullptr);
+
+    std::array<QPushButton*, 4> ButtonRemote{}; // ButtonRemote1 .. ButtonRemote4, tags 1 .. 4
+    QPushButton* RemoteSettingsButton = nullptr;
+    ToggleButton* ButtonRemoteShow = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "sheet/RemoteGridModel.h"
+
+#include "sheet/SerialWord.h"
+#include "sheet/SettingsSheet.h"
+
+namespace {
+
+constexpr int Widths[RemoteGridModel::ColumnCount] = {30, 74, 320, 64, 64, 64, 64, 100};
+
+// The channels a button switches, as their numbers ("1 3"); the grid's own
+// pictures replace this text once the grid draws its cells itself.
+QString channelList(std::uint16_t mask)
+{
+    QStringList numbers;
+    for (int c = 0; c < 4; ++c)
+        if (mask & (1u << c))
+            numbers << QString::number(c + 1);
+    return numbers.join(u' ');
+}
+
+} // namespace
+
+RemoteGridModel::RemoteGridModel(const SettingsSheet& sheet, QObject* parent)
+    : QAbstractTableModel(parent), m_sheet(sheet), m_headers(defaultHeaders())
+{
+}
+
+int RemoteGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : SettingsSheet::RemoteCount;
+}
+
+int RemoteGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= SettingsSheet::RemoteCount || index.column() >= ColumnCount)
+        return {};
+    const RemoteRecord& r = m_sheet.Remotes[std::size_t(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == 0)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case 0:
+        return index.row() + 1;
+    case 1:
+        return r.isEmpty() ? QString() : FormatSerial(r.SerialWord);
+    case 2:
+        return r.Description.toString();
+    case 7:
+        return r.isCopyLocked() ? QStringLiteral("Tak") : QString();
+    default:
+        return r.isEmpty() ? QString() : channelList(r.ButtonChannels[std::size_t(index.column() - 3)]);
+    }
+}
+
+QVariant RemoteGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void RemoteGridModel::setHeaders(const QStringList& headers)
+{
+    if (headers.size() != ColumnCount)
+        return;
+    m_headers = headers;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QStringList RemoteGridModel::defaultHeaders()
+{
+    return {QStringLiteral("Nr p."),      QStringLiteral("Numer seryjny"), QStringLiteral("Opis"),
+            QStringLiteral("Przycisk 1"), QStringLiteral("Przycisk 2"),    QStringLiteral("Przycisk 3"),
+            QStringLiteral("Przycisk 4"), QStringLiteral("Blokada kopiowania")};
+}
+
+const int* RemoteGridModel::defaultWidths()
+{
+    return Widths;
+}
+
+void RemoteGridModel::refresh()
+{
+    Q_EMIT dataChanged(index(0, 0), index(SettingsSheet::RemoteCount - 1, ColumnCount - 1));
+}

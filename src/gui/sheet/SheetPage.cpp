@@ -1,0 +1,141 @@
+#include "sheet/SheetPage.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/Hints.h"
+#include "sheet/ChannelGridModel.h"
+#include "sheet/RemoteGridModel.h"
+
+namespace {
+
+constexpr int RowHeight = 17;
+constexpr int ChannelBoxHeight = 144;
+
+QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model, const int* widths)
+{
+    auto* grid = Hints::named<QTableView>(parent, name);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setMinimumSectionSize(RowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnWidth(c, widths[c]);
+    return grid;
+}
+
+QToolButton* makeToolButton(QToolBar* bar, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+{
+    auto* b = Hints::named<QToolButton>(bar, name);
+    b->setIcon(bar->style()->standardIcon(icon));
+    Hints::set(b, hint);
+    b->setEnabled(false); // the remote editor and grid commands wire and enable these
+    bar->addWidget(b);
+    return b;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {})
+{
+    auto* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setEnabled(false);
+    return a;
+}
+
+} // namespace
+
+SheetPage::SheetPage(const SettingsSheet& sheet, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheetMemory"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    buildRemotes(sheet);
+    buildChannels(sheet);
+    layout->addWidget(LabelRemotes, 1);
+    layout->addWidget(LabelChannels, 0);
+    buildRemoteMenu();
+}
+
+void SheetPage::buildRemotes(const SettingsSheet& sheet)
+{
+    LabelRemotes = Hints::named<QGroupBox>(this, "LabelRemotes", QStringLiteral("Piloty"));
+    auto* box = new QVBoxLayout(LabelRemotes);
+    box->setContentsMargins(4, 4, 4, 4);
+    ToolBarRemotes = Hints::named<QToolBar>(LabelRemotes, "ToolBarRemotes");
+    ToolButtonRemoteAdd = makeToolButton(ToolBarRemotes, "ToolButtonRemoteAdd", QStringLiteral("Dodaje pilot do arkusza"),
+                                         QStyle::SP_FileDialogNewFolder);
+    ToolButtonRemoteEdit = makeToolButton(ToolBarRemotes, "ToolButtonRemoteEdit",
+                                          QStringLiteral("Edycja pilota w arkuszu"), QStyle::SP_FileDialogDetailedView);
+    ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel", QStringLiteral("Usuwa pilota z arkusza"),
+                                         QStyle::SP_TrashIcon);
+    remoteModel = new RemoteGridModel(sheet, this);
+    StringGridRemote = makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
+    box->addWidget(ToolBarRemotes);
+    box->addWidget(StringGridRemote, 1);
+}
+
+void SheetPage::buildChannels(const SettingsSheet& sheet)
+{
+    LabelChannels = Hints::named<QGroupBox>(this, "LabelChannels", QStringLiteral("Kanały"));
+    LabelChannels->setFixedHeight(ChannelBoxHeight);
+    auto* box = new QVBoxLayout(LabelChannels);
+    box->setContentsMargins(4, 4, 4, 4);
+    ToolBarChannels = Hints::named<QToolBar>(LabelChannels, "ToolBarChannels");
+    ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
+                                           QStringLiteral("Edycja zaznaczonego kanału"), QStyle::SP_FileDialogDetailedView);
+    channelModel = new ChannelGridModel(sheet, this);
+    StringGridChannels = makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
+    box->addWidget(ToolBarChannels);
+    box->addWidget(StringGridChannels, 1);
+
+    PopupMenuChannel = Hints::named<QMenu>(this, "PopupMenuChannel");
+    addItem(PopupMenuChannel, "MenuChannelEdit", QStringLiteral("Edycja kanału"));
+    connect(StringGridChannels, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenuChannel->popup(StringGridChannels->viewport()->mapToGlobal(at)); });
+}
+
+void SheetPage::buildRemoteMenu()
+{
+    PopupMenuRemote = Hints::named<QMenu>(this, "PopupMenuRemote");
+    QMenu* m = PopupMenuRemote;
+    addItem(m, "MenuMark", QStringLiteral("Zaznacz"));
+    addItem(m, "MenuUnmark", QStringLiteral("Odznacz"));
+    addItem(m, "MenuMarkAll", QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addItem(m, "MenuUnmarkAll", QStringLiteral("Odznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    addItem(m, "MenuSwapMArked", QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    addItem(m, "MenuSwapItems", QStringLiteral("Zamień miejscami"));
+    m->addSeparator();
+    addItem(m, "MenuCut", QStringLiteral("Wytnij"));
+    addItem(m, "MenuCopy", QStringLiteral("Kopiuj"));
+    addItem(m, "MenuPaste", QStringLiteral("Wklej"));
+    m->addSeparator();
+    addItem(m, "MenuRemoteAdd", QStringLiteral("Wpisywanie pilota"));
+    addItem(m, "MenuRemoteEdit", QStringLiteral("Edycja pilota"));
+    addItem(m, "MenuRemoteDel", QStringLiteral("Usuń pilota"));
+    m->addSeparator();
+    addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
+    addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));
+    connect(StringGridRemote, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenuRemote->popup(StringGridRemote->viewport()->mapToGlobal(at)); });
+}
+
+void SheetPage::repaintGrids()
+{
+    remoteModel->refresh();
+    channelModel->refresh();
+}
