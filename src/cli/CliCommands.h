@@ -5,13 +5,14 @@
 // The command families of corvald-cli; each returns the process exit code.
 namespace Cli {
 
-enum ExitCode {
+enum ExitCode
+{
     ExitOk = 0,
     ExitFailure = 1,
-    ExitBadFile = 2,   // a file the reader rejects
-    ExitPin = 3,       // a missing or wrong PIN
-    ExitLink = 4,      // the link failed
-    ExitUsage = 64,    // bad arguments
+    ExitBadFile = 2, // a file the reader rejects
+    ExitPin = 3,     // a missing or wrong PIN
+    ExitLink = 4,    // the link failed
+    ExitUsage = 64,  // bad arguments
 };
 
 int runSheet(const QStringList& args);

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 #include "shell/Cp1250.h"
 
 namespace {
@@ -13,6 +15,15 @@ namespace {
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A line break inside a name or value would split its line and let the text
+// after it read back as a key or section of its own.
+QByteArray oneLine(const QString& text)
+{
+    QByteArray bytes = Cp1250::encode(text);
+    bytes.replace('\r', ' ').replace('\n', ' ');
+    return bytes;
 }
 
 } // namespace
@@ -83,9 +94,9 @@ QByteArray SettingsFile::toBytes() const
 {
     QByteArray out;
     for (const auto& s : m_sections) {
-        out += '[' + Cp1250::encode(s.name) + "]\r\n";
+        out += '[' + oneLine(s.name) + "]\r\n";
         for (const auto& e : s.entries)
-            out += Cp1250::encode(e.key) + '=' + Cp1250::encode(e.value) + "\r\n";
+            out += oneLine(e.key) + '=' + oneLine(e.value) + "\r\n";
         out += "\r\n";
     }
     return out;
@@ -111,7 +122,18 @@ bool SettingsFile::SaveSettingsFile(QString* error) const
             *error = file.errorString();
         return false;
     }
-    file.write(toBytes());
+    // A short write sets no device error and commit() would install the cut
+    // file, so the count is checked and the temporary file dropped.
+    const QByteArray bytes = toBytes();
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int savedErrno = errno;
+        if (error)
+            *error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                          : qt_error_string(savedErrno ? savedErrno : EIO);
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
@@ -148,7 +170,8 @@ const SettingsFile::Entry* SettingsFile::findEntry(const QString& section, const
     return nullptr;
 }
 
-QString SettingsFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+QString SettingsFile::readString(const QString& section, const QString& key,
+                                 const QString& defaultValue) const
 {
     const Entry* e = findEntry(section, key);
     return e ? e->value : defaultValue;

@@ -1,0 +1,261 @@
+// corvald-cli sheet show | new | import: settings files from the command line.
+#include <QFile>
+
+#include <cstdio>
+
+#include "CliCommands.h"
+#include "SheetJson.h"
+#include "sheet/QelFileReader.h"
+#include "sheet/QelFileWriter.h"
+#include "sheet/SerialWord.h"
+#include "sheet/SettingsSheet.h"
+
+namespace {
+
+const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
+                         "\n"
+                         "Settings files (.qel):\n"
+                         "  show FILE [--json]     print a settings file, readable or as JSON\n"
+                         "  new FILE               write an empty settings sheet\n"
+                         "  import JSON FILE       write a settings file from its JSON form\n"
+                         "\n"
+                         "Run 'corvald-cli sheet COMMAND --help' for more.\n";
+
+const char ShowHelp[] =
+    "usage: corvald-cli sheet show FILE [--json]\n"
+    "\n"
+    "Prints the settings file FILE: a readable summary, or with --json its JSON\n"
+    "form (UTF-8) that 'sheet import' turns back into the same file. \"remotes\"\n"
+    "lists, in slot order, every slot that is not a cleared slot.\n"
+    "\n"
+    "Exit codes: 0 done; 2 the file cannot be read (the reason on stderr); 64 bad arguments.\n";
+
+const char NewHelp[] = "usage: corvald-cli sheet new FILE\n"
+                       "\n"
+                       "Writes the empty settings sheet (704 cleared slots, 4 cleared channels,\n"
+                       "no identifier) to FILE, replacing it.\n"
+                       "\n"
+                       "Exit codes: 0 done; 1 the file cannot be written; 64 bad arguments.\n";
+
+const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
+                          "\n"
+                          "Writes the settings file FILE from JSON (a file, or - for standard input)\n"
+                          "in the form 'sheet show --json' prints. Slots and channels not listed are\n"
+                          "cleared; missing fields take the cleared values; \"serialWord\" wins over\n"
+                          "\"serial\" and \"multi\". A text longer than its field (identifier and remote\n"
+                          "descriptions 255 characters, channel descriptions 200), a character that\n"
+                          "code page 1250 cannot hold or a value out of range is an error, and then\n"
+                          "nothing is written.\n"
+                          "\n"
+                          "Exit codes: 0 done; 1 the file cannot be written; 2 the JSON cannot be read\n"
+                          "or is not valid; 64 bad arguments.\n";
+
+void out(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
+void err(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+}
+
+int usageError(const QString& problem, const char* help)
+{
+    err(QStringLiteral("corvald-cli: ") + problem + u'\n' + QString::fromUtf8(help));
+    return Cli::ExitUsage;
+}
+
+// A command's words split into positional arguments and recognised flags.
+struct Arguments
+{
+    QStringList positional;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+    QString unknown; // the first option nobody asked for
+};
+
+Arguments split(const QStringList& args, bool acceptsJson)
+{
+    Arguments a;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            a.help = true;
+        else if (arg == QLatin1String("--version"))
+            a.version = true;
+        else if (acceptsJson && arg == QLatin1String("--json"))
+            a.json = true;
+        else if (arg.startsWith(u'-') && arg != QLatin1String("-") && a.unknown.isEmpty())
+            a.unknown = arg;
+        else
+            a.positional << arg;
+    }
+    return a;
+}
+
+QString modeText(const ChannelRecord& c)
+{
+    if (c.Transient)
+        return QStringLiteral("momentary");
+    if (c.Time == 0)
+        return QStringLiteral("bistable");
+    return QStringLiteral("monostable %1 s").arg(c.Time / 10.0, 0, 'f', 1);
+}
+
+// Button b's channels as digits ("13" = channels 1 and 3), "-" for none.
+QString buttonText(std::uint16_t channels)
+{
+    QString text;
+    for (int c = 0; c < 4; ++c)
+        if (channels & (1u << c))
+            text += QChar(u'1' + c);
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QString summary(const QString& path, const SettingsSheet& sheet, const QelFileReader& reader)
+{
+    QString s;
+    s += QStringLiteral("File:        %1\n").arg(path);
+    s += QStringLiteral("Version:     %1").arg(reader.version());
+    if (reader.newerVersion())
+        s += QStringLiteral(" (newer than this program's; some settings may have been read wrongly)");
+    s += QStringLiteral("\nIdentifier:  %1\n\nChannels\n").arg(sheet.Identifier.toString());
+    s += QStringLiteral("  #  Mode                Double press  Description\n");
+    for (std::size_t i = 0; i < sheet.Channels.size(); ++i) {
+        const ChannelRecord& c = sheet.Channels[i];
+        const QString doublePress = c.Transient
+                                        ? QStringLiteral("-")
+                                        : (c.DoublePress ? QStringLiteral("yes") : QStringLiteral("no"));
+        s += QStringLiteral("  %1  %2  %3  %4\n")
+                 .arg(QString::number(i + 1), modeText(c).leftJustified(18), doublePress.leftJustified(12),
+                      c.Description.toString());
+    }
+    s += QStringLiteral("\nRemotes: %1 of %2 slots in use\n")
+             .arg(sheet.countOccupied())
+             .arg(SettingsSheet::RemoteCount);
+    QString rows;
+    for (std::size_t slot = 0; slot < sheet.Remotes.size(); ++slot) {
+        const RemoteRecord& r = sheet.Remotes[slot];
+        if (!SheetJson::isListed(r))
+            continue;
+        QString buttons;
+        for (const std::uint16_t b : r.ButtonChannels)
+            buttons += buttonText(b).leftJustified(5);
+        const QString serial = r.isEmpty() ? QStringLiteral("(empty)") : FormatSerial(r.SerialWord);
+        rows += QStringLiteral("  %1  %2  %3  %4 %5  %6\n")
+                    .arg(QString::number(slot + 1).rightJustified(4), serial.leftJustified(14),
+                         QString::number(r.Counter).rightJustified(7), buttons,
+                         (r.isCopyLocked() ? QStringLiteral("yes") : QStringLiteral("no")).leftJustified(4),
+                         r.Description.toString());
+    }
+    if (!rows.isEmpty())
+        s += QStringLiteral("  Slot  Serial          Counter  Buttons 1-4          Lock  Description\n") +
+             rows;
+    return s;
+}
+
+int show(const Arguments& a)
+{
+    if (a.positional.size() != 1)
+        return usageError(QStringLiteral("sheet show takes one FILE"), ShowHelp);
+    const QString path = a.positional.first();
+    SettingsSheet sheet;
+    QelFileReader reader;
+    const QString error = reader.read(path, sheet);
+    if (!error.isEmpty()) {
+        err(error + u'\n');
+        return Cli::ExitBadFile;
+    }
+    if (a.json)
+        out(QString::fromUtf8(SheetJson::toJson(sheet, reader.version(), reader.newerVersion())));
+    else
+        out(summary(path, sheet, reader));
+    return Cli::ExitOk;
+}
+
+int writeSheet(const QString& path, const SettingsSheet& sheet)
+{
+    const QString error = QelFileWriter::write(path, sheet);
+    if (!error.isEmpty()) {
+        err(error + u'\n');
+        return Cli::ExitFailure;
+    }
+    return Cli::ExitOk;
+}
+
+int create(const Arguments& a)
+{
+    if (a.positional.size() != 1)
+        return usageError(QStringLiteral("sheet new takes one FILE"), NewHelp);
+    return writeSheet(a.positional.first(), SettingsSheet());
+}
+
+int import(const Arguments& a)
+{
+    if (a.positional.size() != 2)
+        return usageError(QStringLiteral("sheet import takes JSON and FILE"), ImportHelp);
+    const QString jsonPath = a.positional[0];
+    QFile file;
+    const bool opened = jsonPath == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(jsonPath), file.open(QIODevice::ReadOnly));
+    const QByteArray json = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        err(QStringLiteral("corvald-cli: cannot read %1: %2\n").arg(jsonPath, file.errorString()));
+        return Cli::ExitBadFile;
+    }
+    SettingsSheet sheet;
+    QString error;
+    if (!SheetJson::fromJson(json, sheet, &error)) {
+        err(QStringLiteral("corvald-cli: %1: %2\n").arg(jsonPath, error));
+        return Cli::ExitBadFile;
+    }
+    return writeSheet(a.positional[1], sheet);
+}
+
+} // namespace
+
+int Cli::runSheet(const QStringList& args)
+{
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    struct Command
+    {
+        const char* name;
+        const char* help;
+        int (*run)(const Arguments&);
+    };
+    static const Command commands[] = {
+        {"show", ShowHelp, show}, {"new", NewHelp, create}, {"import", ImportHelp, import}};
+    for (const Command& c : commands) {
+        if (command != QLatin1String(c.name))
+            continue;
+        const Arguments a = split(rest, c.run == show);
+        if (a.help) {
+            out(QString::fromUtf8(c.help));
+            return ExitOk;
+        }
+        if (a.version) {
+            out(QStringLiteral("corvald-cli %1\n").arg(QStringLiteral(CORVALD_VERSION)));
+            return ExitOk;
+        }
+        if (!a.unknown.isEmpty())
+            return usageError(QStringLiteral("unknown option '%1'").arg(a.unknown), c.help);
+        return c.run(a);
+    }
+    const Arguments a = split(args, false);
+    if (a.help) {
+        out(QString::fromUtf8(SheetHelp));
+        return ExitOk;
+    }
+    if (a.version) {
+        out(QStringLiteral("corvald-cli %1\n").arg(QStringLiteral(CORVALD_VERSION)));
+        return ExitOk;
+    }
+    if (command.isEmpty())
+        return usageError(QStringLiteral("sheet needs a command"), SheetHelp);
+    return usageError(QStringLiteral("unknown sheet command '%1'").arg(command), SheetHelp);
+}

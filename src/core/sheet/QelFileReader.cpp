@@ -1,0 +1,277 @@
+#include "sheet/QelFileReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include "sheet/LittleEndian.h"
+#include "sheet/QelFormat.h"
+#include "sheet/SettingsSheet.h"
+
+using namespace QelFormat;
+
+namespace {
+
+// Files above this size are mapped rather than copied into memory: a stray
+// huge file in a searched folder must not exhaust memory.
+constexpr qint64 MapThreshold = 64 * 1024 * 1024;
+
+// A bounds-checked read position in the file's bytes.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArrayView data)
+        : m_pos(reinterpret_cast<const std::uint8_t*>(data.data())), m_end(m_pos + data.size())
+    {
+    }
+
+    std::size_t remaining() const { return std::size_t(m_end - m_pos); }
+    // n bytes, or nullptr (and the cursor at the end) when fewer are left.
+    const std::uint8_t* take(std::size_t n)
+    {
+        if (remaining() < n) {
+            m_pos = m_end;
+            return nullptr;
+        }
+        const std::uint8_t* at = m_pos;
+        m_pos += n;
+        return at;
+    }
+
+private:
+    const std::uint8_t* m_pos;
+    const std::uint8_t* m_end;
+};
+
+struct RecordHeader
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+};
+
+RecordHeader headerAt(const std::uint8_t* p)
+{
+    return {LittleEndian::get16(p), LittleEndian::get16(p + 2)};
+}
+
+// One sub-record of an entry: its tag and length must be the expected ones.
+// Returns the payload, or nullptr with *error set.
+const std::uint8_t* takeSubRecord(Cursor& in, std::uint16_t tag, std::uint16_t length, QString* error)
+{
+    const std::uint8_t* h = in.take(RecordHeaderSize);
+    if (!h) {
+        *error = readWriteFailed(noErrorText());
+        return nullptr;
+    }
+    const RecordHeader header = headerAt(h);
+    if (header.tag != tag || header.length != length) {
+        *error = unexpectedData();
+        return nullptr;
+    }
+    const std::uint8_t* payload = in.take(length);
+    if (!payload)
+        *error = readWriteFailed(noErrorText());
+    return payload;
+}
+
+// The entry's own payload: the 4-byte index, written but not used on reading.
+bool takeEntryIndex(Cursor& in, const RecordHeader& header, QString* error)
+{
+    if (header.length != EntryIndexSize) {
+        *error = unexpectedData();
+        return false;
+    }
+    if (!in.take(EntryIndexSize)) {
+        *error = readWriteFailed(noErrorText());
+        return false;
+    }
+    return true;
+}
+
+// Records beyond the sheet's slots or channels are read in full (so the
+// records after them stay in step) into a scratch record and dropped.
+bool readRemote(Cursor& in, const RecordHeader& header, RemoteRecord& r, QString* error)
+{
+    if (!takeEntryIndex(in, header, error))
+        return false;
+    const std::uint8_t* serial = takeSubRecord(in, SubSerialWord, 4, error);
+    if (!serial)
+        return false;
+    const std::uint8_t* counter = takeSubRecord(in, SubCounter, 2, error);
+    if (!counter)
+        return false;
+    const std::uint8_t* map = takeSubRecord(in, SubButtonMap, 2, error);
+    if (!map)
+        return false;
+    const std::uint8_t* lock = takeSubRecord(in, SubCopyLock, 1, error);
+    if (!lock)
+        return false;
+    r.SerialWord = LittleEndian::get32(serial);
+    r.Counter = LittleEndian::get16(counter);
+    const std::uint16_t buttons = LittleEndian::get16(map);
+    for (std::size_t b = 0; b < r.ButtonChannels.size(); ++b)
+        r.ButtonChannels[b] = std::uint16_t((buttons >> (4 * b)) & 0x0F);
+    r.CopyLock = *lock != 0 ? 1 : 0;
+    return true;
+}
+
+bool readChannel(Cursor& in, const RecordHeader& header, ChannelRecord& c, QString* error)
+{
+    if (!takeEntryIndex(in, header, error))
+        return false;
+    const std::uint8_t* time = takeSubRecord(in, SubTime, 2, error);
+    if (!time)
+        return false;
+    if (header.tag == TagChannelTimeOnly) {
+        c.Time = LittleEndian::get16(time);
+        return true;
+    }
+    const std::uint8_t* transient = takeSubRecord(in, SubTransient, 1, error);
+    if (!transient)
+        return false;
+    const std::uint8_t* doublePress = takeSubRecord(in, SubDoublePress, 1, error);
+    if (!doublePress)
+        return false;
+    c.Time = LittleEndian::get16(time);
+    c.Transient = *transient != 0 ? 1 : 0;
+    c.DoublePress = *doublePress != 0 ? 1 : 0;
+    return true;
+}
+
+std::string_view textAt(const std::uint8_t* p, std::size_t n)
+{
+    return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
+// The system's text for a file that could not be opened.
+QString openFailureText(const QFile& file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        return qt_error_string(EISDIR);
+    const QString text = file.errorString();
+    return text.isEmpty() ? qt_error_string(ENOENT) : text;
+}
+
+} // namespace
+
+QString QelFileReader::read(const QString& path, SettingsSheet& sheet)
+{
+    m_version = 0;
+    m_newerVersion = false;
+    for (auto& r : sheet.Remotes)
+        r.clear();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return withFileName(openFailed(openFailureText(file)), path);
+    sheet.Identifier.clear();
+
+    QByteArray bytes;
+    QByteArrayView data;
+    const uchar* mapped = nullptr;
+    if (file.size() > MapThreshold)
+        mapped = file.map(0, file.size());
+    if (mapped) {
+        data = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
+    } else {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return withFileName(unexpectedError(file.errorString()), path);
+        data = bytes;
+    }
+    const QString error = parse(data, sheet);
+    return error.isEmpty() ? error : withFileName(error, path);
+}
+
+QString QelFileReader::readData(QByteArrayView data, const QString& path, SettingsSheet& sheet)
+{
+    m_version = 0;
+    m_newerVersion = false;
+    for (auto& r : sheet.Remotes)
+        r.clear();
+    sheet.Identifier.clear();
+    const QString error = parse(data, sheet);
+    return error.isEmpty() ? error : withFileName(error, path);
+}
+
+QString QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet)
+{
+    Cursor in(data);
+    const std::uint8_t* head = in.take(HeaderSize);
+    if (!head)
+        return formatUnreadable(noErrorText());
+    const RecordHeader fileHeader = headerAt(head);
+    const std::uint16_t version = LittleEndian::get16(head + 4);
+    if (fileHeader.tag != TagHeader || fileHeader.length != 2)
+        return unknownVersion(version);
+    m_version = version;
+    m_newerVersion = version > FileVersion;
+
+    std::size_t remotes = 0;
+    std::size_t channels = 0; // shared by both channel entry kinds
+    std::size_t remoteTexts = 0;
+    std::size_t channelTexts = 0;
+    QString error;
+    while (in.remaining() > 0) {
+        const std::uint8_t* h = in.take(RecordHeaderSize);
+        if (!h)
+            return unexpectedEnd(noErrorText());
+        const RecordHeader header = headerAt(h);
+        switch (header.tag) {
+        case TagRemote: {
+            RemoteRecord scratch;
+            RemoteRecord& r = remotes < sheet.Remotes.size() ? sheet.Remotes[remotes] : scratch;
+            if (!readRemote(in, header, r, &error))
+                return error;
+            ++remotes;
+            break;
+        }
+        case TagChannel:
+        case TagChannelTimeOnly: {
+            ChannelRecord scratch;
+            ChannelRecord& c = channels < sheet.Channels.size() ? sheet.Channels[channels] : scratch;
+            if (!readChannel(in, header, c, &error))
+                return error;
+            ++channels;
+            break;
+        }
+        case TagRemoteDescription: {
+            if (header.length > DescriptionText::maxLength)
+                return descriptionTooLong();
+            const std::uint8_t* text = in.take(header.length);
+            if (!text)
+                return readWriteFailed(noErrorText());
+            if (remoteTexts < sheet.Remotes.size())
+                sheet.Remotes[remoteTexts].Description.assignBytes(textAt(text, header.length));
+            ++remoteTexts;
+            break;
+        }
+        case TagChannelDescription: {
+            if (header.length > ChannelText::maxLength)
+                return channelDescriptionTooLong();
+            const std::uint8_t* text = in.take(header.length);
+            if (!text)
+                return readWriteFailed(noErrorText());
+            if (channelTexts < sheet.Channels.size())
+                sheet.Channels[channelTexts].Description.assignBytes(textAt(text, header.length));
+            ++channelTexts;
+            break;
+        }
+        case TagIdentifier: {
+            if (header.length > DescriptionText::maxLength)
+                return identifierTooLong();
+            const std::uint8_t* text = in.take(header.length);
+            if (!text)
+                return identifierReadFailed(noErrorText());
+            sheet.Identifier.assignBytes(textAt(text, header.length));
+            break;
+        }
+        default:
+            if (!in.take(header.length))
+                return skippedRecordCut(header.tag, noErrorText());
+            break;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,127 @@
+#include "sheet/QelFileWriter.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+
+#include "sheet/LittleEndian.h"
+#include "sheet/QelFormat.h"
+#include "sheet/SettingsSheet.h"
+
+using namespace QelFormat;
+
+namespace {
+
+class Output
+{
+public:
+    explicit Output(qsizetype expected) { m_bytes.reserve(expected); }
+
+    void u8(std::uint8_t v) { m_bytes.append(char(v)); }
+    void u16(std::uint16_t v)
+    {
+        std::uint8_t b[2];
+        LittleEndian::put16(b, v);
+        m_bytes.append(reinterpret_cast<const char*>(b), 2);
+    }
+    void u32(std::uint32_t v)
+    {
+        std::uint8_t b[4];
+        LittleEndian::put32(b, v);
+        m_bytes.append(reinterpret_cast<const char*>(b), 4);
+    }
+    void record(std::uint16_t tag, std::uint16_t length)
+    {
+        u16(tag);
+        u16(length);
+    }
+    void text(std::uint16_t tag, std::string_view bytes)
+    {
+        record(tag, std::uint16_t(bytes.size()));
+        m_bytes.append(bytes.data(), qsizetype(bytes.size()));
+    }
+
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+std::uint16_t buttonMap(const RemoteRecord& r)
+{
+    std::uint16_t map = 0;
+    for (std::size_t b = 0; b < r.ButtonChannels.size(); ++b)
+        map = std::uint16_t(map | ((r.ButtonChannels[b] & 0x0F) << (4 * b)));
+    return map;
+}
+
+// The system's text for a failed write. A short write (a full disk, a size
+// limit) leaves the device without an error of its own, only errno.
+QString writeFailureText(const QFileDevice& file, int savedErrno)
+{
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return qt_error_string(savedErrno != 0 ? savedErrno : EIO);
+}
+
+} // namespace
+
+QByteArray QelFileWriter::toBytes(const SettingsSheet& sheet)
+{
+    Output out(EmptySheetSize + 704 * 255 + 4 * 200 + 255);
+    out.record(TagHeader, 2);
+    out.u16(FileVersion);
+
+    for (std::size_t slot = 0; slot < sheet.Remotes.size(); ++slot) {
+        const RemoteRecord& r = sheet.Remotes[slot];
+        out.record(TagRemote, EntryIndexSize);
+        out.u32(std::uint32_t(slot));
+        out.record(SubSerialWord, 4);
+        out.u32(r.SerialWord);
+        out.record(SubCounter, 2);
+        out.u16(r.Counter);
+        out.record(SubButtonMap, 2);
+        out.u16(buttonMap(r));
+        out.record(SubCopyLock, 1);
+        out.u8(r.isCopyLocked() ? 1 : 0);
+    }
+    for (std::size_t channel = 0; channel < sheet.Channels.size(); ++channel) {
+        const ChannelRecord& c = sheet.Channels[channel];
+        out.record(TagChannel, EntryIndexSize);
+        out.u32(std::uint32_t(channel));
+        out.record(SubTime, 2);
+        out.u16(c.Time);
+        out.record(SubTransient, 1);
+        out.u8(c.Transient != 0 ? 1 : 0);
+        out.record(SubDoublePress, 1);
+        out.u8(c.DoublePress != 0 ? 1 : 0);
+    }
+    for (const RemoteRecord& r : sheet.Remotes)
+        out.text(TagRemoteDescription, r.Description.view());
+    for (const ChannelRecord& c : sheet.Channels)
+        out.text(TagChannelDescription, c.Description.view());
+    out.text(TagIdentifier, sheet.Identifier.view());
+    return out.take();
+}
+
+QString QelFileWriter::write(const QString& path, const SettingsSheet& sheet)
+{
+    const QByteArray bytes = toBytes(sheet);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return withFileName(openFailedForWriting(file.errorString()), path);
+    errno = 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const int savedErrno = errno;
+    if (!written) {
+        // A short write is no device error: commit() would happily install
+        // the cut file, so drop the temporary file here.
+        const QString detail = writeFailureText(file, savedErrno);
+        file.cancelWriting();
+        return withFileName(readWriteFailed(detail), path);
+    }
+    errno = 0;
+    if (!file.commit())
+        return withFileName(closeFailed(writeFailureText(file, errno)), path);
+    return {};
+}

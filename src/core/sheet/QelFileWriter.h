@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class SettingsSheet;
+
+// Writes a sheet as a settings file (.qel): the header, 704 remote entries,
+// 4 channel entries, 704 remote descriptions, 4 channel descriptions and the
+// identifier. Marked flags are never written.
+//
+// The file is written to a temporary file beside the target and replaces it
+// only when everything was written, so a failed save leaves the previous
+// file as it was.
+class QelFileWriter
+{
+public:
+    // The size of the file of an empty sheet (and of every file we write
+    // whose texts are all empty).
+    static constexpr qsizetype EmptySheetSize = 26170;
+
+    // Returns an empty text on success, else the error text (Polish), which
+    // ends with "\r\nNazwa pliku: " and the path.
+    static QString write(const QString& path, const SettingsSheet& sheet);
+    // The file's bytes.
+    static QByteArray toBytes(const SettingsSheet& sheet);
+};
