@@ -24,6 +24,5 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<AnswerFrame> m_frames;
-    std::size_t m_head = 0; // frames before m_head were popped
     AnswerFrame m_lastPopped;
 };

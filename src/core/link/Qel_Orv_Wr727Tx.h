@@ -22,6 +22,9 @@
 
 class QThread;
 class SettingsSheet;
+namespace FrameCodec {
+struct Encoded;
+}
 
 struct FirmwareVersion
 {
@@ -184,14 +187,14 @@ private:
     // Worker side (Qel_Orv_Wr727TxWorker.cpp).
     void workerMain();
     bool openPort();
-    void closePort();
+    bool closePort();
+    bool portUsable() const;
     void serveJobs();
     void waitForWork(int timeoutMs);
-    void readInput(int timeoutMs);
+    bool readInput(int timeoutMs);
     void stepLocked();
     void Poll();
     bool Reconnect();
-    void checkPause();
     bool pauseActive() const;
     void wakeWorker();
     bool runOnWorker(const std::function<bool()>& job);
@@ -200,8 +203,8 @@ private:
     // Frames and answers (Qel_Orv_Wr727TxAnswers.cpp).
     enum class Parsed { None, Queue, Withhold };
     Parsed ParseFrame();
-    void handleAnswer(std::size_t length);
-    void handleSettingsOrBlock();
+    bool handleAnswer(); // false: the frame is withheld from the queue
+    void handleBlockAnswer();
     void nextReadStep();
     void nextWriteStep();
     void blockRetries();
@@ -210,11 +213,18 @@ private:
 
     // Requests (Qel_Orv_Wr727TxRequests.cpp), main mutex held.
     bool WriteFrame(const std::uint8_t* bytes, std::size_t count);
-    bool writeChecked(std::span<const std::uint8_t> frame);
+    bool writeEncoded(const FrameCodec::Encoded& frame);
+    bool refusedWhileReconnecting();
+    bool requestVersionLocked();
+    bool sendProbeLocked();
+    bool sendAliveLocked();
+    bool pressChannelsLocked(bool ch1, bool ch2, bool ch3, bool ch4);
     bool readBlockLocked(int block);
     bool writeBlockLocked(int block, std::span<const std::uint8_t, 32> data);
     bool readSettingsBlockLocked();
     void requestStateReset();
+    bool readRunning() const { return m_readCursor < BlockCount; }
+    bool writeRunning() const { return m_writeCursor < BlockCount; }
     std::int64_t now() const { return m_clock->nowMs(); }
 
     // Setup.
@@ -248,7 +258,6 @@ private:
     bool m_paused = false;
     std::int64_t m_nextVersionAt = 0;
     std::int64_t m_nextReconnectAt = 0;
-    bool m_readFailed = false;
 
     // Request state (main mutex).
     ReceiverImage m_image;
