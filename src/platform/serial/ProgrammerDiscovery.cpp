@@ -39,12 +39,17 @@ QString usbDescription(const QSerialPortInfo& info)
 ProgrammerDiscovery::ProgrammerDiscovery(QObject* parent)
     : QObject(parent)
     , m_lister([this] {
-        ProgrammerPortList list = usbProgrammers();
-        for (const QString& path : m_explicit) {
+        // One look at the system's ports a pass: it is the costly part.
+        const auto system = QSerialPortInfo::availablePorts();
+        ProgrammerPortList list = programmersAmong(system);
+        for (const QString& name : m_explicit) {
             // A named port is present while its path exists (a dangling
-            // symlink counts as gone).
-            if (QFileInfo::exists(path))
-                list.append({path, QStringLiteral("serial port named by the user")});
+            // symlink counts as gone) or the system lists it (COM5).
+            const bool listed = std::any_of(system.cbegin(), system.cend(), [&](const QSerialPortInfo& info) {
+                return info.portName() == name || info.systemLocation() == name;
+            });
+            if (listed || QFileInfo::exists(name))
+                list.append({name, QStringLiteral("serial port named by the user")});
         }
         return list;
     })
@@ -126,8 +131,12 @@ void ProgrammerDiscovery::onTick()
 
 ProgrammerPortList ProgrammerDiscovery::usbProgrammers()
 {
+    return programmersAmong(QSerialPortInfo::availablePorts());
+}
+
+ProgrammerPortList ProgrammerDiscovery::programmersAmong(const QList<QSerialPortInfo>& infos)
+{
     ProgrammerPortList list;
-    const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : infos) {
         if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
             continue;

@@ -8,6 +8,8 @@
 
 #include "serial/ProgrammerPort.h"
 
+class QSerialPortInfo;
+
 // Finds the ports of programmers: USB serial ports with the programmer's
 // identity, plus ports named explicitly (on the command line or in
 // CORVALD_PORTS), which count as present while their path exists.
@@ -53,6 +55,7 @@ public:
 
     // The USB programmers only (QSerialPortInfo).
     static ProgrammerPortList usbProgrammers();
+    static ProgrammerPortList programmersAmong(const QList<QSerialPortInfo>& ports);
     // Paths from CORVALD_PORTS (separated by ':'), empty entries skipped.
     static QStringList portsFromEnvironment();
 
