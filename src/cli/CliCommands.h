@@ -16,5 +16,7 @@ enum ExitCode
 };
 
 int runSheet(const QStringList& args);
+int runPorts(const QStringList& args);
+int runReceiver(const QStringList& args);
 
 } // namespace Cli

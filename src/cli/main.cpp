@@ -17,6 +17,9 @@ void printUsage(std::FILE* to)
                "  sheet show FILE [--json]     print a settings file\n"
                "  sheet new FILE               write an empty settings sheet\n"
                "  sheet import JSON FILE       write a settings file from its JSON form\n"
+               "  ports                        list the programmers' ports\n"
+               "  receiver info|read|write|press|monitor\n"
+               "                               a receiver through its programmer\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",
                to);
@@ -44,6 +47,10 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("sheet"))
         return Cli::runSheet(args);
+    if (command == QLatin1String("ports"))
+        return Cli::runPorts(args);
+    if (command == QLatin1String("receiver"))
+        return Cli::runReceiver(args);
     std::fprintf(stderr, "corvald-cli: unknown command '%s'\n", qPrintable(command));
     printUsage(stderr);
     return Cli::ExitUsage;

@@ -1,0 +1,210 @@
+#include "LinkSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "CliCommands.h"
+#include "link/AnswerFrame.h"
+#include "serial/QtSerialPort.h"
+
+namespace {
+
+int g_interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_interruptPipe[1], &byte, 1);
+}
+
+qint64 nowMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+} // namespace
+
+void LinkSession::catchInterrupts()
+{
+    if (g_interruptPipe[0] >= 0)
+        return;
+    if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action{};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+LinkSession::LinkSession(const QString& portName, QObject* parent)
+    : QObject(parent)
+    , m_portName(portName)
+    , m_link(QtSerialPort::factory())
+{
+    if (g_interruptPipe[0] >= 0) {
+        auto* notifier = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            char drain[16];
+            while (::read(g_interruptPipe[0], drain, sizeof drain) > 0) {
+            }
+            m_interrupted = true;
+        });
+    }
+    connect(&m_discovery, &ProgrammerDiscovery::connectedPortPresent, this,
+            [this](bool present) { m_link.SetPortPresent(present); });
+}
+
+LinkSession::~LinkSession()
+{
+    signOff();
+}
+
+QString LinkSession::normalisePortName(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    if (!name.contains(QLatin1Char('/')) && !QFileInfo::exists(name)
+        && QFileInfo::exists(QStringLiteral("/dev/") + name))
+        return QStringLiteral("/dev/") + name;
+#endif
+    return name;
+}
+
+bool LinkSession::fail(int code, const QString& text)
+{
+    if (m_failureCode == 0) {
+        m_failureCode = code;
+        m_failureText = text;
+    }
+    return false;
+}
+
+bool LinkSession::connectReceiver()
+{
+    m_discovery.setExplicitPorts({m_portName});
+    m_discovery.setConnectedPort(m_portName);
+    if (!m_link.Open(m_portName)) {
+        const SerialPortError why = m_link.LastOpenError();
+        return fail(Cli::ExitLink, why.text.isEmpty()
+                                       ? QStringLiteral("Cannot open the port %1.").arg(m_portName)
+                                       : why.text);
+    }
+    m_open = true;
+    m_discovery.start();
+    return wait([this] { return m_link.PinCheckDone(); }, QStringLiteral("the receiver's first answer"));
+}
+
+bool LinkSession::grantAccess(const std::optional<QString>& pin)
+{
+    m_pin = pin;
+    m_accessChecked = true;
+    return accessStillGranted();
+}
+
+// As the main window grants it: no PIN required, or the given one matches.
+// Checked again whenever a PIN check has completed, so a receiver swapped in
+// during an unplug is not written without its own PIN.
+bool LinkSession::accessStillGranted()
+{
+    if (!m_link.PinCheckDone() || !m_link.PinRequired())
+        return true;
+    if (!m_pin)
+        return fail(Cli::ExitPin, QStringLiteral("The receiver requires its PIN: put it in a file named by "
+                                                 "--pin-file, or in the CORVALD_PIN environment variable."));
+    if (m_link.PinText() != *m_pin)
+        return fail(Cli::ExitPin, QStringLiteral("The PIN is wrong: the receiver refused access."));
+    return true;
+}
+
+bool LinkSession::tick()
+{
+    const qint64 now = nowMs();
+    if (m_interrupted)
+        return fail(ExitInterrupted, QStringLiteral("Interrupted."));
+    while (const AnswerFrame* frame = m_link.PopAnswer()) {
+        m_lastFrameMs = now;
+        if (m_frameHandler)
+            m_frameHandler(*frame);
+    }
+    if (m_link.IsReconnecting()) {
+        if (m_lostSinceMs < 0)
+            m_lostSinceMs = now;
+        else if (now - m_lostSinceMs > LostTimeoutMs)
+            return fail(Cli::ExitLink, QStringLiteral("The receiver on %1 was lost and did not come back "
+                                                      "within %2 s.")
+                                           .arg(m_portName)
+                                           .arg(LostTimeoutMs / 1000));
+    } else if (m_lostSinceMs >= 0) {
+        m_lostSinceMs = -1;
+        m_lastFrameMs = now;
+    }
+    if (m_accessChecked && !accessStillGranted())
+        return false;
+    if (m_expectAnswers && m_lostSinceMs < 0 && now - m_lastFrameMs > AnswerTimeoutMs)
+        return fail(Cli::ExitLink, QStringLiteral("No answer from the receiver on %1 within %2 s (waiting for %3).")
+                                       .arg(m_portName)
+                                       .arg(AnswerTimeoutMs / 1000)
+                                       .arg(m_waitingFor));
+    if (m_tickHandler)
+        m_tickHandler();
+    return true;
+}
+
+bool LinkSession::wait(const std::function<bool()>& done, const QString& what)
+{
+    if (m_failureCode != 0)
+        return false;
+    m_waitingFor = what;
+    m_lastFrameMs = nowMs();
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    bool result = false;
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (!tick()) {
+            loop.quit();
+        } else if (done()) {
+            result = true;
+            loop.quit();
+        }
+    });
+    timer.start(TickMs);
+    loop.exec();
+    return result;
+}
+
+bool LinkSession::holdFor(int ms)
+{
+    QElapsedTimer held;
+    held.start();
+    m_expectAnswers = false;
+    const bool ok = wait([&] { return held.elapsed() >= ms; }, QStringLiteral("the end of the press"));
+    m_expectAnswers = true;
+    m_lastFrameMs = nowMs();
+    return ok;
+}
+
+void LinkSession::signOff()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_discovery.stop();
+    m_link.StopTransfers();
+    if (m_link.IsRunning() && !m_link.IsReconnecting()) {
+        m_link.SignOff();
+        m_link.WaitForWritten(1000);
+    }
+    m_link.Close();
+}

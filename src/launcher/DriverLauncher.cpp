@@ -1,0 +1,49 @@
+#include "DriverLauncher.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+DriverLauncher::DriverLauncher(const QString& folder)
+    : m_installer(QDir(folder).filePath(installerFileName()))
+{
+}
+
+QString DriverLauncher::installerFileName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("USBDriverInstaller.exe");
+#else
+    return QStringLiteral("USBDriverInstaller");
+#endif
+}
+
+bool DriverLauncher::run()
+{
+    if (!runInstaller(QStringLiteral("-remove")))
+        return false;
+    QThread::msleep(PauseMs);
+    return runInstaller(QStringLiteral("-auto"));
+}
+
+bool DriverLauncher::runInstaller(const QString& switchText)
+{
+    QProcess process;
+    process.setProgram(m_installer);
+#ifdef Q_OS_WIN
+    // The installer reads its switch from a command line of exactly
+    // " -remove" or " -auto".
+    process.setNativeArguments(QLatin1Char(' ') + switchText);
+#else
+    process.setArguments({switchText});
+#endif
+    // The installer keeps this program's current directory and environment,
+    // and talks to the same terminal (if any) instead of a pipe nobody reads.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return false;
+    process.waitForFinished(-1);
+    return true;
+}

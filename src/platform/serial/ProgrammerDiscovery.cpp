@@ -1,0 +1,154 @@
+#include "serial/ProgrammerDiscovery.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString usbPortName(const QSerialPortInfo& info)
+{
+#ifdef Q_OS_WIN
+    return info.portName();
+#else
+    return info.systemLocation();
+#endif
+}
+
+QString usbDescription(const QSerialPortInfo& info)
+{
+    QString text = info.description().trimmed();
+    const QString maker = info.manufacturer().trimmed();
+    if (!maker.isEmpty() && !text.contains(maker))
+        text = text.isEmpty() ? maker : maker + QLatin1Char(' ') + text;
+    if (text.isEmpty())
+        text = QStringLiteral("USB serial port");
+    text += QStringLiteral(" (USB %1:%2")
+                .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
+    const QString serial = info.serialNumber().trimmed();
+    if (!serial.isEmpty())
+        text += QStringLiteral(", serial ") + serial;
+    text += QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
+ProgrammerDiscovery::ProgrammerDiscovery(QObject* parent)
+    : QObject(parent)
+    , m_lister([this] {
+        // One look at the system's ports a pass: it is the costly part.
+        const auto system = QSerialPortInfo::availablePorts();
+        ProgrammerPortList list = programmersAmong(system);
+        for (const QString& name : m_explicit) {
+            // A named port is present while its path exists (a dangling
+            // symlink counts as gone) or the system lists it (COM5).
+            const bool listed = std::any_of(system.cbegin(), system.cend(), [&](const QSerialPortInfo& info) {
+                return info.portName() == name || info.systemLocation() == name;
+            });
+            if (listed || QFileInfo::exists(name))
+                list.append({name, QStringLiteral("serial port named by the user")});
+        }
+        return list;
+    })
+{
+    m_explicit = portsFromEnvironment();
+    m_timer.setInterval(IntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &ProgrammerDiscovery::onTick);
+}
+
+void ProgrammerDiscovery::setLister(Lister lister)
+{
+    m_lister = std::move(lister);
+}
+
+void ProgrammerDiscovery::setExplicitPorts(const QStringList& paths)
+{
+    QStringList all = paths;
+    for (const QString& path : portsFromEnvironment()) {
+        if (!all.contains(path))
+            all.append(path);
+    }
+    m_explicit = all;
+}
+
+ProgrammerPortList ProgrammerDiscovery::listNow() const
+{
+    ProgrammerPortList raw = m_lister();
+    ProgrammerPortList unique;
+    for (const ProgrammerPort& port : raw) {
+        const bool seen = std::any_of(unique.cbegin(), unique.cend(),
+                                      [&](const ProgrammerPort& p) { return p.name == port.name; });
+        if (!seen)
+            unique.append(port);
+    }
+    return unique;
+}
+
+bool ProgrammerDiscovery::isListed(const QString& name) const
+{
+    return std::any_of(m_ports.cbegin(), m_ports.cend(),
+                       [&](const ProgrammerPort& p) { return p.name == name; });
+}
+
+void ProgrammerDiscovery::refresh()
+{
+    ProgrammerPortList now = listNow();
+    if (now == m_ports)
+        return;
+    m_ports = std::move(now);
+    Q_EMIT devicesChanged();
+    Q_EMIT connectedPortPresent(connectedPortListed());
+}
+
+void ProgrammerDiscovery::start()
+{
+    m_ports = listNow();
+    m_timer.start();
+}
+
+void ProgrammerDiscovery::stop()
+{
+    m_timer.stop();
+}
+
+void ProgrammerDiscovery::setConnectedPort(const QString& name)
+{
+    m_connected = name;
+}
+
+bool ProgrammerDiscovery::connectedPortListed() const
+{
+    return !m_connected.isEmpty() && isListed(m_connected);
+}
+
+void ProgrammerDiscovery::onTick()
+{
+    refresh();
+}
+
+ProgrammerPortList ProgrammerDiscovery::usbProgrammers()
+{
+    return programmersAmong(QSerialPortInfo::availablePorts());
+}
+
+ProgrammerPortList ProgrammerDiscovery::programmersAmong(const QList<QSerialPortInfo>& infos)
+{
+    ProgrammerPortList list;
+    for (const QSerialPortInfo& info : infos) {
+        if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
+            continue;
+        if (info.vendorIdentifier() != VendorId || info.productIdentifier() != ProductId)
+            continue;
+        list.append({usbPortName(info), usbDescription(info)});
+    }
+    return list;
+}
+
+QStringList ProgrammerDiscovery::portsFromEnvironment()
+{
+    const QString value = qEnvironmentVariable("CORVALD_PORTS");
+    return value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
