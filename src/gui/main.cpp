@@ -1,8 +1,11 @@
+// corvald: the desktop program. Creates the windows in their start-up order
+// and runs until the main window closes.
 #include <QApplication>
 
-// Placeholder entry until the main window lands; it only starts Qt.
+#include "app/Application.h"
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    return Application::run(app);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QPushButton>
+#include "widgets/OlvinCheckButton.h"
 
 // Every on/off button of the main window.
-using ToggleButton = QPushButton;
+using ToggleButton = TOlvinCheckButton;
 
 namespace Toggle {
 
-// A toggle alone in its group, allowed to be up.
+// A toggle alone in its group (per parent), allowed to be up.
 inline ToggleButton* make(QWidget* parent, const char* name, const QString& caption, int group)
 {
     auto* b = new ToggleButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setCheckable(true);
-    b->setProperty("GroupIndex", group);
+    b->SetGroupIndex(group);
+    b->SetAllowAllUp(true);
     return b;
 }
 
-inline bool isDown(const ToggleButton* b) { return b->isChecked(); }
-inline void setDown(ToggleButton* b, bool down) { b->setChecked(down); }
+inline bool isDown(const ToggleButton* b) { return b->Down(); }
+inline void setDown(ToggleButton* b, bool down) { b->SetDown(down); }
 
 } // namespace Toggle

@@ -1,0 +1,120 @@
+#include "app/FormRegistry.h"
+
+#include <cstring>
+
+#include "app/AboutForm.h"
+#include "app/ChoiceForm.h"
+#include "app/MainForm.h"
+#include "app/MessageForm.h"
+#include "app/OptionsForm.h"
+
+namespace {
+
+QWidget* createMainForm(FormRegistry& forms)
+{
+    auto* main = new TMainForm(forms.arguments(), forms.settingsPath());
+    main->setForms(&forms);
+    return main;
+}
+
+QWidget* createOptionsForm(FormRegistry& forms)
+{
+    TMainForm* main = forms.mainForm();
+    auto* options = new TOptionsForm(main->settings(), main);
+    options->setObjectName(QStringLiteral("OptionsForm"));
+    return options;
+}
+
+QWidget* createAboutForm(FormRegistry& forms)
+{
+    TMainForm* main = forms.mainForm();
+    auto* about = new TAboutForm(AboutDetails::fromSettings(main->settings()), main);
+    about->setObjectName(QStringLiteral("AboutForm"));
+    return about;
+}
+
+template <typename T>
+QWidget* createChild(FormRegistry& forms, const char* name)
+{
+    auto* w = new T(forms.mainForm());
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
+{
+    static const std::vector<Entry> order = {
+        {"TMainForm", createMainForm},
+        {"TOptionsForm", createOptionsForm},
+        {"TAboutForm", createAboutForm},
+        {"TConnectingForm", {}},
+        {"TEditChannelForm", {}},
+        {"TEditRemoteForm", {}},
+        {"TFileBrowserForm", {}},
+        {"TFormPinEdit", {}},
+        {"TFormPin", {}},
+        {"TRemoteScanForm", {}},
+        {"TReplaceForm", {}},
+        {"TScanResultsForm", {}},
+        {"TScanSettingsForm", {}},
+        {"TVirtualRemoteConfigForm", {}},
+        {"TLoadingProgressForm", {}},
+        {"TMessageForm", [](FormRegistry& f) { return createChild<TMessageForm>(f, "MessageForm"); }},
+        {"TChoiceForm", [](FormRegistry& f) { return createChild<TChoiceForm>(f, "ChoiceForm"); }},
+        {"TRaportForm", {}},
+        {"TRemoteForm", {}},
+    };
+    return order;
+}
+
+FormRegistry::FormRegistry(StartupArguments arguments, QString settingsPath)
+    : m_arguments(std::move(arguments)), m_settingsPath(std::move(settingsPath))
+{
+}
+
+FormRegistry::~FormRegistry()
+{
+    for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
+        delete it->second;
+}
+
+void FormRegistry::createAll()
+{
+    for (const Entry& entry : startupOrder()) {
+        if (!entry.create || form(entry.className))
+            continue;
+        QWidget* w = entry.create(*this);
+        m_forms.emplace_back(entry.className, w);
+        // The options dialog's creation does its start-up work on the main window.
+        if (auto* options = qobject_cast<TOptionsForm*>(w))
+            options->FormCreate(*mainForm());
+    }
+}
+
+QWidget* FormRegistry::form(const char* className) const
+{
+    for (const auto& [name, widget] : m_forms)
+        if (std::strcmp(name, className) == 0)
+            return widget;
+    return nullptr;
+}
+
+TMainForm* FormRegistry::mainForm() const
+{
+    return static_cast<TMainForm*>(form("TMainForm"));
+}
+
+TOptionsForm* FormRegistry::optionsForm() const
+{
+    return static_cast<TOptionsForm*>(form("TOptionsForm"));
+}
+
+QStringList FormRegistry::created() const
+{
+    QStringList names;
+    for (const auto& [name, widget] : m_forms)
+        names << QLatin1String(name);
+    return names;
+}

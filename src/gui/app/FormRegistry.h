@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "app/StartupArguments.h"
+
+class QWidget;
+class TMainForm;
+class TOptionsForm;
+
+// The program's windows, each created once at start-up in one fixed order and
+// kept for the whole run: the main window first, the options dialog second
+// (its creation applies the stored placement and may load the default
+// settings file), then the rest. Windows are destroyed in the reverse order,
+// the main window last.
+class FormRegistry
+{
+public:
+    struct Entry
+    {
+        const char* className;
+        // Creates the window (already registered windows can be looked up);
+        // empty while the window's subsystem is not built.
+        std::function<QWidget*(FormRegistry&)> create;
+    };
+
+    // The start-up order: all nineteen windows.
+    static const std::vector<Entry>& startupOrder();
+
+    // settingsPath: the settings store to use (the user's config.txt when empty).
+    explicit FormRegistry(StartupArguments arguments, QString settingsPath = {});
+    ~FormRegistry();
+    FormRegistry(const FormRegistry&) = delete;
+    FormRegistry& operator=(const FormRegistry&) = delete;
+
+    // Creates every window that exists, in order.
+    void createAll();
+
+    QWidget* form(const char* className) const;
+    TMainForm* mainForm() const;
+    TOptionsForm* optionsForm() const;
+    // The classes created, in creation order.
+    QStringList created() const;
+
+    const StartupArguments& arguments() const { return m_arguments; }
+    const QString& settingsPath() const { return m_settingsPath; }
+
+private:
+    StartupArguments m_arguments;
+    QString m_settingsPath;
+    std::vector<std::pair<const char*, QWidget*>> m_forms;
+};

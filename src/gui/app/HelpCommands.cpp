@@ -1,0 +1,69 @@
+#include "app/HelpCommands.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "app/ProgramFolder.h"
+#include "desktop/Shell.h"
+
+HelpCommands::HelpCommands(TMainForm& main) : QObject(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("HelpCommands"));
+}
+
+QString HelpCommands::manualPath(const QString& topic, bool perLanguage) const
+{
+    const QString folder = ProgramFolder::path() + u'/';
+    if (perLanguage)
+        return QStringLiteral("%1manual/%2_%3.pdf").arg(folder, topic, m_main.LanguageName());
+    return QStringLiteral("%1manual/%2.pdf").arg(folder, topic);
+}
+
+void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
+{
+    const QString path = manualPath(topic, perLanguage);
+    // A desktop handler may accept a missing file and fail later out of
+    // sight, so a missing file counts as a failure here.
+    if (QFileInfo(path).isFile() && Shell::current().openFile(path))
+        return;
+    Dialogs::current().messageBox(
+        &m_main, QStringLiteral("Plik pomocy nie został odnaleziony. Sprawdź czy zainstalowany jest plik pomocy\n") + path,
+        QStringLiteral("Błąd otwierania pliku pomocy"), Mb::Ok | Mb::IconError);
+}
+
+QString HelpCommands::server() const
+{
+    return m_main.settings().readString(serverSection(), serverKey()).trimmed();
+}
+
+QString HelpCommands::updateAddress(const QString& server, const QString& version)
+{
+    if (server.isEmpty())
+        return {};
+    // Major, minor, release, build; parts the version does not give are 0.
+    const QStringList parts = version.split(u'.');
+    if (parts.isEmpty() || parts.size() > 4)
+        return {};
+    int numbers[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || numbers[i] < 0 || numbers[i] > 0xFFFF)
+            return {};
+    }
+    QString base = server;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + QStringLiteral("/update") + QStringLiteral("?corvusb=") +
+           QString::asprintf("%d.%d.%d.%d", numbers[0], numbers[1], numbers[2], numbers[3]) + u' ';
+}
+
+void HelpCommands::MainMenuUpdateClick()
+{
+    const QString address = updateAddress(server(), QStringLiteral(CORVALD_VERSION));
+    // Nothing to open is opened silently, as an unreadable version is.
+    if (!address.isEmpty())
+        Shell::current().openUrl(QUrl(address));
+}

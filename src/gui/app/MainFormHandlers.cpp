@@ -1,0 +1,194 @@
+// The main window's event handlers: showing, closing, resizing, the
+// application-wide handlers and the commands of the window itself.
+#include "app/MainForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/CloseSequence.h"
+#include "app/DataOperationsPanel.h"
+#include "app/Dialogs.h"
+#include "app/FileCommands.h"
+#include "app/FormRegistry.h"
+#include "app/Hints.h"
+#include "app/MainLayout.h"
+#include "app/MainMenus.h"
+#include "app/MainStatusBar.h"
+#include "app/OptionsForm.h"
+#include "app/StartupProbe.h"
+#include "link/MiscPanel.h"
+#include "link/PortsPanel.h"
+#include "link/SecurityPanel.h"
+#include "remote/VirtualRemotePanel.h"
+#include "sheet/SheetPage.h"
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShow)
+        FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (!m_firstShow)
+        return;
+    if (m_settings.ReadYesNo(QStringLiteral("Zdarzenia"), QStringLiteral("Rejestracja"), false))
+        Q_EMIT archivedEventsRequested();
+    m_firstShow = false;
+    // The language's menu item and file are the language subsystem's; the
+    // name is kept and stored again at close.
+    m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"), QStringLiteral("Polski"));
+    SetDeviceControls(false);
+    m_timerAutomat->start();
+    StartupProbe::reportWhenPainted(this);
+    if (!m_arguments.settingsFile.isEmpty())
+        m_files->LoadFile(m_arguments.settingsFile);
+}
+
+void TMainForm::TimerAutomatTimer()
+{
+    m_timerAutomat->stop();
+    if (const TOptionsForm* options = optionsForm(); options && options->AutoConnect())
+        ButtonConnectClick();
+}
+
+void TMainForm::ButtonConnectClick()
+{
+    Q_EMIT connectRequested();
+}
+
+void TMainForm::ToolBtnSaveChipClick()
+{
+    Q_EMIT saveChipRequested();
+}
+
+void TMainForm::ToolBtnAutosaveClick()
+{
+    if (TOptionsForm* options = optionsForm())
+        options->SetAutoSave(Toggle::isDown(m_layout->dataOperations->ToolBtnAutosave));
+}
+
+void TMainForm::SetDeviceControls(bool on)
+{
+    m_layout->ports->ComboBoxPorts->setEnabled(!on);
+    SheetPage* sheet = m_layout->sheetPage;
+    VirtualRemotePanel* remote = m_layout->virtualRemote;
+    SecurityPanel* security = m_layout->security;
+    QList<QObject*> controls = {m_layout->dataOperations->ToolBtnLoadChip, m_layout->dataOperations->ToolBtnSaveChip,
+                                remote->RemoteSettingsButton, remote->ButtonRemoteShow, security->ButtonPin,
+                                security->CheckBoxGlobalnaBlokadaKopiowania,
+                                security->CheckBoxAdministracyjnaBlokadaKopiowania, m_layout->misc->ButtonReset};
+    for (QPushButton* b : remote->ButtonRemote)
+        controls << b;
+    for (const char* name : {"MenuRemoteLoadEprom", "MenuRemoteSaveEprom"})
+        controls << sheet->PopupMenuRemote->findChild<QAction*>(QLatin1String(name));
+    for (QObject* c : controls) {
+        if (auto* w = qobject_cast<QWidget*>(c))
+            w->setEnabled(on);
+        else if (auto* a = qobject_cast<QAction*>(c))
+            a->setEnabled(on);
+    }
+    // The toggles show the receiver's switches, and are up without one; set
+    // without their click handlers.
+    Toggle::setDown(security->ButtonPin, on && m_link.PinRequired());
+    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_link.GlobalCopyLock());
+    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && m_link.AdminCopyLock());
+    if (const TOptionsForm* options = optionsForm())
+        Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, options->AutoSave());
+}
+
+void TMainForm::MenuOptionsClick()
+{
+    TOptionsForm* options = optionsForm();
+    if (!options)
+        return;
+    Dialogs::current().exec(options);
+    Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, options->AutoSave());
+}
+
+void TMainForm::MainMenuQuitClick()
+{
+    if (remoteWindowVisible())
+        m_remoteWindow->close();
+    Toggle::setDown(m_layout->virtualRemote->ButtonRemoteShow, false);
+    close();
+}
+
+void TMainForm::MainMenuAboutClick()
+{
+    if (QWidget* about = m_forms ? m_forms->form("TAboutForm") : nullptr)
+        Dialogs::current().exec(qobject_cast<QDialog*>(about));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_close->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_close->FormClose();
+    event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangeLayout();
+}
+
+void TMainForm::PageControlChange(int index)
+{
+    if (index == MainLayout::SheetPageIndex)
+        ArrangeLayout();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized)
+        AppMinimize();
+    else if (!isMinimized() && wasMinimized)
+        AppRestore();
+}
+
+void TMainForm::AppMinimize()
+{
+    m_progressWasVisible = progressWindowVisible();
+    if (m_progressWindow)
+        m_progressWindow->hide();
+}
+
+void TMainForm::AppRestore()
+{
+    if (m_progressWindow)
+        m_progressWindow->setVisible(m_progressWasVisible);
+}
+
+void TMainForm::AppHint(const QString& hint)
+{
+    m_status->setPanelText(MainStatusBar::Activity, Hints::longPart(hint));
+}
+
+void TMainForm::KeepRemoteOnTop()
+{
+    if (remoteWindowVisible())
+        m_remoteWindow->raise();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    // Hints go to status panel 1, not to a temporary status-bar message.
+    if (event->type() == QEvent::StatusTip) {
+        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}

@@ -1,0 +1,77 @@
+#include "app/MainLayout.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/DataOperationsPanel.h"
+#include "events/EventsPage.h"
+#include "link/MiscPanel.h"
+#include "link/PortsPanel.h"
+#include "link/SecurityPanel.h"
+#include "remote/VirtualRemotePanel.h"
+#include "sheet/IdentifierPanel.h"
+#include "sheet/SheetPage.h"
+
+namespace {
+
+constexpr int LeftColumnWidth = 215;
+
+} // namespace
+
+MainLayout::MainLayout(const SettingsSheet& sheet, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainLayout"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("PanelTop"));
+    top->setFrameShape(QFrame::HLine);
+    top->setFrameShadow(QFrame::Raised);
+    top->setFixedHeight(2);
+    outer->addWidget(top);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("PanelClient"));
+    auto* split = new QHBoxLayout(client);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    outer->addWidget(client, 1);
+
+    auto* column = new QWidget(client);
+    column->setObjectName(QStringLiteral("Panel1"));
+    column->setFixedWidth(LeftColumnWidth);
+    auto* blocks = new QVBoxLayout(column);
+    blocks->setContentsMargins(2, 2, 3, 2);
+    blocks->setSpacing(3);
+    ports = new PortsPanel(column);
+    dataOperations = new DataOperationsPanel(column);
+    virtualRemote = new VirtualRemotePanel(column);
+    security = new SecurityPanel(column);
+    misc = new MiscPanel(column);
+    for (QWidget* block : {static_cast<QWidget*>(ports), static_cast<QWidget*>(dataOperations),
+                           static_cast<QWidget*>(virtualRemote), static_cast<QWidget*>(security),
+                           static_cast<QWidget*>(misc)})
+        blocks->addWidget(block);
+    blocks->addStretch(1);
+    split->addWidget(column);
+
+    auto* main = new QWidget(client);
+    main->setObjectName(QStringLiteral("PanelMain"));
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 2, 2, 0);
+    mainLayout->setSpacing(2);
+    identifier = new IdentifierPanel(main);
+    PageControl = new QTabWidget(main);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    sheetPage = new SheetPage(sheet, PageControl);
+    eventsPage = new EventsPage(PageControl);
+    PageControl->addTab(sheetPage, QStringLiteral("Arkusz nastaw QEL ORV"));
+    PageControl->addTab(eventsPage, QStringLiteral("Zdarzenia"));
+    mainLayout->addWidget(identifier);
+    mainLayout->addWidget(PageControl, 1);
+    split->addWidget(main, 1);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/OptionsHost.h"
+
+class QMainWindow;
+class QTabWidget;
+class SettingsFile;
+
+// The main window's stored placement (section "Interfejs"): applied once at
+// start-up by the options dialog's creation, stored when the window closes.
+// A window zoomed to full size is stored as such and leaves the position and
+// size of its last normal state in the store.
+class WindowPlacement
+{
+public:
+    WindowPlacement(QMainWindow& window, QTabWidget& pages, SettingsFile& settings);
+
+    void apply(const OptionsHost::Placement& placement);
+    // Writes Language, Zakladka, Zmaksymalizowany and, unless zoomed, Left,
+    // Top, Width, Height into the store (memory only).
+    void store(const QString& languageName);
+
+private:
+    QMainWindow& m_window;
+    QTabWidget& m_pages;
+    SettingsFile& m_settings;
+};

@@ -1,0 +1,37 @@
+#include "link/PortList.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "link/Qel_Orv_Wr727Tx.h"
+#include "serial/ProgrammerDiscovery.h"
+
+PortList::PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link, ProgrammerDiscovery& discovery,
+                   QObject* parent)
+    : QObject(parent), m_ports(ports), m_connect(connect), m_link(link), m_discovery(discovery)
+{
+    setObjectName(QStringLiteral("PortList"));
+}
+
+void PortList::RefreshPorts(const QString& connectedPort)
+{
+    m_ports->clear();
+    for (const ProgrammerPort& port : m_discovery.ports()) {
+        m_ports->addItem(port.name);
+        if (!port.description.isEmpty())
+            m_ports->setItemData(m_ports->count() - 1, port.description, Qt::ToolTipRole);
+    }
+    if (!connectedPort.isEmpty()) {
+        m_connect->setEnabled(true);
+        m_ports->setCurrentIndex(m_ports->findText(connectedPort, Qt::MatchExactly));
+    } else {
+        m_connect->setEnabled(m_ports->count() > 0);
+        m_ports->setCurrentIndex(m_ports->count() > 0 ? 0 : -1);
+    }
+}
+
+void PortList::UpdatePortPresent(const QString& connectedPort)
+{
+    const QString selected = m_ports->currentIndex() >= 0 ? m_ports->currentText() : QString();
+    m_link.SetPortPresent(!connectedPort.isEmpty() && selected == connectedPort);
+}
