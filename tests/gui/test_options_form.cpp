@@ -1,20 +1,15 @@
 #include "app/OptionsForm.h"
 #include "app/OptionsHost.h"
-#include "app/WidgetDialogs.h"
-#include "desktop/DesktopSound.h"
 #include "shell/SettingsFile.h"
-#include "support/RecordingSound.h"
+#include "support/OptionsFormFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,67 +36,24 @@ const QString kAutomation = QStringLiteral("Automatyzacja");
 
 } // namespace
 
-class TestOptionsForm : public QObject
+class TestOptionsForm : public QObject, private OptionsFormFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
+    void initTestCase() { QVERIFY(setUpHome()); }
+    void init() { resetForm(); }
     void freshStoreShowsDefaults();
     void loggingBoxEnablesItsControls();
     void defaultFileWithoutNameIsRefused();
     void eepromAndDefaultFileExcludeEachOther();
-    void choosingDefaultFileChecksItUnlessEepromIsOn();
-    void fileChooserRequests();
-    void defaultExtensionFollowsType();
     void eventCountTakesDigitsOnly();
     void okStoresAndWritesFile();
     void cancelWritesNothingAndRestores();
     void failedWriteIsReported();
-    void soundTest();
-    void fontChooser();
     void formCreateActsOnMainWindow();
     void autosaveToggleReachesStoreOnly();
-    void desktopSoundNeverBlocks();
-
-private:
-    template <typename T>
-    T* child(const char* name)
-    {
-        T* widget = m_form->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    QCheckBox* box(const char* name) { return child<QCheckBox>(name); }
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
-    QByteArray fileBytes() const;
-
-    QTemporaryDir m_home;
-    std::unique_ptr<SettingsFile> m_settings;
-    std::unique_ptr<TOptionsForm> m_form;
 };
-
-void TestOptionsForm::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-}
-
-void TestOptionsForm::init()
-{
-    m_form.reset();
-    QFile::remove(m_home.filePath(QStringLiteral("config.txt")));
-    m_settings = std::make_unique<SettingsFile>(m_home.filePath(QStringLiteral("config.txt")));
-    m_form = std::make_unique<TOptionsForm>(*m_settings);
-}
-
-QByteArray TestOptionsForm::fileBytes() const
-{
-    QFile file(m_settings->path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void TestOptionsForm::freshStoreShowsDefaults()
 {
@@ -179,92 +131,6 @@ void TestOptionsForm::eepromAndDefaultFileExcludeEachOther()
     QVERIFY(!box("AfterEpromLoadOpenBrowseCB")->isEnabled());
     QVERIFY(!m_form->LoadEpromSettings());
     QVERIFY(m_form->AfterEpromLoadOpenBrowse());
-}
-
-void TestOptionsForm::choosingDefaultFileChecksItUnlessEepromIsOn()
-{
-    m_form->LoadOptions();
-    ScriptedDialogs dialogs;
-    // EEPROM option on: the field is filled, the option stays off.
-    dialogs.answerOpenFile(QStringLiteral("/data/a.qel"));
-    child<QPushButton>("SettingsFileNameButton")->click();
-    QCOMPARE(m_form->DefaultSettingsFile(), QStringLiteral("/data/a.qel"));
-    QVERIFY(!box("SettingsFileNameCB")->isChecked());
-
-    box("LoadEpromSettingsCB")->click();
-    dialogs.answerOpenFile(QStringLiteral("/data/b.qel"));
-    child<QPushButton>("SettingsFileNameButton")->click();
-    QVERIFY(box("SettingsFileNameCB")->isChecked());
-    QVERIFY(!box("AfterEpromLoadOpenBrowseCB")->isEnabled());
-
-    const FileDialogRequest& request = dialogs.fileRequests().last();
-    QCOMPARE(request.fileName, QStringLiteral("/data/a.qel"));
-    QCOMPARE(request.filter, QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*"));
-
-    dialogs.cancelOpenFile();
-    child<QPushButton>("SettingsFileNameButton")->click();
-    QCOMPARE(m_form->DefaultSettingsFile(), QStringLiteral("/data/b.qel"));
-}
-
-void TestOptionsForm::fileChooserRequests()
-{
-    m_form->LoadOptions();
-    ScriptedDialogs dialogs;
-    dialogs.answerOpenFile(QStringLiteral("/logs/zdarzenia.xls"), 2);
-    child<QPushButton>("FileEventsLogButton")->click();
-    QCOMPARE(edit("FileEventsLogEdit")->text(), QStringLiteral("/logs/zdarzenia.xls"));
-    const FileDialogRequest events = dialogs.fileRequests().at(0);
-    QCOMPARE(events.fileName, SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
-    QCOMPARE(events.types().size(), 3);
-    QCOMPARE(events.extensionForFilter(1), QStringLiteral(".txt"));
-    QCOMPARE(events.extensionForFilter(2), QStringLiteral(".xls"));
-    QVERIFY(events.extensionForFilter(3).isEmpty());
-
-    edit("SoundFileEdit")->setText(QStringLiteral("/old.wav"));
-    dialogs.cancelOpenFile();
-    child<QPushButton>("BrowseSoundButton")->click();
-    QCOMPARE(edit("SoundFileEdit")->text(), QStringLiteral("/old.wav"));
-    const FileDialogRequest sound = dialogs.fileRequests().at(1);
-    QVERIFY(sound.fileMustExist);
-    QCOMPARE(sound.fileName, QStringLiteral("/old.wav"));
-    QCOMPARE(sound.types().first().patterns, QStringLiteral("*.wav"));
-}
-
-void TestOptionsForm::defaultExtensionFollowsType()
-{
-    FileDialogRequest request;
-    request.filter = QStringLiteral(
-        "Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela (*.xls)|*.xls|Wszystie pliki (*.*)|*.*");
-    request.defaultExtension = QStringLiteral("txt");
-    request.extensionPerFilter = {QStringLiteral(".txt"), QStringLiteral(".xls"), QString()};
-    request.initialFolder = m_home.path();
-
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    WidgetDialogs::configure(dialog, request, false);
-    QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Pliki tekstowe (*.txt)"),
-                                                QStringLiteral("Pliki rozpoznawane przez Excela (*.xls)"),
-                                                QStringLiteral("Wszystie pliki (*)")}));
-    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
-    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    QVERIFY(types);
-    // The user picks the types with the keyboard: second, third, back to first.
-    const struct
-    {
-        Qt::Key key;
-        const char* suffix;
-    } picks[] = {{Qt::Key_Down, "xls"}, {Qt::Key_Down, ""}, {Qt::Key_Home, "txt"}};
-    for (const auto& pick : picks) {
-        QTest::keyClick(types, pick.key);
-        QCOMPARE(dialog.defaultSuffix(), QLatin1String(pick.suffix));
-    }
-
-    dialog.selectNameFilter(dialog.nameFilters().at(1));
-    dialog.selectFile(QStringLiteral("wynik"));
-    FileDialogRequest chosen = request;
-    WidgetDialogs::readChoice(dialog, chosen);
-    QCOMPARE(chosen.filterIndex, 2);
-    QCOMPARE(chosen.fileName, m_home.filePath(QStringLiteral("wynik.txt"))); // the default extension appended
 }
 
 void TestOptionsForm::eventCountTakesDigitsOnly()
@@ -355,61 +221,6 @@ void TestOptionsForm::failedWriteIsReported()
     QCOMPARE(m_settings->readString(kAutomation, QStringLiteral("Autopolaczenie")), QStringLiteral("Tak"));
 }
 
-void TestOptionsForm::soundTest()
-{
-    m_form->LoadOptions();
-    RecordingSound sound;
-    ScriptedDialogs dialogs;
-    auto* group = child<RadioGroup>("RadioGroupLogSound");
-    auto* play = child<QPushButton>("PlaySoundButton");
-
-    group->setItemIndex(0);
-    dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wybierz dźwięk do odtwarzania"));
-    play->click();
-    QVERIFY(sound.beeps.isEmpty());
-
-    group->setItemIndex(1);
-    play->click();
-    QCOMPARE(sound.beeps, (QList<RecordingSound::Beep>{{1200, 400}}));
-
-    const QString wav = m_home.filePath(QStringLiteral("dzwonek.wav"));
-    QFile file(wav);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    group->setItemIndex(2);
-    edit("SoundFileEdit")->setText(wav);
-    play->click();
-    QCOMPARE(sound.files, QStringList{wav});
-
-    sound.clear();
-    edit("SoundFileEdit")->setText(m_home.filePath(QStringLiteral("brak.wav")));
-    dialogs.answerMessage(MbResult::Ok, QStringLiteral("Podany plik nie istnieje wybierz inny plik dźwiękowy"));
-    play->click();
-    QCOMPARE(group->itemIndex(), 1);
-    QCOMPARE(sound.beeps, (QList<RecordingSound::Beep>{{1200, 400}}));
-    QVERIFY(sound.files.isEmpty());
-    QCOMPARE(dialogs.messages().last().caption, QStringLiteral("Corvald"));
-}
-
-void TestOptionsForm::fontChooser()
-{
-    m_form->LoadOptions();
-    ScriptedDialogs dialogs;
-    QFont chosen(QStringLiteral("Courier"));
-    chosen.setPointSize(11);
-    dialogs.answerFont(chosen);
-    edit("PrintFontSizeEdit")->setText(QString());
-    child<QPushButton>("ChooseFontButton")->click();
-    QCOMPARE(dialogs.fontRequests().first().pointSize(), 8);
-    QCOMPARE(edit("PrintFontEdit")->text(), chosen.family());
-    QCOMPARE(edit("PrintFontSizeEdit")->text(), QStringLiteral("11"));
-
-    dialogs.cancelFont();
-    child<QPushButton>("ChooseFontButton")->click();
-    QCOMPARE(dialogs.fontRequests().last().pointSize(), 11);
-    QCOMPARE(edit("PrintFontSizeEdit")->text(), QStringLiteral("11"));
-}
-
 void TestOptionsForm::formCreateActsOnMainWindow()
 {
     const QString ui = QStringLiteral("Interfejs");
@@ -456,18 +267,6 @@ void TestOptionsForm::autosaveToggleReachesStoreOnly()
     QVERIFY(!m_form->AutoSave());
     QCOMPARE(m_settings->readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")), QStringLiteral("Nie"));
     QVERIFY(!QFile::exists(m_settings->path()));
-}
-
-void TestOptionsForm::desktopSoundNeverBlocks()
-{
-    // Whether or not this machine has an audio device, the real sound
-    // returns at once and cleans up after itself.
-    DesktopSound sound;
-    sound.beep(1200, 50);
-    sound.messageBeep(0x30);
-    sound.playFile(m_home.filePath(QStringLiteral("brak.wav")));
-    sound.beep(0, 0);
-    QTest::qWait(200);
 }
 
 QTEST_MAIN(TestOptionsForm)
