@@ -28,7 +28,7 @@ ScriptedDialogs::~ScriptedDialogs()
 
 ScriptedDialogs& ScriptedDialogs::answerMessage(int result, const QString& textContains)
 {
-    Answer answer{Kind::Message};
+    Answer answer(Kind::Message);
     answer.result = result;
     answer.text = textContains;
     m_answers.append(answer);
@@ -37,7 +37,7 @@ ScriptedDialogs& ScriptedDialogs::answerMessage(int result, const QString& textC
 
 ScriptedDialogs& ScriptedDialogs::answerOpenFile(const QString& path, int filterIndex)
 {
-    Answer answer{Kind::OpenFile};
+    Answer answer(Kind::OpenFile);
     answer.text = path;
     answer.filterIndex = filterIndex;
     m_answers.append(answer);
@@ -46,7 +46,7 @@ ScriptedDialogs& ScriptedDialogs::answerOpenFile(const QString& path, int filter
 
 ScriptedDialogs& ScriptedDialogs::answerSaveFile(const QString& path, int filterIndex)
 {
-    Answer answer{Kind::SaveFile};
+    Answer answer(Kind::SaveFile);
     answer.text = path;
     answer.filterIndex = filterIndex;
     m_answers.append(answer);
@@ -55,7 +55,7 @@ ScriptedDialogs& ScriptedDialogs::answerSaveFile(const QString& path, int filter
 
 ScriptedDialogs& ScriptedDialogs::cancelOpenFile()
 {
-    Answer answer{Kind::OpenFile};
+    Answer answer(Kind::OpenFile);
     answer.accept = false;
     m_answers.append(answer);
     return *this;
@@ -63,7 +63,7 @@ ScriptedDialogs& ScriptedDialogs::cancelOpenFile()
 
 ScriptedDialogs& ScriptedDialogs::cancelSaveFile()
 {
-    Answer answer{Kind::SaveFile};
+    Answer answer(Kind::SaveFile);
     answer.accept = false;
     m_answers.append(answer);
     return *this;
@@ -71,7 +71,7 @@ ScriptedDialogs& ScriptedDialogs::cancelSaveFile()
 
 ScriptedDialogs& ScriptedDialogs::answerFont(const QFont& font)
 {
-    Answer answer{Kind::Font};
+    Answer answer(Kind::Font);
     answer.font = font;
     m_answers.append(answer);
     return *this;
@@ -79,7 +79,7 @@ ScriptedDialogs& ScriptedDialogs::answerFont(const QFont& font)
 
 ScriptedDialogs& ScriptedDialogs::cancelFont()
 {
-    Answer answer{Kind::Font};
+    Answer answer(Kind::Font);
     answer.accept = false;
     m_answers.append(answer);
     return *this;
@@ -87,7 +87,7 @@ ScriptedDialogs& ScriptedDialogs::cancelFont()
 
 ScriptedDialogs& ScriptedDialogs::answerExec(std::function<void(QDialog*)> fill)
 {
-    Answer answer{Kind::Exec};
+    Answer answer(Kind::Exec);
     answer.fill = std::move(fill);
     m_answers.append(answer);
     return *this;
@@ -95,7 +95,7 @@ ScriptedDialogs& ScriptedDialogs::answerExec(std::function<void(QDialog*)> fill)
 
 ScriptedDialogs& ScriptedDialogs::answerExec(int result)
 {
-    Answer answer{Kind::Exec};
+    Answer answer(Kind::Exec);
     answer.result = result;
     m_answers.append(answer);
     return *this;
@@ -104,7 +104,7 @@ ScriptedDialogs& ScriptedDialogs::answerExec(int result)
 int ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption, unsigned flags)
 {
     m_messages.append({text, caption, flags});
-    Answer answer{Kind::Message};
+    Answer answer(Kind::Message);
     if (!take(Kind::Message, QStringLiteral("\"%1\" (%2)").arg(text, caption), answer))
         return MbResult::Cancel;
     if (!answer.text.isEmpty() && !text.contains(answer.text)) {
@@ -127,7 +127,7 @@ bool ScriptedDialogs::saveFile(QWidget*, FileDialogRequest& request)
 bool ScriptedDialogs::answerFile(Kind kind, FileDialogRequest& request)
 {
     m_fileRequests.append(request);
-    Answer answer{kind};
+    Answer answer(kind);
     if (!take(kind, request.title, answer) || !answer.accept)
         return false;
     request.fileName = answer.text;
@@ -139,7 +139,7 @@ bool ScriptedDialogs::answerFile(Kind kind, FileDialogRequest& request)
 bool ScriptedDialogs::chooseFont(QWidget*, QFont& font)
 {
     m_fontRequests.append(font);
-    Answer answer{Kind::Font};
+    Answer answer(Kind::Font);
     if (!take(Kind::Font, font.family(), answer) || !answer.accept)
         return false;
     font = answer.font;
@@ -151,7 +151,7 @@ int ScriptedDialogs::exec(QDialog* dialog)
     if (!dialog)
         return QDialog::Rejected;
     m_executed.append(dialog->objectName());
-    Answer answer{Kind::Exec};
+    Answer answer(Kind::Exec);
     if (!take(Kind::Exec, dialog->objectName(), answer))
         return QDialog::Rejected;
     dialog->setResult(0);

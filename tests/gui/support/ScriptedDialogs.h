@@ -65,6 +65,7 @@ private:
     enum class Kind { Message, OpenFile, SaveFile, Font, Exec };
     struct Answer
     {
+        explicit Answer(Kind k) : kind(k) {}
         Kind kind;
         bool accept = true;
         int result = 0;
