@@ -77,6 +77,7 @@ void SheetPage::buildRemotes(const SettingsSheet& sheet)
     auto* box = new QVBoxLayout(LabelRemotes);
     box->setContentsMargins(4, 4, 4, 4);
     ToolBarRemotes = Hints::named<QToolBar>(LabelRemotes, "ToolBarRemotes");
+    ToolBarRemotes->setIconSize(QSize(16, 16));
     ToolButtonRemoteAdd = makeToolButton(ToolBarRemotes, "ToolButtonRemoteAdd", QStringLiteral("Dodaje pilot do arkusza"),
                                          QStyle::SP_FileDialogNewFolder);
     ToolButtonRemoteEdit = makeToolButton(ToolBarRemotes, "ToolButtonRemoteEdit",
@@ -96,6 +97,7 @@ void SheetPage::buildChannels(const SettingsSheet& sheet)
     auto* box = new QVBoxLayout(LabelChannels);
     box->setContentsMargins(4, 4, 4, 4);
     ToolBarChannels = Hints::named<QToolBar>(LabelChannels, "ToolBarChannels");
+    ToolBarChannels->setIconSize(QSize(16, 16));
     ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
                                            QStringLiteral("Edycja zaznaczonego kanału"), QStyle::SP_FileDialogDetailedView);
     channelModel = new ChannelGridModel(sheet, this);

@@ -1,0 +1,421 @@
+// The main window's start-up, layout and shut-down.
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/HelpCommands.h"
+#include "app/MainMenus.h"
+#include "app/MainStatusBar.h"
+#include "app/OptionsForm.h"
+#include "app/ToggleButton.h"
+#include "link/Qel_Orv_Wr727Tx.h"
+#include "shell/SettingsFile.h"
+#include "test_main_form_harness.h"
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRunShowsTheDefaults();
+    void everyDesignedControlIsThereByName();
+    void firstCloseWritesTheStoreLevelByLevel();
+    void startUpOrderIsOneListOfNineteen();
+    void storedPlacementIsAppliedAndStoredBack();
+    void zoomedWindowKeepsTheOldGeometry();
+    void damagedStoreGivesDefaultsAndIsRewritten();
+    void unwritableStoreIsReportedAndTheProgramStillEnds();
+    void closeQuestions_data();
+    void closeQuestions();
+    void receiverQuestionRunsTheReceiverWrite();
+    void portListFollowsTheProgrammers();
+    void timerAutomatConnectsOnceWhenAsked();
+    void hintsGoToStatusPanelOne();
+    void manualsAndUpdatePage();
+    void quitClosesTheWindow();
+};
+
+void TestMainForm::firstRunShowsTheDefaults()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB"));
+    QCOMPARE(m->status()->panelText(0), QStringLiteral("Wybierz port i połącz się"));
+    QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
+    QCOMPARE(m->status()->panelText(2), QString());
+    QCOMPARE(h.find<QTabWidget>("PageControl")->currentIndex(), 0);
+    QVERIFY(!m->isMaximized());
+    QCOMPARE(m->LanguageName(), QStringLiteral("Polski"));
+    QVERIFY(!m->firstShow());
+    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+
+    // Nothing connected: the receiver's controls are off, the port list on.
+    for (const char* name : {"ToolBtnLoadChip", "ToolBtnSaveChip", "ButtonRemote1", "ButtonRemote2", "ButtonRemote3",
+                             "ButtonRemote4", "RemoteSettingsButton", "ButtonRemoteShow", "ButtonPin",
+                             "CheckBoxGlobalnaBlokadaKopiowania", "CheckBoxAdministracyjnaBlokadaKopiowania",
+                             "ButtonReset", "ButtonConnect", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste",
+                             "ToolButtonUndo", "ToolButtonRedo"})
+        QVERIFY2(!h.find<QWidget>(name)->isEnabled(), name);
+    for (const char* name : {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom",
+                             "MenuRemoteSaveEprom", "MainMenuPrintArkuszQEL"})
+        QVERIFY2(!h.find<QAction>(name)->isEnabled(), name);
+    for (const char* name : {"ToolBtnLoadFile", "ToolBtnSaveFile", "ComboBoxPorts", "IdMemorySheetEdit"})
+        QVERIFY2(h.find<QWidget>(name)->isEnabled(), name);
+    QVERIFY(!h.find<QWidget>("PanelMisc")->isVisible());
+    QVERIFY(h.find<ToggleButton>("ToolBtnAutosave")->Down()); // autosave is on by default
+    QVERIFY(h.find<ToggleButton>("ButtonZdarzeniaArchiwalne")->Down());
+    QVERIFY(h.find<ToggleButton>("ButtonScrollEvents")->Down());
+    QCOMPARE(h.find<QComboBox>("ComboBoxPorts")->count(), 0);
+
+    // The sheet is visible in the grids: 704 empty slots, four default channels.
+    QAbstractItemModel* remotes = h.find<QTableView>("StringGridRemote")->model();
+    QCOMPARE(remotes->rowCount(), 704);
+    QCOMPARE(remotes->columnCount(), 8);
+    QCOMPARE(remotes->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Numer seryjny"));
+    QCOMPARE(remotes->index(703, 0).data().toInt(), 704);
+    QCOMPARE(remotes->index(0, 1).data().toString(), QString());
+    QCOMPARE(h.find<QTableView>("StringGridRemote")->columnWidth(2), 320);
+    QAbstractItemModel* channels = h.find<QTableView>("StringGridChannels")->model();
+    QCOMPARE(channels->rowCount(), 4);
+    QCOMPARE(channels->index(3, 2).data().toString(), QStringLiteral("Monostabilny [0.5]"));
+    QCOMPARE(channels->index(3, 3).data().toString(), QStringLiteral("Nie"));
+    QVERIFY(h.dialogs.messages().isEmpty());
+}
+
+void TestMainForm::everyDesignedControlIsThereByName()
+{
+    MainFormHarness h;
+    h.start();
+    const char* names[] = {
+        "ToolBar", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste", "ToolButtonUndo", "ToolButtonRedo",
+        "PanelTop", "PanelClient", "Panel1", "PanelMain", "Panel3", "PortsLabel", "ComboBoxPorts", "ButtonConnect",
+        "PanelDataOperatios", "DataoperationsLabel", "GroupBox1", "ReadLabel", "ToolBtnLoadFile", "ToolBtnLoadChip",
+        "GroupBox2", "WriteLabel", "ToolBtnSaveFile", "ToolBtnSaveChip", "ToolBtnAutosave", "GroupBox3",
+        "LabelOthers", "ToolBtnScan", "ToolButtonReduction", "ToolButtonKasuj", "PanelVirtualRemote",
+        "LabelVirtualRemote", "ButtonRemote1", "ButtonRemote4", "RemoteSettingsButton", "ButtonRemoteShow",
+        "PanelSecure", "Label1", "ButtonPin", "CheckBoxGlobalnaBlokadaKopiowania",
+        "CheckBoxAdministracyjnaBlokadaKopiowania", "PanelMisc", "Label2", "ButtonReset", "IdSheetMemoryPanel",
+        "IdMemorySheetLabel", "IdMemorySheetEdit", "PageControl", "TabSheetMemory", "LabelRemotes", "ToolBarRemotes",
+        "ToolButtonRemoteAdd", "ToolButtonRemoteEdit", "ToolButtonRemoteDel", "StringGridRemote", "PopupMenuRemote",
+        "MenuMark", "MenuSwapMArked", "MenuRemoteLoadEprom", "LabelChannels", "ToolBarChannels",
+        "ToolButtonChannelEdit", "StringGridChannels", "PopupMenuChannel", "MenuChannelEdit", "TabSheetLogs",
+        "ButtonZdarzeniaArchiwalne", "ButtonScrollEvents", "StringGridLogs", "StatusBar", "MainMenu", "MainMenuFile",
+        "MenuOptions", "MainMenuQuit", "MainMenuPrint", "MainMenuPrintArkuszQEL", "MainMenuEdit", "MenuUndo",
+        "MenuRedo", "MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MainMenuLanguage", "MainMenuHelp",
+        "MainMenuHelpIndex", "MainMenuHelpSoft", "MainMenuHelpReciever", "MainMenuHelpRecieverSorrel",
+        "MainMenuHelpInterface", "MainMenuHelpClone", "MainMenuUpdate", "MainMenuAbout", "TimerQel",
+        "TimerLogFlash", "TimerAutomat"};
+    for (const char* name : names)
+        QVERIFY2(h.find(name), name);
+    // The designed sizes that matter for the layout.
+    QCOMPARE(h.find<QWidget>("Panel1")->width(), 215);
+    QCOMPARE(h.find<QWidget>("IdSheetMemoryPanel")->height(), 25);
+    QCOMPARE(h.find<QWidget>("StatusPanel0")->width(), 230);
+    QCOMPARE(h.find<QWidget>("StatusPanel3")->width(), 180);
+    QCOMPARE(h.find<QTimer>("TimerQel")->interval(), 333);
+    QVERIFY(!h.find<QTimer>("TimerQel")->isActive());
+    QCOMPARE(h.find<QTimer>("TimerLogFlash")->interval(), 500);
+    QCOMPARE(h.find<QAction>("MenuOptions")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    QCOMPARE(h.find<QAction>("MainMenuHelpSoft")->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(h.main->minimumSize() == QSize(500, 420));
+    // The identifier edit sits after its label and fills the strip.
+    auto* label = h.find<QWidget>("IdMemorySheetLabel");
+    auto* edit = h.find<QWidget>("IdMemorySheetEdit");
+    QCOMPARE(edit->x(), label->width() + 2 * label->x());
+    QCOMPARE(edit->x() + edit->width() + label->x(), h.find<QWidget>("IdSheetMemoryPanel")->width());
+}
+
+void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
+{
+    MainFormHarness h;
+    h.start();
+    QVERIFY(!QFileInfo::exists(h.home.path() + QStringLiteral("/Brenik System")));
+    QVERIFY(h.main->close());
+    QVERIFY(QFileInfo(h.settingsFolder()).isDir());
+
+    SettingsFile stored(h.configPath());
+    QVERIFY(stored.load());
+    QCOMPARE(stored.readString("Interfejs", "Language"), QStringLiteral("Polski"));
+    QCOMPARE(stored.readString("Interfejs", "Zakladka"), QStringLiteral("0"));
+    QCOMPARE(stored.readString("Interfejs", "Zmaksymalizowany"), QStringLiteral("Nie"));
+    QCOMPARE(stored.readInteger("Interfejs", "Width", -1), h.main->width());
+    QCOMPARE(stored.readInteger("Interfejs", "Height", -1), h.main->height());
+    QVERIFY(stored.hasKey("Interfejs", "Left") && stored.hasKey("Interfejs", "Top"));
+    QVERIFY(stored.hasKey("Pilot", "Nazwa"));
+    for (const char* key : {"Przycisk1", "Przycisk2", "Przycisk3", "Przycisk4"})
+        QVERIFY2(stored.hasKey("Pilot", key), key);
+}
+
+void TestMainForm::startUpOrderIsOneListOfNineteen()
+{
+    const auto& order = FormRegistry::startupOrder();
+    QCOMPARE(int(order.size()), 19);
+    QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
+    QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
+    QCOMPARE(QLatin1String(order[18].className), QLatin1String("TRemoteForm"));
+
+    MainFormHarness h;
+    h.create();
+    QCOMPARE(h.forms->created(), (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TMessageForm", "TChoiceForm"}));
+    QVERIFY(h.forms->optionsForm());
+    QVERIFY(!h.main->isVisible());
+}
+
+void TestMainForm::storedPlacementIsAppliedAndStoredBack()
+{
+    MainFormHarness h;
+    h.writeConfig("[Interfejs]\r\nZakladka=1\r\nLeft=30\r\nTop=-5\r\nWidth=640\r\nHeight=480\r\n");
+    TMainForm* m = h.start();
+    QCOMPARE(h.find<QTabWidget>("PageControl")->currentIndex(), 1);
+    QCOMPARE(m->x(), 30);
+    QCOMPARE(m->size(), QSize(640, 480));
+    m->move(50, 60);
+    QVERIFY(m->close());
+    SettingsFile stored(h.configPath());
+    QVERIFY(stored.load());
+    QCOMPARE(stored.readInteger("Interfejs", "Zakladka", -1), 1);
+    QCOMPARE(stored.readInteger("Interfejs", "Left", -1), 50);
+    QCOMPARE(stored.readInteger("Interfejs", "Top", -1), 60);
+}
+
+void TestMainForm::zoomedWindowKeepsTheOldGeometry()
+{
+    MainFormHarness h;
+    h.writeConfig("[Interfejs]\r\nLeft=10\r\nTop=20\r\nWidth=600\r\nHeight=500\r\nZmaksymalizowany=Nie\r\n");
+    TMainForm* m = h.start();
+    m->showMaximized();
+    QTRY_VERIFY(m->isMaximized());
+    QVERIFY(m->close());
+    SettingsFile stored(h.configPath());
+    QVERIFY(stored.load());
+    QCOMPARE(stored.readString("Interfejs", "Zmaksymalizowany"), QStringLiteral("Tak"));
+    QCOMPARE(stored.readInteger("Interfejs", "Left", -1), 10);
+    QCOMPARE(stored.readInteger("Interfejs", "Top", -1), 20);
+    QCOMPARE(stored.readInteger("Interfejs", "Width", -1), 600);
+    QCOMPARE(stored.readInteger("Interfejs", "Height", -1), 500);
+
+    // The next start opens zoomed.
+    MainFormHarness again;
+    again.writeConfig(h.readConfig());
+    QVERIFY(again.start()->isMaximized());
+}
+
+void TestMainForm::damagedStoreGivesDefaultsAndIsRewritten()
+{
+    MainFormHarness h;
+    h.writeConfig(QByteArray("\x00\xff\xfe", 3) +
+                  "garbage\r\n[Interfejs\r\nZakladka=abc\r\n=\r\n[Interfejs]\r\nLeft=x\r\nZakladka=7\r\n"
+                  "Zmaksymalizowany=tak\r\nno equals sign\r\n[Automatyzacja]\r\nAutopolaczenie=Nie\r\n");
+    TMainForm* m = h.start();
+    QCOMPARE(h.find<QTabWidget>("PageControl")->currentIndex(), 0);
+    QVERIFY(!m->isMaximized()); // "tak" is not "Tak"
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB"));
+    QVERIFY(!m->optionsForm()->AutoConnect()); // the readable part still counts
+    QVERIFY(m->close());
+    SettingsFile stored(h.configPath());
+    QVERIFY(stored.load());
+    QCOMPARE(stored.readString("Interfejs", "Zakladka"), QStringLiteral("0"));
+    QCOMPARE(stored.readString("Interfejs", "Zmaksymalizowany"), QStringLiteral("Nie"));
+    QVERIFY(!h.readConfig().contains("no equals sign"));
+}
+
+void TestMainForm::unwritableStoreIsReportedAndTheProgramStillEnds()
+{
+    MainFormHarness h;
+    // A folder where config.txt should be: the store cannot be written.
+    QVERIFY(QDir().mkpath(h.configPath()));
+    TMainForm* m = h.start();
+    h.dialogs.answerMessage(MbResult::Ok, h.configPath());
+    QVERIFY(m->close());
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(h.dialogs.messages()[0].flags & Mb::IconMask, unsigned(Mb::IconError));
+}
+
+void TestMainForm::closeQuestions_data()
+{
+    // Answers to the disk and the receiver questions (0 = not asked), whether
+    // the save dialog is cancelled, and whether the window then closes.
+    QTest::addColumn<bool>("savedToDisk");
+    QTest::addColumn<bool>("savedToReceiver");
+    QTest::addColumn<int>("diskAnswer");
+    QTest::addColumn<int>("receiverAnswer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("all saved") << true << true << 0 << 0 << true;
+    QTest::newRow("disk: cancel") << false << true << int(MbResult::Cancel) << 0 << false;
+    QTest::newRow("disk: no") << false << true << int(MbResult::No) << 0 << true;
+    QTest::newRow("disk: yes, save cancelled") << false << true << int(MbResult::Yes) << 0 << false;
+    QTest::newRow("disk no, receiver cancel") << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
+    QTest::newRow("disk no, receiver no") << false << false << int(MbResult::No) << int(MbResult::No) << true;
+    QTest::newRow("receiver: cancel") << true << false << 0 << int(MbResult::Cancel) << false;
+}
+
+void TestMainForm::closeQuestions()
+{
+    QFETCH(bool, savedToDisk);
+    QFETCH(bool, savedToReceiver);
+    QFETCH(int, diskAnswer);
+    QFETCH(int, receiverAnswer);
+    QFETCH(bool, closes);
+
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    m->sheet().SavedToDisk = savedToDisk;
+    m->sheet().SavedToReceiver = savedToReceiver;
+    if (diskAnswer) {
+        h.dialogs.answerMessage(diskAnswer, QStringLiteral("Nie zapisano zmian na dysk."));
+        if (diskAnswer == MbResult::Yes)
+            h.dialogs.cancelSaveFile();
+    }
+    if (receiverAnswer)
+        h.dialogs.answerMessage(receiverAnswer, QStringLiteral("Nie zapisano zmian do pamięci EEPROM."));
+
+    QCOMPARE(m->close(), closes);
+    QCOMPARE(m->isVisible(), !closes);
+    QCOMPARE(QFileInfo::exists(h.configPath()), closes); // the store is written only when closing
+    for (const auto& message : h.dialogs.messages()) {
+        QCOMPARE(message.caption, QStringLiteral("Corvald USB"));
+        QCOMPARE(message.flags, unsigned(Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3));
+    }
+    QCOMPARE(h.dialogs.pending(), 0);
+}
+
+void TestMainForm::receiverQuestionRunsTheReceiverWrite()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    m->sheet().SavedToReceiver = false;
+    QSignalSpy writes(m, &TMainForm::saveChipRequested);
+
+    // Nothing answers the write: the receiver is still not written, so the window stays.
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
+    QVERIFY(!m->close());
+    QCOMPARE(writes.count(), 1);
+    QVERIFY(m->sheet().SavedToDisk); // set first, so the write asks nothing about the file
+
+    // A write that succeeds lets the window close.
+    QObject::connect(m, &TMainForm::saveChipRequested, m, [m] { m->sheet().SavedToReceiver = true; });
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
+    QVERIFY(m->close());
+    QCOMPARE(writes.count(), 2);
+}
+
+void TestMainForm::portListFollowsTheProgrammers()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    auto* ports = h.find<QComboBox>("ComboBoxPorts");
+    auto* connect = h.find<QPushButton>("ButtonConnect");
+
+    h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
+    QCOMPARE(ports->count(), 2);
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM0"));
+    QVERIFY(connect->isEnabled());
+    QVERIFY(!m->link().PortPresent()); // nothing connected
+
+    // Connected to the second: it stays selected while listed and the link knows its port is there.
+    m->setConnectedPort("/dev/ttyACM1");
+    h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM1"));
+    QVERIFY(m->link().PortPresent());
+    h.setPorts({"/dev/ttyACM0"});
+    QCOMPARE(ports->currentIndex(), -1);
+    QVERIFY(connect->isEnabled()); // still the way to disconnect
+    QVERIFY(!m->link().PortPresent());
+
+    m->setConnectedPort({});
+    h.setPorts({});
+    QCOMPARE(ports->count(), 0);
+    QVERIFY(!connect->isEnabled());
+}
+
+void TestMainForm::timerAutomatConnectsOnceWhenAsked()
+{
+    {
+        MainFormHarness h;
+        h.create();
+        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        h.main->show();
+        QTRY_COMPARE(connects.count(), 1);
+        QVERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
+        QTest::qWait(20);
+        QCOMPARE(connects.count(), 1);
+    }
+    {
+        MainFormHarness h;
+        h.writeConfig("[Automatyzacja]\r\nAutopolaczenie=Nie\r\n");
+        h.create();
+        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        h.main->show();
+        QTRY_VERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
+        QTest::qWait(20);
+        QCOMPARE(connects.count(), 0);
+    }
+}
+
+void TestMainForm::hintsGoToStatusPanelOne()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QStatusTipEvent plain(QStringLiteral("Cofa zmianę"));
+    QCoreApplication::sendEvent(m, &plain);
+    QCOMPARE(m->status()->panelText(1), QStringLiteral("Cofa zmianę"));
+    QStatusTipEvent twoPart(QStringLiteral("Krótki|Długi opis"));
+    QCoreApplication::sendEvent(m, &twoPart);
+    QCOMPARE(m->status()->panelText(1), QStringLiteral("Długi opis"));
+    QCOMPARE(h.find<QWidget>("ToolBtnSaveFile")->statusTip(),
+             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"));
+}
+
+void TestMainForm::manualsAndUpdatePage()
+{
+    MainFormHarness h;
+    h.writeConfig("[Aktualizacje]\r\nSerwer=https://updates.example.test/\r\n");
+    TMainForm* m = h.start();
+
+    // A missing manual is reported with its path; nothing is opened.
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("manual/software_Polski.pdf"));
+    h.find<QAction>("MainMenuHelpSoft")->trigger();
+    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
+    QVERIFY(h.shell.opened.isEmpty());
+
+    // A present one is handed to the desktop.
+    const QString manualFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/manual");
+    const bool madeFolder = QDir().mkdir(manualFolder);
+    QFile pdf(manualFolder + QStringLiteral("/interface.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    h.find<QAction>("MainMenuHelpInterface")->trigger();
+    pdf.remove();
+    if (madeFolder)
+        QDir().rmdir(manualFolder);
+    QCOMPARE(h.shell.opened.size(), 1);
+    QVERIFY(h.shell.opened[0].toLocalFile().endsWith(QStringLiteral("/manual/interface.pdf")));
+
+    QVERIFY(h.find<QAction>("MainMenuUpdate")->isEnabled());
+    h.find<QAction>("MainMenuUpdate")->trigger();
+    QCOMPARE(h.shell.opened.size(), 2);
+    QCOMPARE(h.shell.opened[1].toString(QUrl::FullyEncoded),
+             QStringLiteral("https://updates.example.test/update?corvusb=%1.0%20")
+                 .arg(QStringLiteral(CORVALD_VERSION)));
+    QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"), QStringLiteral("http://h/update?corvusb=1.2.3.4 "));
+    QCOMPARE(HelpCommands::updateAddress("http://h", "1.x"), QString());
+    QCOMPARE(HelpCommands::updateAddress({}, "1.2.3.4"), QString());
+    Q_UNUSED(m);
+}
+
+void TestMainForm::quitClosesTheWindow()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    h.find<QAction>("MainMenuQuit")->trigger();
+    QVERIFY(!m->isVisible());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "test_main_form.moc"

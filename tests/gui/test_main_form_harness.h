@@ -1,0 +1,97 @@
+#pragma once
+
+// A started program for the main window's tests: a private application-data
+// folder, scripted dialogs, recorded shell and sound, and the windows created
+// in their start-up order.
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/FormRegistry.h"
+#include "app/MainForm.h"
+#include "serial/ProgrammerDiscovery.h"
+#include "support/RecordingShell.h"
+#include "support/RecordingSound.h"
+#include "support/ScriptedDialogs.h"
+
+class MainFormHarness
+{
+public:
+    MainFormHarness()
+    {
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        qunsetenv("CORVALD_PORTS");
+        qunsetenv("CORVALD_STARTUP_PROBE");
+    }
+
+    QString settingsFolder() const { return home.path() + QStringLiteral("/Brenik System/Corvald"); }
+    QString configPath() const { return settingsFolder() + QStringLiteral("/config.txt"); }
+
+    void writeConfig(const QByteArray& text) const
+    {
+        QDir().mkpath(settingsFolder());
+        QFile f(configPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QByteArray readConfig() const
+    {
+        QFile f(configPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Creates the windows (the options dialog's start-up work included)
+    // without showing the main window.
+    TMainForm* create(const QStringList& arguments = {})
+    {
+        forms = std::make_unique<FormRegistry>(StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
+        forms->createAll();
+        main = forms->mainForm();
+        // A machine's own programmers never reach the tests.
+        setPorts({});
+        return main;
+    }
+
+    // Creates and shows the main window (its first showing included).
+    TMainForm* start(const QStringList& arguments = {})
+    {
+        create(arguments);
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main))
+            qWarning("main window not exposed");
+        return main;
+    }
+
+    void setPorts(const QStringList& names)
+    {
+        main->discovery().setLister([names] {
+            ProgrammerPortList list;
+            for (const QString& n : names)
+                list.append({n, {}});
+            return list;
+        });
+        main->discovery().refresh();
+        // The list may already be the same as the system's: refill anyway.
+        main->RefreshPorts();
+        main->UpdatePortPresent();
+    }
+
+    template <typename T = QObject>
+    T* find(const char* name) const
+    {
+        return main->findChild<T*>(QLatin1String(name));
+    }
+
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    RecordingSound sound;
+    std::unique_ptr<FormRegistry> forms;
+    TMainForm* main = nullptr;
+};
