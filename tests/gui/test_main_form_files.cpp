@@ -1,0 +1,316 @@
+// "Zapisz do pliku", "Ładuj z pliku", the start-up load of the default file
+// and the command-line load.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include "app/FileCommands.h"
+#include "app/MainStatusBar.h"
+#include "sheet/QelFileReader.h"
+#include "sheet/QelFileWriter.h"
+#include "sheet/SerialWord.h"
+#include "shell/Cp1250.h"
+#include "test_main_form_harness.h"
+
+namespace {
+
+const QString Caption = QStringLiteral("Corvald USB");
+
+// A sheet with one remote in slot 5, a named channel and an identifier.
+SettingsSheet sampleSheet()
+{
+    SettingsSheet s;
+    s.ClearSheet(true, true);
+    RemoteRecord& r = s.Remotes[5];
+    r.SerialWord = SerialWord::make(123456, true);
+    r.Counter = 77;
+    r.ButtonChannels = {1, 2, 4, 9};
+    r.CopyLock = 0;
+    r.Description.assign(u"Brama wjazdowa");
+    s.Channels[2].Time = 0;
+    s.Channels[2].Description.assign(u"Furtka");
+    s.Identifier.assign(u"Osiedle Zielone");
+    return s;
+}
+
+QString writeSample(const QString& folder, const QString& name = QStringLiteral("sample.qel"))
+{
+    const QString path = folder + u'/' + name;
+    const QString error = QelFileWriter::write(path, sampleSheet());
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return path;
+}
+
+QString writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+void verifySampleLoaded(TMainForm* m, const QString& path)
+{
+    const SettingsSheet expected = sampleSheet();
+    QCOMPARE(m->sheet().Remotes, expected.Remotes);
+    QCOMPARE(m->sheet().Channels, expected.Channels);
+    QCOMPARE(m->sheet().CurrentFileName, path);
+    QCOMPARE(m->findChild<QLineEdit*>("IdMemorySheetEdit")->text(), QStringLiteral("Osiedle Zielone"));
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(QFileInfo(path).fileName()));
+}
+
+} // namespace
+
+class TestMainFormFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileNameRules();
+    void saveWritesTheSheet_data();
+    void saveWritesTheSheet();
+    void failedSaveSaysWhyAndKeepsTheFlags();
+    void loadAsksItsQuestionsInOrder();
+    void loadReplacesTheSheet();
+    void newerVersionIsLoadedWithAMessage();
+    void damagedFileIsReported();
+    void defaultFileIsLoadedAtStartUp();
+    void missingDefaultFileIsReportedAtStartUp();
+    void commandLineLoadsAnAbsolutePathOnly();
+};
+
+void TestMainFormFiles::fileNameRules()
+{
+    QCOMPARE(FileCommands::defaultFileName(QDateTime(QDate(2024, 5, 7), QTime(3, 4, 9))),
+             QStringLiteral("2024-05-07_03_04_09.qel"));
+    QCOMPARE(FileCommands::withQelExtension("/a/b", 1), QStringLiteral("/a/b.qel"));
+    QCOMPARE(FileCommands::withQelExtension("/a/b.QEL", 1), QStringLiteral("/a/b.QEL"));
+    QCOMPARE(FileCommands::withQelExtension("/a/b.txt", 1), QStringLiteral("/a/b.txt.qel"));
+    QCOMPARE(FileCommands::withQelExtension("/a.d/b", 1), QStringLiteral("/a.d/b.qel"));
+    QCOMPARE(FileCommands::withQelExtension("/a/b", 2), QStringLiteral("/a/b"));
+    QCOMPARE(FileCommands::withQelExtension("/a/b.txt", 2), QStringLiteral("/a/b.txt"));
+}
+
+void TestMainFormFiles::saveWritesTheSheet_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "a" << 1 << "a.qel";
+    QTest::newRow("capitals kept") << "b.QEL" << 1 << "b.QEL";
+    QTest::newRow("txt gets qel") << "c.txt" << 1 << "c.txt.qel";
+    QTest::newRow("all files: as typed") << "d" << 2 << "d";
+}
+
+void TestMainFormFiles::saveWritesTheSheet()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QTemporaryDir folder;
+    m->sheet().SavedToDisk = false;
+    m->sheet().SavedToReceiver = false;
+    m->findChild<QLineEdit*>("IdMemorySheetEdit")->setText(QStringLiteral("Zapisany"));
+    h.dialogs.answerSaveFile(folder.filePath(chosen), filter);
+    m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
+
+    // The dialog offered the date-time name, the .qel filter and the stored folder.
+    const FileDialogRequest& asked = h.dialogs.fileRequests().first();
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.qel$"))
+                .match(asked.fileName)
+                .hasMatch());
+    QCOMPARE(asked.filter, QStringLiteral("Pliki nastaw (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"));
+
+    const QString path = folder.filePath(written);
+    QCOMPARE(QFileInfo(path).size(), QelFileWriter::EmptySheetSize + 8);
+    SettingsSheet back;
+    QCOMPARE(QelFileReader().read(path, back), QString());
+    QCOMPARE(back.Identifier.toString(), QStringLiteral("Zapisany"));
+    QCOMPARE(m->sheet().CurrentFileName, path);
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(written));
+    QVERIFY(m->sheet().SavedToDisk);
+    QVERIFY(!m->sheet().SavedToReceiver);
+    QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
+    QCOMPARE(m->settings().readString("Katalogi", "ZapisQel"), folder.path());
+
+    // The next save proposes the current file, in the folder last used.
+    h.dialogs.cancelSaveFile();
+    m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
+    QCOMPARE(h.dialogs.fileRequests().last().fileName, path);
+    QCOMPARE(h.dialogs.fileRequests().last().initialFolder, folder.path());
+}
+
+void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QTemporaryDir folder;
+    const QString target = folder.filePath("taken.qel");
+    QVERIFY(QDir().mkdir(target)); // a folder stands where the file would go
+    m->sheet().SavedToDisk = false;
+    h.dialogs.answerSaveFile(target).answerMessage(MbResult::Ok, QStringLiteral("Nazwa pliku: ") + target);
+    m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
+    QCOMPARE(h.dialogs.messages().last().caption, Caption);
+    QCOMPARE(h.dialogs.messages().last().flags & Mb::IconMask, unsigned(Mb::IconError));
+    QVERIFY(!m->sheet().SavedToDisk);
+    QVERIFY(m->sheet().CurrentFileName.isEmpty());
+    QCOMPARE(m->windowTitle(), Caption);
+    QVERIFY(QFileInfo(target).isDir());
+}
+
+void TestMainFormFiles::loadAsksItsQuestionsInOrder()
+{
+    QTemporaryDir folder;
+    const QString sample = writeSample(folder.path());
+    {
+        // Cancel on the first question ends the command.
+        MainFormHarness h;
+        TMainForm* m = h.start();
+        m->sheet().SavedToDisk = false;
+        m->sheet().SavedToReceiver = false;
+        h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
+        m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+        QVERIFY(h.dialogs.fileRequests().isEmpty());
+    }
+    {
+        // Disk: yes (the save dialog first), receiver: yes (the receiver write), then the open dialog.
+        MainFormHarness h;
+        TMainForm* m = h.start();
+        QSignalSpy receiverWrites(m, &TMainForm::saveChipRequested);
+        m->sheet().SavedToDisk = false;
+        m->sheet().SavedToReceiver = false;
+        h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
+            .answerSaveFile(folder.filePath("before.qel"))
+            .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
+            .answerOpenFile(sample);
+        m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+        QCOMPARE(receiverWrites.count(), 1);
+        QVERIFY(QFileInfo::exists(folder.filePath("before.qel")));
+        verifySampleLoaded(m, sample);
+        for (const auto& message : h.dialogs.messages()) {
+            QCOMPARE(message.caption, Caption);
+            QCOMPARE(message.flags, unsigned(Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3));
+        }
+    }
+}
+
+void TestMainFormFiles::loadReplacesTheSheet()
+{
+    QTemporaryDir folder;
+    const QString sample = writeSample(folder.path());
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QSignalSpy history(m, &TMainForm::historyStepRequested);
+    m->sheet().Remotes[700].SerialWord = 99; // replaced by the load
+    h.dialogs.answerOpenFile(sample);
+    m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+
+    verifySampleLoaded(m, sample);
+    QCOMPARE(m->sheet().Remotes[700].SerialWord, 0u);
+    QVERIFY(m->sheet().SavedToDisk);
+    QVERIFY(!m->sheet().SavedToReceiver);
+    QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
+    QCOMPARE(m->settings().readString("Katalogi", "OdczytQel"), folder.path());
+    QCOMPARE(m->link().GetRemote(5).SerialWord, SerialWord::make(123456, true)); // the receiver image follows
+    QCOMPARE(m->findChild<QTableView*>("StringGridRemote")->model()->index(5, 2).data().toString(),
+             QStringLiteral("Brama wjazdowa"));
+    QCOMPARE(history.count(), 1);
+    QCOMPARE(history[0][0].toInt(), 15);
+    QCOMPARE(history[0][1].toString(), QStringLiteral("Ładowanie arkusza z pliku"));
+
+    // A second load finds the receiver not written and asks about it; the open dialog starts where the last ended.
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("EEPROM")).cancelOpenFile();
+    m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+    QCOMPARE(h.dialogs.fileRequests().last().initialFolder, folder.path());
+}
+
+void TestMainFormFiles::newerVersionIsLoadedWithAMessage()
+{
+    QTemporaryDir folder;
+    QByteArray bytes = QelFileWriter::toBytes(sampleSheet());
+    bytes[4] = 3; // the format version word
+    const QString path = writeBytes(folder.filePath("v3.qel"), bytes);
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    h.dialogs.answerOpenFile(path).answerMessage(MbResult::Ok, QStringLiteral("Wersja pliku jest nowsza"));
+    m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(h.dialogs.messages()[0].flags & Mb::IconMask, unsigned(Mb::IconError));
+    verifySampleLoaded(m, path);
+}
+
+void TestMainFormFiles::damagedFileIsReported()
+{
+    QTemporaryDir folder;
+    const QString path = writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QSignalSpy history(m, &TMainForm::historyStepRequested);
+    h.dialogs.answerOpenFile(path).answerMessage(MbResult::Ok, QStringLiteral("Nierozpoznana wersja pliku"));
+    m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
+    QVERIFY(h.dialogs.messages()[0].text.endsWith(QStringLiteral("\r\nNazwa pliku: ") + path));
+    QCOMPARE(m->windowTitle(), Caption);
+    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+    QCOMPARE(history.count(), 0);
+}
+
+void TestMainFormFiles::defaultFileIsLoadedAtStartUp()
+{
+    QTemporaryDir folder;
+    const QString sample = writeSample(folder.path(), QStringLiteral("domyślny.qel"));
+    MainFormHarness h;
+    // The store is CP1250: write the path that way.
+    h.writeConfig("[Automatyzacja]\r\nNastawyDomyslne=" + Cp1250::encode(sample) +
+                  "\r\nLadujNastawyDomyslne=Tak\r\nLadujNastawyEprom=Nie\r\n");
+    TMainForm* m = h.create();
+    verifySampleLoaded(m, sample);
+    // No questions, and the flags are not changed.
+    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+    QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
+    QCOMPARE(m->link().GetRemote(5).SerialWord, 0u); // the receiver image is not touched
+}
+
+void TestMainFormFiles::missingDefaultFileIsReportedAtStartUp()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.qel");
+    MainFormHarness h;
+    h.writeConfig("[Automatyzacja]\r\nNastawyDomyslne=" + missing.toLocal8Bit() + "\r\nLadujNastawyDomyslne=Tak\r\n");
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Błąd otwierania pliku"));
+    TMainForm* m = h.start();
+    QCOMPARE(h.dialogs.messages()[0].caption, Caption);
+    QCOMPARE(m->windowTitle(), Caption);
+}
+
+void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
+{
+    QTemporaryDir folder;
+    const QString sample = writeSample(folder.path());
+    {
+        MainFormHarness h;
+        TMainForm* m = h.create({QStringLiteral("--port"), QStringLiteral("/dev/pts/77"), sample});
+        QVERIFY(m->sheet().CurrentFileName.isEmpty()); // loaded at the first showing, not before
+        m->show();
+        verifySampleLoaded(m, sample);
+        QVERIFY(m->sheet().SavedToDisk && !m->sheet().SavedToReceiver);
+        QCOMPARE(m->arguments().ports, QStringList{"/dev/pts/77"});
+    }
+    {
+        // A relative path is ignored without a word, and so is a port's path.
+        QDir::setCurrent(folder.path());
+        MainFormHarness h;
+        TMainForm* m = h.start({QStringLiteral("sample.qel")});
+        QCOMPARE(m->windowTitle(), Caption);
+        QVERIFY(m->sheet().CurrentFileName.isEmpty());
+        QCOMPARE(StartupArguments::parse({"corvald", "--port", sample}).settingsFile, QString());
+        QCOMPARE(StartupArguments::parse({"corvald", sample, "--port", "/dev/x"}).settingsFile, QString());
+    }
+}
+
+QTEST_MAIN(TestMainFormFiles)
+#include "test_main_form_files.moc"
