@@ -34,6 +34,7 @@ private Q_SLOTS:
     void closeQuestions();
     void receiverQuestionRunsTheReceiverWrite();
     void portListFollowsTheProgrammers();
+    void portsNamedOnTheCommandLineOrInTheEnvironmentAreListed();
     void timerAutomatConnectsOnceWhenAsked();
     void hintsGoToStatusPanelOne();
     void manualsAndUpdatePage();
@@ -331,6 +332,30 @@ void TestMainForm::portListFollowsTheProgrammers()
     h.setPorts({});
     QCOMPARE(ports->count(), 0);
     QVERIFY(!connect->isEnabled());
+}
+
+void TestMainForm::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed()
+{
+    // A simulator's pty (here: any existing path) is listed like a programmer.
+    MainFormHarness h;
+    QTemporaryDir ptys;
+    const QString fromEnvironment = ptys.filePath("sim-a");
+    const QString fromCommandLine = ptys.filePath("sim-b");
+    for (const QString& path : {fromEnvironment, fromCommandLine}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("CORVALD_PORTS", fromEnvironment.toLocal8Bit() + ":" + ptys.filePath("gone").toLocal8Bit());
+    FormRegistry forms(StartupArguments::parse({"corvald", "--port", fromCommandLine}));
+    forms.createAll();
+    qunsetenv("CORVALD_PORTS");
+    auto* ports = forms.mainForm()->findChild<QComboBox*>("ComboBoxPorts");
+    QStringList listed;
+    for (int i = 0; i < ports->count(); ++i)
+        listed << ports->itemText(i);
+    QVERIFY2(listed.contains(fromEnvironment) && listed.contains(fromCommandLine), qPrintable(listed.join(u' ')));
+    QVERIFY(!listed.contains(ptys.filePath("gone")));
+    QVERIFY(forms.mainForm()->findChild<QPushButton*>("ButtonConnect")->isEnabled());
 }
 
 void TestMainForm::timerAutomatConnectsOnceWhenAsked()
