@@ -1,17 +1,17 @@
 #include "app/DataOperationsPanel.h"
 
 #include <QPushButton>
-#include <QStyle>
 
+#include "app/AppIcon.h"
 #include "app/PanelKit.h"
 
 namespace {
 
 QPushButton* button(QWidget* group, const char* name, const QString& caption, const QString& hint,
-                    QStyle::StandardPixmap icon)
+                    const char* icon)
 {
     auto* b = Hints::named<QPushButton>(group, name, caption);
-    b->setIcon(group->style()->standardIcon(icon));
+    b->setIcon(AppIcon::picture(icon));
     Hints::set(b, hint);
     PanelKit::add(group, b);
     return b;
@@ -26,32 +26,33 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
     QGroupBox* read = PanelKit::group(this, "GroupBox1", "ReadLabel", QStringLiteral("Odczyt"));
     ToolBtnLoadFile = button(read, "ToolBtnLoadFile", QStringLiteral("Ładuj z pliku"),
                              QStringLiteral("Wczytuje nastawy QEL ORV z pliku na dysku do arkusza nastaw"),
-                             QStyle::SP_DialogOpenButton);
+                             "load-file");
     ToolBtnLoadChip = button(read, "ToolBtnLoadChip", QStringLiteral("Ładuj z odbiornika"),
                              QStringLiteral("Wczytuje nastawy QEL ORV z pamięci EEPROM do arkusza nastaw"),
-                             QStyle::SP_ArrowDown);
+                             "load-chip");
     ToolBtnLoadChip->setEnabled(false);
 
     QGroupBox* write = PanelKit::group(this, "GroupBox2", "WriteLabel", QStringLiteral("Zapis"));
     ToolBtnSaveFile = button(write, "ToolBtnSaveFile", QStringLiteral("Zapisz do pliku"),
                              QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"),
-                             QStyle::SP_DialogSaveButton);
+                             "save-file");
     ToolBtnSaveChip = button(write, "ToolBtnSaveChip", QStringLiteral("Zapisz do odbiornika"),
                              QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV w pamięci EEPROM"),
-                             QStyle::SP_ArrowUp);
+                             "save-chip");
     ToolBtnSaveChip->setEnabled(false);
     ToolBtnAutosave = Toggle::make(write, "ToolBtnAutosave", QStringLiteral("Autozapis do odbiornika"), 1);
+    ToolBtnAutosave->setIcon(AppIcon::picture("autosave"));
     PanelKit::add(write, ToolBtnAutosave);
 
     QGroupBox* others = PanelKit::group(this, "GroupBox3", "LabelOthers", QStringLiteral("Pozostałe"));
     ToolBtnScan = button(others, "ToolBtnScan", QStringLiteral("Wyszukiwanie opisu do nastaw"),
                          QStringLiteral("Odnajduje najbardziej dopasowane pliki z opisem do widocznego arkusza nastaw"),
-                         QStyle::SP_FileDialogContentsView);
+                         "scan");
     ToolButtonReduction = button(others, "ToolButtonReduction", QStringLiteral("Kompaktowanie"),
                                  QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"),
-                                 QStyle::SP_ArrowUp);
+                                 "compact");
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
-                             QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), QStyle::SP_TrashIcon);
+                             QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
     // The search and the sheet-wide commands are not built yet: shown, not usable.
     ToolBtnScan->setEnabled(false);
     ToolButtonReduction->setEnabled(false);

@@ -28,6 +28,7 @@
 #include "events/EventsPage.h"
 #include "link/ImageSheetCopy.h"
 #include "link/PortList.h"
+#include "link/PortPrefetch.h"
 #include "link/PortsPanel.h"
 #include "sheet/IdentifierPanel.h"
 #include "serial/ProgrammerDiscovery.h"
@@ -65,6 +66,8 @@ TOptionsForm* TMainForm::optionsForm() const
 
 void TMainForm::FormCreate(const QString& settingsPath)
 {
+    // The system's port list takes long to read: it is read meanwhile.
+    PortPrefetch prefetch;
     setWindowIcon(AppIcon::icon());
     setMinimumSize(MinimumSize);
     QSize size = DesignedClientSize;
@@ -107,7 +110,8 @@ void TMainForm::FormCreate(const QString& settingsPath)
     // Device notifications: the discovery re-reads the port list every second
     // and reports a change of it.
     m_discovery = new ProgrammerDiscovery(this);
-    m_discovery->setExplicitPorts(m_arguments.ports + ProgrammerDiscovery::portsFromEnvironment());
+    m_discovery->setExplicitPorts(m_arguments.ports);
+    m_discovery->setLister(prefetch.lister(m_arguments.ports + ProgrammerDiscovery::portsFromEnvironment()));
     m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link, *m_discovery, this);
     m_discovery->start();
 

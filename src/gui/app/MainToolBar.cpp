@@ -1,16 +1,16 @@
 #include "app/MainToolBar.h"
 
-#include <QStyle>
 #include <QToolButton>
 
+#include "app/AppIcon.h"
 #include "app/Hints.h"
 
 namespace {
 
-QToolButton* button(QToolBar* bar, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+QToolButton* button(QToolBar* bar, const char* name, const QString& hint, const char* icon)
 {
     auto* b = Hints::named<QToolButton>(bar, name);
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(AppIcon::picture(icon));
     b->setFixedSize(27, 26);
     Hints::set(b, hint);
     b->setEnabled(false); // the clipboard and the history enable them
@@ -27,12 +27,12 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent)
     setFloatable(false);
     setIconSize(QSize(20, 20));
     ToolButtonCut = button(this, "ToolButtonCut", QStringLiteral("Wycina zaznaczony element do pamięci"),
-                           QStyle::SP_DialogDiscardButton);
+                           "cut");
     ToolButtonCopy = button(this, "ToolButtonCopy", QStringLiteral("Kopiuje zaznaczony element do pamięci"),
-                            QStyle::SP_FileDialogNewFolder);
+                            "copy");
     ToolButtonPaste = button(this, "ToolButtonPaste", QStringLiteral("Wkleja z pamięci do zaznaczonego elementu"),
-                             QStyle::SP_DialogApplyButton);
+                             "paste");
     addSeparator();
-    ToolButtonUndo = button(this, "ToolButtonUndo", QStringLiteral("Cofa zmianę"), QStyle::SP_ArrowBack);
-    ToolButtonRedo = button(this, "ToolButtonRedo", QStringLiteral("Ponawia cofniętą zmianę"), QStyle::SP_ArrowForward);
+    ToolButtonUndo = button(this, "ToolButtonUndo", QStringLiteral("Cofa zmianę"), "undo");
+    ToolButtonRedo = button(this, "ToolButtonRedo", QStringLiteral("Ponawia cofniętą zmianę"), "redo");
 }

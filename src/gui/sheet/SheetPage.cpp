@@ -4,12 +4,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AppIcon.h"
 #include "app/Hints.h"
 #include "sheet/ChannelGridModel.h"
 #include "sheet/RemoteGridModel.h"
@@ -37,10 +37,10 @@ QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* mode
     return grid;
 }
 
-QToolButton* makeToolButton(QToolBar* bar, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+QToolButton* makeToolButton(QToolBar* bar, const char* name, const QString& hint, const char* icon)
 {
     auto* b = Hints::named<QToolButton>(bar, name);
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(AppIcon::picture(icon));
     Hints::set(b, hint);
     b->setEnabled(false); // the remote editor and grid commands wire and enable these
     bar->addWidget(b);
@@ -79,11 +79,11 @@ void SheetPage::buildRemotes(const SettingsSheet& sheet)
     ToolBarRemotes = Hints::named<QToolBar>(LabelRemotes, "ToolBarRemotes");
     ToolBarRemotes->setIconSize(QSize(16, 16));
     ToolButtonRemoteAdd = makeToolButton(ToolBarRemotes, "ToolButtonRemoteAdd", QStringLiteral("Dodaje pilot do arkusza"),
-                                         QStyle::SP_FileDialogNewFolder);
+                                         "add");
     ToolButtonRemoteEdit = makeToolButton(ToolBarRemotes, "ToolButtonRemoteEdit",
-                                          QStringLiteral("Edycja pilota w arkuszu"), QStyle::SP_FileDialogDetailedView);
+                                          QStringLiteral("Edycja pilota w arkuszu"), "edit");
     ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel", QStringLiteral("Usuwa pilota z arkusza"),
-                                         QStyle::SP_TrashIcon);
+                                         "delete");
     remoteModel = new RemoteGridModel(sheet, this);
     StringGridRemote = makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
     box->addWidget(ToolBarRemotes);
@@ -99,7 +99,7 @@ void SheetPage::buildChannels(const SettingsSheet& sheet)
     ToolBarChannels = Hints::named<QToolBar>(LabelChannels, "ToolBarChannels");
     ToolBarChannels->setIconSize(QSize(16, 16));
     ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
-                                           QStringLiteral("Edycja zaznaczonego kanału"), QStyle::SP_FileDialogDetailedView);
+                                           QStringLiteral("Edycja zaznaczonego kanału"), "edit");
     channelModel = new ChannelGridModel(sheet, this);
     StringGridChannels = makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
     box->addWidget(ToolBarChannels);
