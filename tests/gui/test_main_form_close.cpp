@@ -1,0 +1,215 @@
+// The main window's close sequence with a receiver (the simulator on a pty),
+// the tray, the application-wide handlers and the window's own commands.
+#include <QCheckBox>
+#include <QDialog>
+#include <QProcess>
+#include <QPushButton>
+
+#include "app/MainTray.h"
+#include "app/OptionsForm.h"
+#include "app/ToggleButton.h"
+#include "test_main_form_harness.h"
+
+namespace {
+
+// orv-sim on a pty linked at a path of our own; stopped with the object.
+class Simulator
+{
+public:
+    explicit Simulator(const QString& link) : m_link(link)
+    {
+        m_process.setProgram(QStringLiteral(CORVALD_BIN_DIR "/orv-sim"));
+        m_process.setArguments({QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")});
+        m_process.start();
+    }
+    ~Simulator()
+    {
+        m_process.closeWriteChannel();
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool waitReady()
+    {
+        QByteArray out;
+        while (!out.contains("ready ")) {
+            if (!m_process.waitForReadyRead(15000))
+                return false;
+            out += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+    void command(const QByteArray& line) { m_process.write(line + '\n'); }
+
+private:
+    QString m_link;
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestMainFormClose : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void signOffFirstThenCloseOnTheNextCall();
+    void silentReceiverAsksWhetherToClose();
+    void closingWithTheFloatingRemoteHidesToTheTray();
+    void minimizingHidesTheProgressWindow();
+    void optionsAboutAndTheAutosaveToggle();
+    void titleShowsTheFileNameOnly();
+};
+
+void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
+{
+    QTemporaryDir folder;
+    const QString port = folder.filePath("orv");
+    Simulator sim(port);
+    QVERIFY(sim.waitReady());
+
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QVERIFY(m->link().Open(port));
+    m->setConnectedPort(port);
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().Version().known() && m->link().IsReady(), 15000);
+
+    // Everything saved: the receiver is signed off and the window waits.
+    QVERIFY(!m->close());
+    QVERIFY(m->ClosePending);
+    QVERIFY(m->link().WritesDisabled());
+    QVERIFY(m->isVisible());
+    QVERIFY(!QFileInfo::exists(h.configPath()));
+
+    // The connection's next dispatch calls close() again: now it closes, and
+    // with no connection control present the port is closed here.
+    QSignalSpy disconnects(m, &TMainForm::disconnectRequested);
+    QVERIFY(m->close());
+    QCOMPARE(disconnects.count(), 1);
+    QVERIFY(!m->link().IsRunning());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+void TestMainFormClose::silentReceiverAsksWhetherToClose()
+{
+    QTemporaryDir folder;
+    const QString port = folder.filePath("orv");
+    Simulator sim(port);
+    QVERIFY(sim.waitReady());
+
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QVERIFY(m->link().Open(port));
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().IsReady(), 15000);
+    sim.command("unplug 600");
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().IsReconnecting() || !m->link().IsReady(), 30000);
+
+    // No: the usual questions follow (here the disk question, cancelled).
+    m->sheet().SavedToDisk = false;
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urzadzeniem."))
+        .answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
+    QVERIFY(!m->close());
+    QVERIFY(m->isVisible());
+
+    // Yes: the window closes at once, unsaved changes or not.
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy zamknąć program?"));
+    QVERIFY(m->close());
+    QCOMPARE(h.dialogs.messages().size(), 3);
+    const auto& first = h.dialogs.messages().first();
+    QCOMPARE(first.caption, QStringLiteral("Corvald USB"));
+    QCOMPARE(first.flags, unsigned(Mb::YesNo | Mb::IconQuestion | Mb::DefButton2));
+}
+
+void TestMainFormClose::closingWithTheFloatingRemoteHidesToTheTray()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QWidget remote;
+    remote.show();
+    m->setRemoteWindow(&remote);
+
+    QVERIFY(!m->close());
+    QVERIFY(!m->isVisible());
+    QVERIFY(remote.isVisible());
+    QVERIFY(m->tray()->isShown());
+    QVERIFY(!QFileInfo::exists(h.configPath()));
+
+    // The tray's double click brings the window back; the icon stays.
+    m->tray()->TrayIconDblClick();
+    QVERIFY(m->isVisible());
+    QVERIFY(m->tray()->isShown());
+
+    // "Koniec" closes the remote first, then the window.
+    h.find<QAction>("MainMenuQuit")->trigger();
+    QVERIFY(!remote.isVisible());
+    QVERIFY(!m->isVisible());
+    QVERIFY(!h.find<ToggleButton>("ButtonRemoteShow")->Down());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+void TestMainFormClose::minimizingHidesTheProgressWindow()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QWidget progress;
+    progress.show();
+    m->setProgressWindow(&progress);
+    m->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!progress.isVisible());
+    m->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(progress.isVisible());
+
+    // Hidden before the minimize: it stays hidden after the restore.
+    progress.hide();
+    m->setWindowState(Qt::WindowMinimized);
+    m->setWindowState(Qt::WindowNoState);
+    QTest::qWait(10);
+    QVERIFY(!progress.isVisible());
+}
+
+void TestMainFormClose::optionsAboutAndTheAutosaveToggle()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    auto* autosave = h.find<ToggleButton>("ToolBtnAutosave");
+    QVERIFY(autosave->Down());
+
+    // The toggle sets the option and the store (in memory only).
+    autosave->click();
+    QVERIFY(!autosave->Down());
+    QVERIFY(!m->optionsForm()->AutoSave());
+    QCOMPARE(m->settings().readString("Automatyzacja", "ZapiszZmianyNatychmiast"), QStringLiteral("Nie"));
+    QVERIFY(!QFileInfo::exists(h.configPath()));
+
+    // After "Opcje" the toggle shows the dialog's box.
+    h.dialogs.answerExec([](QDialog* options) {
+        options->findChild<QCheckBox*>("CBAutoSave")->setChecked(true);
+        options->findChild<QPushButton*>("ButtonOk")->click();
+    });
+    h.find<QAction>("MenuOptions")->trigger();
+    QCOMPARE(h.dialogs.executed(), QStringList{"OptionsForm"});
+    QVERIFY(autosave->Down());
+
+    h.dialogs.answerExec(QDialog::Accepted);
+    h.find<QAction>("MainMenuAbout")->trigger();
+    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("AboutForm"));
+}
+
+void TestMainFormClose::titleShowsTheFileNameOnly()
+{
+    MainFormHarness h;
+    TMainForm* m = h.create();
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("Corvald USB")},
+        {QStringLiteral("/home/ala/nastawy/brama.qel"), QStringLiteral("Corvald USB [brama.qel]")},
+        {QStringLiteral("C:\\Nastawy\\Osiedle\\furtka.qel"), QStringLiteral("Corvald USB [furtka.qel]")},
+        {QStringLiteral("D:plik.qel"), QStringLiteral("Corvald USB [plik.qel]")},
+    };
+    for (const auto& [name, title] : cases) {
+        m->UpdateTitle(name);
+        QCOMPARE(m->windowTitle(), title);
+    }
+}
+
+QTEST_MAIN(TestMainFormClose)
+#include "test_main_form_close.moc"
