@@ -98,6 +98,7 @@ bool Qel_Orv_Wr727Tx::Close()
     std::lock_guard lock(m_mainMutex);
     const bool ok = closePort();
     m_port.reset();
+    m_portOpen = false;
     return ok;
 }
 

@@ -129,6 +129,7 @@ void Qel_Orv_Wr727Tx::workerMain()
     std::lock_guard lock(m_jobMutex);
     m_closeOk = closed;
     m_port.reset();
+    m_portOpen = false;
 }
 
 bool Qel_Orv_Wr727Tx::openPort()
