@@ -253,6 +253,18 @@ bool Simulator::runCommand(const QByteArray& line)
         say("end");
         return true;
     }
+    if (verb == "status" && words.size() == 1) {
+        // For scripts and tests that need to know how far a client has got.
+        const ReceiverModel::Counters c = m_model.counters();
+        say(QByteArray("status requests=") + QByteArray::number(quint64(c.requests))
+            + " dropped=" + QByteArray::number(quint64(c.dropped))
+            + " corrupted=" + QByteArray::number(quint64(c.corrupted))
+            + " busy=" + QByteArray::number(quint64(c.busy))
+            + " bad=" + QByteArray::number(quint64(c.badChecksums))
+            + " awake=" + (m_model.awake() ? "1" : "0")
+            + " plugged=" + (m_pty.isOpen() ? "1" : "0"));
+        return true;
+    }
     if (verb == "press" && words.size() == 3) {
         std::uint32_t serial = 0;
         bool buttonOk = false;
@@ -280,7 +292,7 @@ bool Simulator::runCommand(const QByteArray& line)
         std::fprintf(stderr, "orv-sim: usage: unplug SECONDS (0..3600)\n");
         return true;
     }
-    std::fprintf(stderr, "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | quit)\n",
+    std::fprintf(stderr, "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | status | quit)\n",
                  line.simplified().constData());
     return true;
 }
