@@ -129,15 +129,15 @@ bool SimProcess::dump(ReceiverImage* image)
     return false;
 }
 
-long long SimProcess::requests()
+long long SimProcess::status(const QByteArray& key)
 {
     command("status");
     const QByteArray line = waitForLine("status ");
-    const qsizetype at = line.indexOf("requests=");
-    if (at < 0)
-        return -1;
-    const QByteArray value = line.mid(at + 9).split(' ').value(0);
-    return value.toLongLong();
+    for (const QByteArray& field : line.split(' ')) {
+        if (field.startsWith(key + '='))
+            return field.mid(key.size() + 1).toLongLong();
+    }
+    return -1;
 }
 
 int SimProcess::quit()
@@ -148,15 +148,19 @@ int SimProcess::quit()
     return m_process->exitCode();
 }
 
-CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env, int ceilingMs)
+std::unique_ptr<QProcess> startCli(const QStringList& arguments, const QProcessEnvironment& env)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->start(SimProcess::binary(QStringLiteral("corvald-cli")), arguments);
+    process->waitForStarted(SimProcess::CeilingMs);
+    process->closeWriteChannel();
+    return process;
+}
+
+CliRun finishCli(QProcess& process, int ceilingMs)
 {
     CliRun run;
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(SimProcess::binary(QStringLiteral("corvald-cli")), arguments);
-    if (!process.waitForStarted(ceilingMs))
-        return run;
-    process.closeWriteChannel();
     run.finished = process.waitForFinished(ceilingMs);
     if (!run.finished) {
         process.kill();
@@ -166,6 +170,12 @@ CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env, int 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env, int ceilingMs)
+{
+    auto process = startCli(arguments, env);
+    return finishCli(*process, ceilingMs);
 }
 
 bool waitUntil(const std::function<bool()>& done, int ceilingMs, int stepMs)

@@ -39,8 +39,9 @@ public:
     QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = CeilingMs);
     // The receiver's memory as the simulator holds it now.
     bool dump(ReceiverImage* image);
-    // The number of good requests the simulator has received so far (-1 on failure).
-    long long requests();
+    // A figure of the "status" line (requests, awake, pressbits, ...); -1 on failure.
+    long long status(const QByteArray& key);
+    long long requests() { return status("requests"); }
     // Stops it with "quit" and waits for the exit; its exit code.
     int quit();
 
@@ -62,6 +63,11 @@ struct CliRun
     QByteArray err;
     bool finished = false;
 };
+
+// Starts corvald-cli without waiting; finishCli collects it.
+std::unique_ptr<QProcess> startCli(const QStringList& arguments,
+                                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+CliRun finishCli(QProcess& process, int ceilingMs = 180000);
 
 CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
               int ceilingMs = 180000);

@@ -262,6 +262,8 @@ bool Simulator::runCommand(const QByteArray& line)
             + " busy=" + QByteArray::number(quint64(c.busy))
             + " bad=" + QByteArray::number(quint64(c.badChecksums))
             + " awake=" + (m_model.awake() ? "1" : "0")
+            + " pressbits=" + QByteArray::number(m_model.lastPressBits())
+            + " pressframes=" + QByteArray::number(quint64(m_model.pressFrames()))
             + " plugged=" + (m_pty.isOpen() ? "1" : "0"));
         return true;
     }
