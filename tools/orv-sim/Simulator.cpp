@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "SimMemory.h"
@@ -96,6 +97,9 @@ void Simulator::unplug(double seconds)
 int Simulator::run()
 {
     installSignals();
+    // Answers are due at exact instants under --wire-timing; the default
+    // 50 us of timer slack would add to every one of them.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     if (!plugIn())
         return finish(1);
     while (!m_quit) {
