@@ -4,15 +4,19 @@
 
 #include <QFile>
 
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "link/AnswerFrame.h"
+#include "link/ImageSheetCopy.h"
 #include "link/Qel_Orv_Wr727Tx.h"
 #include "link/ReceiverModel.h"
 #include "serial/ProgrammerDiscovery.h"
 #include "serial/QtSerialPort.h"
 #include "serial/SerialOpenFailure.h"
+#include "sheet/QelFileWriter.h"
+#include "sheet/SettingsSheet.h"
 #include "support_sim.h"
 
 namespace {
@@ -277,4 +281,34 @@ TEST(LinkSim, PermissionFailureNamesTheGroupAndTheFix)
     EXPECT_TRUE(error.text.contains(QStringLiteral("'dialout'")));
     EXPECT_TRUE(error.text.contains(QStringLiteral("usermod -aG dialout")));
     EXPECT_TRUE(error.text.contains(QStringLiteral("log in again")));
+}
+
+// The simulator's memory can come from a settings file, and --save keeps it
+// on exit as the receiver last held it.
+TEST(LinkSim, SimulatorMemoryFromASettingsFileAndSavedOnExit)
+{
+    SimProcess sim;
+    auto sheet = std::make_unique<SettingsSheet>();
+    CopyImageToSheet(ReceiverModel::RandomMemory(51), *sheet);
+    const QString file = sim.filePath("start.qel");
+    ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
+    ASSERT_TRUE(sim.start({"--qel", file, "--save", sim.filePath("saved.bin")}));
+
+    ReceiverImage held;
+    ASSERT_TRUE(sim.dump(&held));
+    auto fromSim = std::make_unique<SettingsSheet>();
+    CopyImageToSheet(held, *fromSim);
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
+        ASSERT_TRUE(fromSim->Remotes[std::size_t(s)] == sheet->Remotes[std::size_t(s)]) << "slot " << s;
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
+        EXPECT_TRUE(fromSim->Channels[std::size_t(c)] == sheet->Channels[std::size_t(c)]) << "channel " << c;
+
+    sim.command("press 5 1"); // no such remote: memory unchanged, an N frame
+    ASSERT_EQ(sim.waitForLine("pressed"), "pressed N");
+    EXPECT_EQ(sim.quit(), 0);
+    QFile saved(sim.filePath("saved.bin"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              QByteArray(reinterpret_cast<const char*>(held.bytes().data()), ReceiverImage::Size));
+    EXPECT_FALSE(QFile::exists(sim.linkPath()));
 }
