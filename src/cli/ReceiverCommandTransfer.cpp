@@ -1,4 +1,6 @@
 // corvald-cli receiver read | write: the link's whole-memory transfers.
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -91,6 +93,11 @@ int read(const LinkArguments& args)
     if (outPath.isEmpty()) {
         err(QStringLiteral("corvald-cli: receiver read needs --out FILE (see 'corvald-cli receiver --help')\n"));
         return Cli::ExitUsage;
+    }
+    // Found out before a transfer of ten seconds, not after it.
+    if (!QFileInfo(outPath).absoluteDir().exists()) {
+        err(QStringLiteral("corvald-cli: cannot write %1: no such folder\n").arg(outPath));
+        return Cli::ExitFailure;
     }
     auto sheet = std::make_unique<SettingsSheet>();
     // The descriptions stay, as a whole load from the receiver keeps the sheet's.
