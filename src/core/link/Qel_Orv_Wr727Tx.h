@@ -43,6 +43,14 @@ struct FirmwareVersion
 // so an idle link costs next to nothing. Requests from another thread are
 // handed to the worker (which owns the port) and their result is waited for.
 //
+// Typical use: Open(name); wait until PinCheckDone() (the version answer and
+// the settings block's PIN have arrived) and compare PinText() when
+// PinRequired(); StartReadAll() and wait for ReadAllDone(), then
+// CopyImageToSheet(); or CopySheetToImage(), StartWriteAll() and wait for
+// WriteAllDone(). Drain PopAnswer() regularly (T and N signals arrive there).
+// End with SignOff() and Close(); Close waits briefly for the sign-off to leave.
+// A lost receiver is reconnected by the worker itself (IsReconnecting()).
+//
 // Tests: SetManualPolling(true) before Open keeps everything on the calling
 // thread; the test then drives PollStep() with a FakeClock.
 class Qel_Orv_Wr727Tx
