@@ -1,0 +1,60 @@
+#include "link/ImageSheetCopy.h"
+
+#include "link/Qel_Orv_Wr727Tx.h"
+#include "link/ReceiverImage.h"
+#include "sheet/SettingsSheet.h"
+
+void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
+{
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
+        const DeviceRemote r = image.GetRemote(s);
+        RemoteRecord& slot = sheet.Remotes[std::size_t(s)];
+        slot.SerialWord = r.SerialWord;
+        slot.Counter = r.Counter;
+        for (int i = 0; i < 4; ++i)
+            slot.ButtonChannels[std::size_t(i)] = std::uint16_t((r.ChannelMap >> (4 * i)) & 0x0F);
+        slot.CopyLock = r.CopyLock ? 1 : 0;
+    }
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
+        ChannelRecord& channel = sheet.Channels[std::size_t(c)];
+        channel.Time = image.ChannelTime(c);
+        channel.Transient = image.ChannelTransient(c) ? 1 : 0;
+        channel.DoublePress = image.ChannelDoublePress(c) ? 1 : 0;
+    }
+}
+
+void CopySheetToImage(const SettingsSheet& sheet, ReceiverImage& image)
+{
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
+        const RemoteRecord& slot = sheet.Remotes[std::size_t(s)];
+        std::uint16_t map = 0;
+        for (int i = 0; i < 4; ++i)
+            map = std::uint16_t(map | ((slot.ButtonChannels[std::size_t(i)] & 0x0F) << (4 * i)));
+        // Bit 31 of the receiver's word is the copy lock; the sheet keeps that apart.
+        image.PutRemote(s, slot.SerialWord & 0x7FFFFFFFu, slot.Counter, map, slot.CopyLock != 0);
+    }
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
+        const ChannelRecord& channel = sheet.Channels[std::size_t(c)];
+        image.SetChannelTime(c, channel.Time);
+        image.SetChannelTransient(c, channel.Transient != 0);
+        image.SetChannelDoublePress(c, channel.DoublePress != 0);
+    }
+}
+
+void ClearSheet(SettingsSheet& sheet, ReceiverImage& image, bool remotes, bool channels)
+{
+    sheet.ClearSheet(remotes, channels);
+    if (remotes)
+        image.ClearRemotes();
+    if (channels)
+        image.ResetChannels();
+}
+
+void ClearSheet(SettingsSheet& sheet, Qel_Orv_Wr727Tx& link, bool remotes, bool channels)
+{
+    sheet.ClearSheet(remotes, channels);
+    if (remotes)
+        link.ClearImage(channels);
+    else if (channels)
+        link.WithImage([](ReceiverImage& image) { image.ResetChannels(); });
+}
