@@ -219,6 +219,8 @@ TEST_F(LinkFixture, PauseEndsEarlyWhenTheProgrammerIsUnplugged)
     advance(10);
     link.SetPortPresent(false);
     EXPECT_FALSE(link.IsPaused());
+    link.SetPortPresent(true); // back before the worker stepped: the pause stays over
+    EXPECT_FALSE(link.IsPaused());
 }
 
 TEST_F(LinkFixture, SignOffRefusesEveryLaterWriteUntilTheNextOpen)
