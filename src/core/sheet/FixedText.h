@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "shell/Cp1250.h"
@@ -41,8 +40,10 @@ public:
     {
         const auto nul = cp1250.find('\0');
         const std::size_t n = std::min({cp1250.size(), nul, MaxLength});
-        m_bytes.fill('\0');
-        std::memcpy(m_bytes.data(), cp1250.data(), n);
+        // Built aside, so a source inside this very buffer is read before it is cleared.
+        std::array<char, Capacity> bytes{};
+        std::copy_n(cp1250.data(), n, bytes.data());
+        m_bytes = bytes;
     }
     void assignBytes(const QByteArray& cp1250) { assignBytes(std::string_view(cp1250.constData(), cp1250.size())); }
     // Stores a Unicode text, converted to CP1250 and cut to MaxLength characters.
@@ -52,11 +53,7 @@ public:
     // The raw buffer, for the fixed binary forms.
     const std::array<char, Capacity>& raw() const { return m_bytes; }
     // Loads a raw buffer; the terminator is enforced.
-    void setRaw(const char* data)
-    {
-        std::memcpy(m_bytes.data(), data, Capacity);
-        assignBytes(std::string_view(m_bytes.data(), Capacity));
-    }
+    void setRaw(const char* data) { assignBytes(std::string_view(data, Capacity)); }
 
     bool operator==(const FixedText&) const = default;
 

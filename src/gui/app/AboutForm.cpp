@@ -1,0 +1,159 @@
+#include "app/AboutForm.h"
+
+#include "desktop/Shell.h"
+#include "shell/SettingsFile.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("OProgramie");
+const QString kProgramName = QStringLiteral("Corvald USB");
+
+QLabel* linkLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+AboutDetails AboutDetails::defaults()
+{
+    AboutDetails details;
+    details.makerLines = {QStringLiteral("ul. Przykładowa 1, 00-001 Miasto"),
+                          QStringLiteral("tel./fax +48 00 000 00 00"),
+                          QStringLiteral("e-mail: biuro@brenik.example")};
+    details.makerEmail = QStringLiteral("biuro@brenik.example");
+    details.author1 = QStringLiteral("Jan Kowalski");
+    details.author2 = QStringLiteral("Anna Nowak");
+    details.authorsPage = QUrl(QStringLiteral("https://brenik.example/autorzy"));
+    return details;
+}
+
+AboutDetails AboutDetails::fromSettings(const SettingsFile& settings)
+{
+    AboutDetails details = defaults();
+    const QString address = settings.readString(kSection, QStringLiteral("Adres"));
+    const QString phone = settings.readString(kSection, QStringLiteral("Telefon"));
+    const QString email = settings.readString(kSection, QStringLiteral("Email"));
+    if (!address.isEmpty())
+        details.makerLines[0] = address;
+    if (!phone.isEmpty())
+        details.makerLines[1] = phone;
+    if (!email.isEmpty()) {
+        details.makerLines[2] = QStringLiteral("e-mail: ") + email;
+        details.makerEmail = email;
+    }
+    details.author1 = settings.readString(kSection, QStringLiteral("Autor1"), details.author1);
+    details.author2 = settings.readString(kSection, QStringLiteral("Autor2"), details.author2);
+    const QString page = settings.readString(kSection, QStringLiteral("StronaAutorow"));
+    if (!page.isEmpty())
+        details.authorsPage = QUrl(page);
+    return details;
+}
+
+QString TAboutForm::versionLine(const QString& version)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    if (parts.isEmpty() || parts.size() > 4)
+        return {};
+    int numbers[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).toInt(&ok);
+        if (!ok || numbers[i] < 0 || numbers[i] > 0xFFFF)
+            return {};
+    }
+    return QStringLiteral("%1 ver. %2.%3.%4.%5 ")
+        .arg(kProgramName)
+        .arg(numbers[0])
+        .arg(numbers[1])
+        .arg(numbers[2])
+        .arg(numbers[3]);
+}
+
+TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_details(details)
+{
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("O programie"));
+    setMinimumSize(301, 211);
+    resize(301, 211);
+
+    m_labelVer = new QLabel(this);
+    m_labelVer->setObjectName(QStringLiteral("LabelVer"));
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    m_labelVer->setFont(bold);
+    m_labelVer->setText(versionLine(QStringLiteral(CORVALD_VERSION)));
+
+    auto* maker = new QGroupBox(QStringLiteral("Brenik System"), this);
+    maker->setObjectName(QStringLiteral("Label8"));
+    QStringList makerText{QStringLiteral("Wyprodukowano przez Brenik System ®")};
+    makerText += m_details.makerLines;
+    m_brenikLabel = linkLabel(QStringLiteral("BrenikLabel"), makerText.join(QLatin1Char('\n')), maker);
+    m_brenikLabel->setWordWrap(true);
+    auto* makerLayout = new QVBoxLayout(maker);
+    makerLayout->addWidget(m_brenikLabel);
+
+    auto* authors = new QGroupBox(QStringLiteral("Autorzy"), this);
+    authors->setObjectName(QStringLiteral("Label3"));
+    m_labelAuthor1 = linkLabel(QStringLiteral("LabelAuthor1"), m_details.author1, authors);
+    m_labelAuthor2 = linkLabel(QStringLiteral("LabelAuthor2"), m_details.author2, authors);
+    auto* authorsLayout = new QHBoxLayout(authors);
+    authorsLayout->addWidget(m_labelAuthor1);
+    authorsLayout->addWidget(m_labelAuthor2);
+
+    m_buttonOk = new QPushButton(QStringLiteral("&OK"), this);
+    m_buttonOk->setObjectName(QStringLiteral("ButtonOk"));
+    m_buttonOk->setDefault(true);
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_buttonOk);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_labelVer);
+    layout->addWidget(maker);
+    layout->addWidget(authors);
+    layout->addLayout(buttons);
+
+    for (QLabel* label : {m_brenikLabel, m_labelAuthor1, m_labelAuthor2})
+        label->installEventFilter(this);
+}
+
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QWidget* owner = parentWidget())
+        move(owner->pos() + QPoint(100, 100));
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_brenikLabel) {
+            Shell::current().openUrl(QUrl(QStringLiteral("mailto:") + m_details.makerEmail));
+            return true;
+        }
+        if (watched == m_labelAuthor1 || watched == m_labelAuthor2) {
+            Shell::current().openUrl(m_details.authorsPage);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

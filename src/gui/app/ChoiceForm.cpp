@@ -1,0 +1,62 @@
+#include "app/ChoiceForm.h"
+
+#include "widgets/RadioGroup.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TChoiceForm::TChoiceForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("ChoiceForm"));
+    setMinimumSize(252, 135);
+    resize(252, 135);
+
+    m_radioGroup = new RadioGroup(QStringLiteral("Zapisz pozycje"), this);
+    m_radioGroup->setObjectName(QStringLiteral("RadioGroupChoice"));
+    m_radioGroup->addItem(QStringLiteral("&Wszystkie"));
+    m_radioGroup->addItem(QStringLiteral("W&ybrane"));
+    m_radioGroup->setItemIndex(0);
+
+    m_buttonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    m_buttonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    m_buttonCancel->setAutoDefault(false);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_buttonOk = new QPushButton(QStringLiteral("&Ok"), this);
+    m_buttonOk->setObjectName(QStringLiteral("ButtonOk"));
+    m_buttonOk->setDefault(true);
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_buttonCancel);
+    buttons->addWidget(m_buttonOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 6);
+    layout->addWidget(m_radioGroup, 1);
+    layout->addLayout(buttons);
+}
+
+int TChoiceForm::ItemIndex() const
+{
+    return m_radioGroup->itemIndex();
+}
+
+void TChoiceForm::PrepareForSave()
+{
+    if (m_radioGroup->count() == 2)
+        m_radioGroup->addItem(QStringLiteral("Wszystkie jako &domyślny plik danych"));
+    setWindowTitle(QStringLiteral("Zapisywanie nastaw do pliku..."));
+    m_radioGroup->setItemIndex(0);
+}
+
+void TChoiceForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_radioGroup->setItemIndex(0);
+    if (QWidget* first = m_radioGroup->button(0))
+        first->setFocus();
+}

@@ -1,0 +1,209 @@
+#include "app/MessageForm.h"
+
+#include "app/Dialogs.h"
+#include "app/MessageBoxFlags.h"
+#include "desktop/Sound.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+struct ButtonSpec
+{
+    const char* text; // nullptr: the position is hidden
+    int result;
+};
+
+struct ButtonSet
+{
+    ButtonSpec positions[3];
+    int minTextWidth;
+};
+
+// Button texts are fixed: language files do not replace them.
+const ButtonSet kButtonSets[] = {
+    {{{nullptr, 0}, {"&OK", MbResult::Ok}, {nullptr, 0}}, 99},
+    {{{"&OK", MbResult::Ok}, {nullptr, 0}, {"&Anuluj", MbResult::Cancel}}, 189},
+    {{{"&Anuluj", MbResult::Abort}, {"&Ponów", MbResult::Retry}, {"&Ignoruj", MbResult::Ignore}}, 279},
+    {{{"&Tak", MbResult::Yes}, {"&Nie", MbResult::No}, {"&Anuluj", MbResult::Cancel}}, 279},
+    {{{"&Tak", MbResult::Yes}, {nullptr, 0}, {"&Nie", MbResult::No}}, 189},
+    {{{"&Ponów", MbResult::Retry}, {nullptr, 0}, {"&Anuluj", MbResult::Cancel}}, 189},
+};
+constexpr unsigned kButtonSetCount = sizeof kButtonSets / sizeof kButtonSets[0];
+constexpr int kRowGap = 8;     // below the buttons
+constexpr int kWideGap = 15;   // between the buttons of a three-button row
+constexpr int kScreenSlack = 200;
+
+} // namespace
+
+TMessageForm::TMessageForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("MessageForm"));
+    setFixedSize(371, 93);
+
+    m_imageIcon = new QLabel(this);
+    m_imageIcon->setObjectName(QStringLiteral("ImageIcon"));
+    m_imageIcon->setGeometry(kMargin, kMargin, kIconSize, kIconSize);
+
+    m_labelText = new QLabel(this);
+    m_labelText->setObjectName(QStringLiteral("LabelText"));
+    m_labelText->setWordWrap(true);
+    m_labelText->setTextFormat(Qt::PlainText);
+    m_labelText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labelText->setGeometry(kTextLeft, kMargin, 291, 13);
+
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        button->setGeometry(8 + i * 90, 60, kButtonWidth, kButtonHeight);
+        connect(button, &QPushButton::clicked, this, &TMessageForm::ButtonClick);
+        m_buttons[i] = button;
+    }
+}
+
+int TMessageForm::ShowMessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    Prepare(text, caption, flags);
+    return Dialogs::current().exec(this);
+}
+
+void TMessageForm::Prepare(const QString& text, const QString& caption, unsigned flags)
+{
+    applyIcon(flags);
+    applyButtonSet(flags & Mb::ButtonSetMask);
+    applyDefaultButton(flags);
+    setWindowTitle(caption);
+    layOut(text);
+    centreOnScreen();
+}
+
+void TMessageForm::reject()
+{
+    // The close box and Esc answer like the cancel button.
+    done(MbResult::Cancel);
+}
+
+void TMessageForm::ButtonClick()
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (button)
+        done(button->property("tag").toInt());
+}
+
+void TMessageForm::applyIcon(unsigned flags)
+{
+    const unsigned icon = flags & Mb::IconMask;
+    QStyle::StandardPixmap pixmap;
+    switch (icon) {
+    case Mb::IconStop:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+    case Mb::IconQuestion:
+        pixmap = QStyle::SP_MessageBoxQuestion;
+        break;
+    case Mb::IconExclamation:
+        pixmap = QStyle::SP_MessageBoxWarning;
+        break;
+    case Mb::IconInformation:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+    default:
+        m_imageIcon->clear();
+        return;
+    }
+    m_imageIcon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(kIconSize, kIconSize));
+    Sound::current().messageBeep(icon);
+}
+
+void TMessageForm::applyButtonSet(unsigned set)
+{
+    // A set Windows has but this window does not know gets the plain OK, so a
+    // message can always be closed.
+    const ButtonSet& spec = kButtonSets[set < kButtonSetCount ? set : 0];
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* button = m_buttons[i];
+        const ButtonSpec& position = spec.positions[i];
+        button->setVisible(position.text != nullptr);
+        button->setText(position.text ? QString::fromUtf8(position.text) : QString());
+        button->setProperty("tag", position.result);
+        const bool abortPicture = set == Mb::AbortRetryIgnore && i == 0;
+        button->setIcon(abortPicture ? style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this) : QIcon());
+    }
+    m_minTextWidth = spec.minTextWidth;
+}
+
+void TMessageForm::applyDefaultButton(unsigned flags)
+{
+    // As the system's box counts: the n-th button shown, so Yes/No with the
+    // second default gives No even though No sits in the third position.
+    const int wanted = int((flags & Mb::DefButtonMask) >> 8);
+    QList<QPushButton*> shown;
+    for (QPushButton* button : m_buttons) {
+        button->setDefault(false);
+        if (!button->isHidden())
+            shown.append(button);
+    }
+    if (shown.isEmpty())
+        return;
+    QPushButton* chosen = shown.at(std::min<qsizetype>(wanted, shown.size() - 1));
+    chosen->setDefault(true);
+    chosen->setFocus();
+}
+
+void TMessageForm::layOut(const QString& text)
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const int wrapWidth = std::max(screenWidth - kScreenSlack, m_minTextWidth);
+    const QRect measured = fontMetrics().boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2),
+                                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const int textWidth = std::max(measured.width(), m_minTextWidth);
+    const int textHeight = measured.height();
+
+    int textTop = kMargin;
+    int iconTop = kMargin;
+    if (textHeight < kIconSize)
+        textTop = kMargin + (kIconSize - textHeight) / 2;
+    else
+        iconTop = kMargin + (textHeight - kIconSize) / 2;
+    m_labelText->setGeometry(kTextLeft, textTop, textWidth, textHeight);
+    m_imageIcon->move(kMargin, iconTop);
+    m_labelText->setText(text);
+
+    const int clientWidth = kTextLeft + textWidth + kMargin;
+    const int clientHeight = std::max(textHeight, kIconSize) + kButtonHeight + 2 * kMargin + kRowGap;
+    setFixedSize(clientWidth, clientHeight);
+
+    const int top = clientHeight - kButtonHeight - kRowGap;
+    const int c = clientWidth / 2;
+    if (m_minTextWidth == 279) {
+        const int second = c - kButtonWidth / 2;
+        m_buttons[0]->move(second - kWideGap - kButtonWidth, top);
+        m_buttons[1]->move(second, top);
+        m_buttons[2]->move(second + kButtonWidth + kWideGap, top);
+    } else if (m_minTextWidth == 189) {
+        m_buttons[0]->move(c - 7 - kButtonWidth, top);
+        m_buttons[1]->move(c - kButtonWidth / 2, top);
+        m_buttons[2]->move(c + 8, top);
+    } else {
+        for (QPushButton* button : m_buttons)
+            button->move(c - kButtonWidth / 2, top);
+    }
+}
+
+void TMessageForm::centreOnScreen()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "desktop/Shell.h"
+
+// The real shell: QDesktopServices.
+class DesktopShell : public Shell
+{
+public:
+    bool openUrl(const QUrl& url) override;
+};

@@ -1,0 +1,32 @@
+// Any bytes given to the settings-file reader end in success or an error
+// text; a file it accepts is written and read back to the same sheet.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "sheet/QelFileReader.h"
+#include "sheet/QelFileWriter.h"
+#include "sheet/SettingsSheet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString name = QStringLiteral("fuzz.qel");
+    SettingsSheet sheet;
+    QelFileReader reader;
+    const QString error = reader.readData(bytes, name, sheet);
+    if (!error.isEmpty()) {
+        if (!error.endsWith(QStringLiteral("\r\nNazwa pliku: fuzz.qel")))
+            std::abort();
+        return 0;
+    }
+    const QByteArray written = QelFileWriter::toBytes(sheet);
+    SettingsSheet again;
+    QelFileReader second;
+    if (!second.readData(written, name, again).isEmpty())
+        std::abort();
+    if (again.Remotes != sheet.Remotes || again.Channels != sheet.Channels ||
+        again.Identifier != sheet.Identifier)
+        std::abort();
+    return 0;
+}

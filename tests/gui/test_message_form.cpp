@@ -1,0 +1,264 @@
+#include "app/MessageBoxFlags.h"
+#include "app/MessageForm.h"
+#include "app/WidgetDialogs.h"
+#include "support/RecordingSound.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QPushButton* buttonAt(QDialog* form, int position)
+{
+    return form->findChild<QPushButton*>(QStringLiteral("Button%1").arg(position));
+}
+
+QLabel* label(QDialog* form, const char* name)
+{
+    return form->findChild<QLabel*>(QLatin1String(name));
+}
+
+int centreY(const QWidget* widget)
+{
+    return widget->y() + widget->height() / 2;
+}
+
+} // namespace
+
+class TestMessageForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buttonSets_data();
+    void buttonSets();
+    void exclamationOkIsOneCentredButton();
+    void closeBoxAnswersCancel();
+    void defaultButtonCountsShownButtons_data();
+    void defaultButtonCountsShownButtons();
+    void shortTextKeepsButtonRowWidth();
+    void longTextWrapsAtScreenWidth();
+    void oneLineCentredOnIconTenLinesCentreIcon();
+    void iconsAndBeeps_data();
+    void iconsAndBeeps();
+    void realDialogsUseTheMessageWindow();
+};
+
+void TestMessageForm::buttonSets_data()
+{
+    QTest::addColumn<unsigned>("set");
+    QTest::addColumn<QStringList>("texts"); // by position; empty = hidden
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<int>("minWidth");
+    QTest::newRow("ok") << 0u << QStringList{{}, "&OK", {}} << QList<int>{0, 1, 0} << 99;
+    QTest::newRow("ok-cancel") << 1u << QStringList{"&OK", {}, "&Anuluj"} << QList<int>{1, 0, 2} << 189;
+    QTest::newRow("abort-retry-ignore")
+        << 2u << QStringList{"&Anuluj", "&Ponów", "&Ignoruj"} << QList<int>{3, 4, 5} << 279;
+    QTest::newRow("yes-no-cancel") << 3u << QStringList{"&Tak", "&Nie", "&Anuluj"} << QList<int>{6, 7, 2} << 279;
+    QTest::newRow("yes-no") << 4u << QStringList{"&Tak", {}, "&Nie"} << QList<int>{6, 0, 7} << 189;
+    QTest::newRow("retry-cancel") << 5u << QStringList{"&Ponów", {}, "&Anuluj"} << QList<int>{4, 0, 2} << 189;
+    QTest::newRow("unknown set gets ok") << 6u << QStringList{{}, "&OK", {}} << QList<int>{0, 1, 0} << 99;
+}
+
+void TestMessageForm::buttonSets()
+{
+    QFETCH(unsigned, set);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, results);
+    QFETCH(int, minWidth);
+    RecordingSound sound;
+    TMessageForm form;
+    for (int position = 1; position <= 3; ++position) {
+        if (texts.at(position - 1).isEmpty())
+            continue;
+        ScriptedDialogs dialogs;
+        dialogs.answerExec([&](QDialog* shown) {
+            for (int p = 1; p <= 3; ++p) {
+                QCOMPARE(buttonAt(shown, p)->isVisible(), !texts.at(p - 1).isEmpty());
+                if (!texts.at(p - 1).isEmpty())
+                    QCOMPARE(buttonAt(shown, p)->text(), texts.at(p - 1));
+            }
+            buttonAt(shown, position)->click();
+        });
+        QCOMPARE(form.ShowMessageBox(QStringLiteral("Pytanie"), QStringLiteral("Corvald USB"), set),
+                 results.at(position - 1));
+        QCOMPARE(form.minimumTextWidth(), minWidth);
+    }
+    // The abort button carries the cancel picture; no other button has one.
+    for (int p = 1; p <= 3; ++p)
+        QCOMPARE(!buttonAt(&form, p)->icon().isNull(), set == Mb::AbortRetryIgnore && p == 1);
+}
+
+void TestMessageForm::exclamationOkIsOneCentredButton()
+{
+    RecordingSound sound;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    dialogs.answerExec([](QDialog* shown) {
+        QCOMPARE(shown->windowTitle(), QStringLiteral("Corvald"));
+        QVERIFY(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!label(shown, "ImageIcon")->pixmap().isNull());
+        QPushButton* ok = buttonAt(shown, 2);
+        QVERIFY(!buttonAt(shown, 1)->isVisible());
+        QVERIFY(!buttonAt(shown, 3)->isVisible());
+        QVERIFY(qAbs(ok->x() + ok->width() / 2 - shown->width() / 2) <= 1);
+        ok->click();
+    });
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("Uwaga"), QStringLiteral("Corvald"), Mb::Ok | Mb::IconExclamation),
+             int(MbResult::Ok));
+    QCOMPARE(sound.alerts, QList<unsigned>{0x30});
+}
+
+void TestMessageForm::closeBoxAnswersCancel()
+{
+    RecordingSound sound;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    dialogs.answerExec([](QDialog* shown) { shown->close(); });
+    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("x"), QStringLiteral("c"), Mb::YesNo), int(MbResult::Cancel));
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("x"), QStringLiteral("c"), Mb::Ok), int(MbResult::Cancel));
+}
+
+void TestMessageForm::defaultButtonCountsShownButtons_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("position");
+    QTest::newRow("yes-no, second default is No") << unsigned(Mb::YesNo | Mb::DefButton2) << 3;
+    QTest::newRow("yes-no-cancel, third default") << unsigned(Mb::YesNoCancel | Mb::DefButton3) << 3;
+    QTest::newRow("yes-no-cancel, second default") << unsigned(Mb::YesNoCancel | Mb::DefButton2) << 2;
+    QTest::newRow("ok, first default") << unsigned(Mb::Ok) << 2;
+    QTest::newRow("ok, third default") << unsigned(Mb::Ok | Mb::DefButton3) << 2;
+    QTest::newRow("ok-cancel, first default") << unsigned(Mb::OkCancel) << 1;
+}
+
+void TestMessageForm::defaultButtonCountsShownButtons()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(int, position);
+    RecordingSound sound;
+    TMessageForm form;
+    form.Prepare(QStringLiteral("?"), QStringLiteral("c"), flags);
+    for (int p = 1; p <= 3; ++p)
+        QCOMPARE(buttonAt(&form, p)->isDefault(), p == position);
+    // Enter presses the default button.
+    ScriptedDialogs dialogs;
+    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Return); });
+    const int expected = buttonAt(&form, position)->property("tag").toInt();
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("?"), QStringLiteral("c"), flags), expected);
+}
+
+void TestMessageForm::shortTextKeepsButtonRowWidth()
+{
+    RecordingSound sound;
+    TMessageForm form;
+    const int m = TMessageForm::kMargin;
+    const struct
+    {
+        unsigned flags;
+        int minWidth;
+    } cases[] = {{Mb::Ok, 99}, {Mb::OkCancel, 189}, {Mb::YesNoCancel, 279}};
+    for (const auto& c : cases) {
+        form.Prepare(QStringLiteral("a"), QStringLiteral("c"), c.flags | Mb::IconInformation);
+        QLabel* text = label(&form, "LabelText");
+        QCOMPARE(text->width(), c.minWidth);
+        QCOMPARE(form.width(), text->x() + c.minWidth + m);
+        const int height = std::max(text->height(), 32) + TMessageForm::kButtonHeight + 2 * m + 8;
+        QCOMPARE(form.height(), height);
+        for (int p = 1; p <= 3; ++p)
+            QCOMPARE(buttonAt(&form, p)->y(), height - TMessageForm::kButtonHeight - 8);
+        const int half = form.width() / 2;
+        if (c.minWidth == 279) {
+            const QRect second = buttonAt(&form, 2)->geometry();
+            QVERIFY(qAbs(second.center().x() - half) <= 1);
+            QCOMPARE(buttonAt(&form, 1)->geometry().right() + 1, second.left() - 15);
+            QCOMPARE(buttonAt(&form, 3)->x(), second.right() + 1 + 15);
+        } else if (c.minWidth == 189) {
+            QCOMPARE(buttonAt(&form, 1)->geometry().right() + 1, half - 7);
+            QCOMPARE(buttonAt(&form, 3)->x(), half + 8);
+        }
+    }
+}
+
+void TestMessageForm::longTextWrapsAtScreenWidth()
+{
+    RecordingSound sound;
+    TMessageForm form;
+    const QString text = QStringLiteral("słowo ").repeated(400).trimmed();
+    form.Prepare(text, QStringLiteral("c"), Mb::Ok);
+    QLabel* label = ::label(&form, "LabelText");
+    const int limit = QGuiApplication::primaryScreen()->geometry().width() - 200;
+    QVERIFY2(label->width() <= limit, qPrintable(QString::number(label->width())));
+    QVERIFY(label->width() > limit - 60);
+    QVERIFY(label->height() > 5 * form.fontMetrics().height());
+    QCOMPARE(label->text(), text);
+    // Centred on the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(form.geometry().center().x() - area.center().x()) <= 1);
+}
+
+void TestMessageForm::oneLineCentredOnIconTenLinesCentreIcon()
+{
+    RecordingSound sound;
+    TMessageForm form;
+    const int m = TMessageForm::kMargin;
+    form.Prepare(QStringLiteral("Jedna linia"), QStringLiteral("c"), Mb::Ok | Mb::IconStop);
+    QLabel* text = label(&form, "LabelText");
+    QLabel* icon = label(&form, "ImageIcon");
+    QCOMPARE(icon->y(), m);
+    QVERIFY(qAbs(centreY(text) - centreY(icon)) <= 1);
+
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines.append(QStringLiteral("linia %1").arg(i));
+    form.Prepare(lines.join(QLatin1Char('\n')), QStringLiteral("c"), Mb::Ok | Mb::IconStop);
+    QCOMPARE(text->y(), m);
+    QVERIFY(text->height() >= 10 * form.fontMetrics().lineSpacing() - 2);
+    QVERIFY(qAbs(centreY(text) - centreY(icon)) <= 1);
+    QCOMPARE(form.height(), text->height() + TMessageForm::kButtonHeight + 2 * m + 8);
+}
+
+void TestMessageForm::iconsAndBeeps_data()
+{
+    QTest::addColumn<unsigned>("icon");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("stop") << 0x10u << true;
+    QTest::newRow("question") << 0x20u << true;
+    QTest::newRow("exclamation") << 0x30u << true;
+    QTest::newRow("information") << 0x40u << true;
+    QTest::newRow("none") << 0x00u << false;
+    QTest::newRow("unknown") << 0x50u << false;
+}
+
+void TestMessageForm::iconsAndBeeps()
+{
+    QFETCH(unsigned, icon);
+    QFETCH(bool, shown);
+    RecordingSound sound;
+    TMessageForm form;
+    form.Prepare(QStringLiteral("a"), QStringLiteral("c"), icon);
+    QCOMPARE(!label(&form, "ImageIcon")->pixmap().isNull(), shown);
+    QCOMPARE(sound.alerts, shown ? QList<unsigned>{icon} : QList<unsigned>{});
+}
+
+void TestMessageForm::realDialogsUseTheMessageWindow()
+{
+    RecordingSound sound;
+    ScriptedDialogs dialogs; // answers the window's exec, not the question
+    dialogs.answerExec([](QDialog* shown) {
+        QCOMPARE(shown->objectName(), QStringLiteral("MessageForm"));
+        QCOMPARE(label(shown, "LabelText")->text(), QStringLiteral("Zapisać?"));
+        buttonAt(shown, 2)->click();
+    });
+    WidgetDialogs real;
+    QCOMPARE(real.messageBox(nullptr, QStringLiteral("Zapisać?"), QStringLiteral("Corvald USB"),
+                             Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3),
+             int(MbResult::No));
+}
+
+QTEST_MAIN(TestMessageForm)
+#include "test_message_form.moc"

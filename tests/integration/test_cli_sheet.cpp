@@ -1,0 +1,293 @@
+// corvald-cli sheet show | new | import, run as a process: exit codes,
+// output streams, the JSON form and its byte-for-byte round trip.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "sheet/QelFileReader.h"
+#include "sheet/QelFileWriter.h"
+#include "sheet/SettingsSheet.h"
+
+namespace {
+
+struct CliRun
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(CORVALD_BIN_DIR "/corvald-cli"), args);
+    if (!p.waitForStarted(60000))
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray le16(std::uint16_t a, std::uint16_t b, std::uint16_t c)
+{
+    const char bytes[] = {char(a), char(a >> 8), char(b), char(b >> 8), char(c), char(c >> 8)};
+    return QByteArray(bytes, 6);
+}
+
+class CliSheet : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "corvald-integration-tests";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+// Sheets the writer can make, including the awkward ones: empty slots that
+// are not cleared, description-only slots, every serial-word bit, texts at
+// their limits with quotes, backslashes, control and C1 characters.
+std::vector<SettingsSheet> writerSheets()
+{
+    std::vector<SettingsSheet> sheets(3);
+    SettingsSheet& odd = sheets[1];
+    for (std::size_t i = 0; i < odd.Remotes.size(); ++i) {
+        RemoteRecord& r = odd.Remotes[i];
+        r.CopyLock = int(i % 2); // also on empty slots, as a load from a blank receiver leaves them
+        if (i % 3 == 0)
+            r.SerialWord = std::uint32_t(0xC0000000u + i * 7919u);
+        if (i % 11 == 0)
+            r.Counter = std::uint16_t(i * 97);
+        if (i % 13 == 0)
+            r.ButtonChannels = {15, 0, 5, std::uint16_t(i % 16)};
+        if (i % 17 == 0)
+            r.Description.assignBytes(std::string_view("\"cudzys\\ow\"\t\x01\x81\x98 \xb3\xf3\xbf", 17));
+    }
+    odd.Remotes[703].Description.assign(QString(255, u'ę'));
+    for (std::size_t c = 0; c < odd.Channels.size(); ++c) {
+        odd.Channels[c].Time = std::uint16_t(c * 20000);
+        odd.Channels[c].Transient = c % 2;
+        odd.Channels[c].DoublePress = c / 2;
+        odd.Channels[c].Description.assign(QString(200, QChar(u'A' + int(c))));
+    }
+    odd.Identifier.assign(QString(255, u'Ż'));
+    sheets[2].Remotes[0].SerialWord = 0xFFFFFFFFu;
+    sheets[2].Remotes[1].Description.assign(u"tylko opis");
+    sheets[2].Identifier.assign(u"\r\n/* \u2014 */");
+    return sheets;
+}
+
+TEST_F(CliSheet, NewWritesTheEmptySheet)
+{
+    const CliRun r = cli({QStringLiteral("sheet"), QStringLiteral("new"), path("pusty.qel")});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(fileBytes(path("pusty.qel")), QelFileWriter::toBytes(SettingsSheet()));
+    EXPECT_EQ(QFile(path("pusty.qel")).size(), 26170);
+}
+
+TEST_F(CliSheet, ShowJsonThenImportGivesBackTheSameBytes)
+{
+    const auto sheets = writerSheets();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        ASSERT_EQ(QelFileWriter::write(path("a.qel"), sheets[i]), QString());
+        const CliRun shown =
+            cli({QStringLiteral("sheet"), QStringLiteral("show"), path("a.qel"), QStringLiteral("--json")});
+        ASSERT_EQ(shown.code, 0) << shown.err.constData();
+        writeBytes(path("a.json"), shown.out);
+        const CliRun imported =
+            cli({QStringLiteral("sheet"), QStringLiteral("import"), path("a.json"), path("b.qel")});
+        ASSERT_EQ(imported.code, 0) << imported.err.constData();
+        EXPECT_EQ(fileBytes(path("b.qel")), fileBytes(path("a.qel"))) << "sheet " << i;
+    }
+}
+
+TEST_F(CliSheet, SampleImportsFromStandardInputAndShows)
+{
+    const QByteArray sample = fileBytes(QStringLiteral(CORVALD_TEST_DATA "/sample.json"));
+    ASSERT_FALSE(sample.isEmpty());
+    const CliRun imported =
+        cli({QStringLiteral("sheet"), QStringLiteral("import"), QStringLiteral("-"), path("s.qel")}, sample);
+    ASSERT_EQ(imported.code, 0) << imported.err.constData();
+    const CliRun shown = cli({QStringLiteral("sheet"), QStringLiteral("show"), path("s.qel")});
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_TRUE(shown.out.contains("(M) 2311458")) << shown.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(shown.out).contains(QStringLiteral("Małgorzata Żółkiewska")));
+}
+
+TEST_F(CliSheet, JsonShapeOfAHeaderOnlyNewerFile)
+{
+    writeBytes(path("h.qel"), le16(0x8000, 2, 3));
+    const CliRun r =
+        cli({QStringLiteral("sheet"), QStringLiteral("show"), path("h.qel"), QStringLiteral("--json")});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o.keys().size(), 5);
+    EXPECT_EQ(o[QStringLiteral("version")].toInt(), 3);
+    EXPECT_TRUE(o[QStringLiteral("newerVersion")].toBool());
+    EXPECT_EQ(o[QStringLiteral("identifier")].toString(), QString());
+    EXPECT_EQ(o[QStringLiteral("remotes")].toArray().size(), 0);
+    const QJsonArray channels = o[QStringLiteral("channels")].toArray();
+    ASSERT_EQ(channels.size(), 4);
+    for (int c = 0; c < 4; ++c) {
+        const QJsonObject ch = channels[c].toObject();
+        EXPECT_EQ(ch[QStringLiteral("channel")].toInt(), c + 1);
+        EXPECT_EQ(ch[QStringLiteral("time")].toInt(), 5);
+        EXPECT_FALSE(ch[QStringLiteral("transient")].toBool());
+        EXPECT_FALSE(ch[QStringLiteral("doublePress")].toBool());
+    }
+    // The keys come in the documented order.
+    const QByteArray out = r.out;
+    EXPECT_LT(out.indexOf("\"version\""), out.indexOf("\"newerVersion\""));
+    EXPECT_LT(out.indexOf("\"identifier\""), out.indexOf("\"channels\""));
+    EXPECT_LT(out.indexOf("\"channels\""), out.indexOf("\"remotes\""));
+}
+
+TEST_F(CliSheet, RejectedFilesExitWith2AndTheReadersText)
+{
+    writeBytes(path("foreign.qel"), QByteArray("PK\x03\x04 not a sheet"));
+    writeBytes(path("cut.qel"), QelFileWriter::toBytes(SettingsSheet()).left(5000));
+    writeBytes(path("long.qel"), le16(0x8000, 2, 2) + le16(0x8003, 256, 0).left(4) + QByteArray(256, 'x'));
+    for (const char* name : {"foreign.qel", "cut.qel", "long.qel", "missing.qel"}) {
+        SettingsSheet scratch;
+        const QString expected = QelFileReader().read(path(name), scratch);
+        ASSERT_FALSE(expected.isEmpty()) << name;
+        for (const bool json : {false, true}) {
+            QStringList args = {QStringLiteral("sheet"), QStringLiteral("show"), path(name)};
+            if (json)
+                args << QStringLiteral("--json");
+            const CliRun r = cli(args);
+            EXPECT_EQ(r.code, 2) << name;
+            EXPECT_TRUE(r.out.isEmpty()) << name;
+            EXPECT_EQ(QString::fromUtf8(r.err), expected + u'\n') << name;
+        }
+    }
+}
+
+TEST_F(CliSheet, ImportFillsMissingPartsWithClearedValues)
+{
+    writeBytes(path("in.json"), R"({"identifier": "Ćma", "channels": [{"channel": 3, "time": 0}],
+        "remotes": [{"slot": 704, "serialWord": 7, "serial": 9, "multi": true},
+                    {"slot": 2, "serial": 9, "multi": true, "copyLock": false}]})");
+    const CliRun r =
+        cli({QStringLiteral("sheet"), QStringLiteral("import"), path("in.json"), path("out.qel")});
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    SettingsSheet s;
+    ASSERT_EQ(QelFileReader().read(path("out.qel"), s), QString());
+    EXPECT_EQ(s.Identifier.toString(), QStringLiteral("Ćma"));
+    EXPECT_EQ(s.Channels[2].Time, 0);
+    EXPECT_EQ(s.Channels[1], ChannelRecord());
+    EXPECT_EQ(s.Remotes[703].SerialWord, 7u); // serialWord wins
+    EXPECT_EQ(s.Remotes[703].CopyLock, 1);
+    EXPECT_EQ(s.Remotes[1].SerialWord, 0x40000009u);
+    EXPECT_EQ(s.Remotes[1].CopyLock, 0);
+    EXPECT_EQ(s.Remotes[0], RemoteRecord());
+}
+
+TEST_F(CliSheet, ImportRejectsWhatItCannotStoreAndWritesNothing)
+{
+    const QString big255 = QString(255, u'ą');
+    const struct
+    {
+        QString json;
+        const char* mentions;
+    } cases[] = {
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "counter": 65536}]})"), "remotes[0].counter"},
+        {QStringLiteral(R"({"remotes": [{"slot": 705}]})"), "remotes[0].slot"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1}, {"slot": 1}]})"), "listed twice"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "buttons": [1, 2, 16, 0]}]})"), "buttons[2]"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "serial": 268435456}]})"), "remotes[0].serial"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1.5}]})"), "remotes[0].slot"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "description": "%1x"}]})").arg(big255), "at most 255"},
+        {QStringLiteral(R"({"identifier": "%1x"})").arg(big255), "identifier"},
+        {QStringLiteral(R"({"channels": [{"channel": 1, "description": "%1"}]})").arg(QString(201, u'x')),
+         "at most 200"},
+        {QStringLiteral(R"({"channels": [{"channel": 1, "time": -1}]})"), "channels[0].time"},
+        {QStringLiteral(R"({"identifier": "snowman \u2603"})"), "code page 1250"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "copylock": true}]})"), "unknown key"},
+        {QStringLiteral(R"({"remotes": [{"slot": 1, "multi": 1}]})"), "remotes[0].multi"},
+        {QStringLiteral(R"({"remotes": [)"), "offset"},
+        {QStringLiteral(R"([])"), "top level"},
+    };
+    writeBytes(path("keep.qel"), "previous");
+    for (const auto& c : cases) {
+        writeBytes(path("bad.json"), c.json.toUtf8());
+        const CliRun r =
+            cli({QStringLiteral("sheet"), QStringLiteral("import"), path("bad.json"), path("keep.qel")});
+        EXPECT_EQ(r.code, 2) << qPrintable(c.json);
+        EXPECT_TRUE(r.err.contains(c.mentions)) << r.err.constData();
+        EXPECT_EQ(fileBytes(path("keep.qel")), QByteArray("previous"));
+    }
+    const CliRun missing =
+        cli({QStringLiteral("sheet"), QStringLiteral("import"), path("none.json"), path("n.qel")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_FALSE(QFile::exists(path("n.qel")));
+}
+
+TEST_F(CliSheet, BadArgumentsExitWith64)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("nonsense")},
+        {QStringLiteral("sheet")},
+        {QStringLiteral("sheet"), QStringLiteral("nonsense")},
+        {QStringLiteral("sheet"), QStringLiteral("show")},
+        {QStringLiteral("sheet"), QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("sheet"), QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("--bogus")},
+        {QStringLiteral("sheet"), QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("--json")},
+        {QStringLiteral("sheet"), QStringLiteral("import"), QStringLiteral("a.json")},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 64) << qPrintable(args.join(u' '));
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(args.join(u' '));
+        EXPECT_TRUE(r.err.contains("usage")) << r.err.constData();
+    }
+}
+
+TEST_F(CliSheet, EveryCommandTakesHelpAndVersion)
+{
+    const QStringList commands[] = {{},
+                                    {QStringLiteral("sheet")},
+                                    {QStringLiteral("sheet"), QStringLiteral("show")},
+                                    {QStringLiteral("sheet"), QStringLiteral("new")},
+                                    {QStringLiteral("sheet"), QStringLiteral("import")}};
+    for (const QStringList& command : commands) {
+        const CliRun help = cli(command + QStringList{QStringLiteral("--help")});
+        EXPECT_EQ(help.code, 0) << qPrintable(command.join(u' '));
+        EXPECT_TRUE(help.out.startsWith("usage: corvald-cli")) << help.out.constData();
+        const CliRun version = cli(command + QStringList{QStringLiteral("--version")});
+        EXPECT_EQ(version.code, 0);
+        EXPECT_EQ(version.out, QByteArray("corvald-cli " CORVALD_VERSION "\n"));
+    }
+}
+
+} // namespace
