@@ -54,6 +54,11 @@ struct InfoCase
     const char* expected;
 };
 
+void PrintTo(const InfoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CliReceiverInfo : public ::testing::TestWithParam<InfoCase>
 {
 };
@@ -147,6 +152,11 @@ struct PinCase
     const char* fileText;   // --pin-file content; nullptr = no --pin-file; "-" = a missing file
     int exitCode;
 };
+
+void PrintTo(const PinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CliReceiverPin : public ::testing::TestWithParam<PinCase>
 {

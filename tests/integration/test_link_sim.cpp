@@ -95,6 +95,11 @@ struct FaultCase
     QStringList options;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LinkTransfer : public ::testing::TestWithParam<FaultCase>
 {
 };
