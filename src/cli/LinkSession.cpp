@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "CliCommands.h"
 #include "link/AnswerFrame.h"
@@ -16,6 +18,7 @@
 
 namespace {
 
+#ifdef Q_OS_UNIX
 int g_interruptPipe[2] = {-1, -1};
 
 void onInterrupt(int)
@@ -23,6 +26,7 @@ void onInterrupt(int)
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_interruptPipe[1], &byte, 1);
 }
+#endif
 
 qint64 nowMs()
 {
@@ -36,6 +40,7 @@ qint64 nowMs()
 
 void LinkSession::catchInterrupts()
 {
+#ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0)
         return;
     if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -45,6 +50,7 @@ void LinkSession::catchInterrupts()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 LinkSession::LinkSession(const QString& portName, QObject* parent)
@@ -52,6 +58,7 @@ LinkSession::LinkSession(const QString& portName, QObject* parent)
     , m_portName(portName)
     , m_link(QtSerialPort::factory())
 {
+#ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0) {
         auto* notifier = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] {
@@ -61,6 +68,7 @@ LinkSession::LinkSession(const QString& portName, QObject* parent)
             m_interrupted = true;
         });
     }
+#endif
     connect(&m_discovery, &ProgrammerDiscovery::connectedPortPresent, this,
             [this](bool present) { m_link.SetPortPresent(present); });
 }

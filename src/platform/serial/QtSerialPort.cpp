@@ -19,7 +19,11 @@ QtSerialPort::QtSerialPort()
 {
 #ifdef Q_OS_UNIX
     int fds[2] = {-1, -1};
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (::pipe(fds) == 0) {
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
         m_wakeRead = fds[0];
         m_wakeWrite = fds[1];
     }
