@@ -2,10 +2,13 @@
 // through injected faults, an unplug and remote signals in the middle.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "link/AnswerFrame.h"
@@ -316,4 +319,47 @@ TEST(LinkSim, SimulatorMemoryFromASettingsFileAndSavedOnExit)
     EXPECT_EQ(saved.readAll(),
               QByteArray(reinterpret_cast<const char*>(held.bytes().data()), ReceiverImage::Size));
     EXPECT_FALSE(QFile::exists(sim.linkPath()));
+}
+
+// The port's read really blocks (an idle link costs nothing), yet returns at
+// once for bytes or for a wake-up from another thread; wake-ups do not pile up.
+TEST(LinkSim, PortReadWaitsForBytesOrAWakeUp)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({}));
+    QtSerialPort port;
+    SerialPortError error;
+    ASSERT_TRUE(port.open(sim.linkPath(), &error));
+    port.configure();
+    std::uint8_t buffer[64];
+
+    port.wakeUp();
+    port.wakeUp();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(port.read(buffer, sizeof buffer, 20000), 0);
+    EXPECT_LT(clock.elapsed(), 15000);
+    clock.restart();
+    EXPECT_EQ(port.read(buffer, sizeof buffer, 300), 0); // the two wake-ups were one
+    EXPECT_GE(clock.elapsed(), 250);
+
+    std::thread waker([&port] {
+        QThread::msleep(100);
+        port.wakeUp();
+    });
+    clock.restart();
+    EXPECT_EQ(port.read(buffer, sizeof buffer, 20000), 0);
+    EXPECT_LT(clock.elapsed(), 15000);
+    waker.join();
+
+    const std::uint8_t version[] = {'O', 'V', 'V', 'O' ^ 'V' ^ 'V'};
+    ASSERT_EQ(port.write(version, sizeof version), 4);
+    std::int64_t got = 0;
+    while (got < 5) {
+        const std::int64_t n = port.read(buffer + got, sizeof buffer - std::size_t(got), 20000);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(buffer[2], 'V');
+    EXPECT_EQ(buffer[3], 0x27);
 }
