@@ -1,7 +1,13 @@
 #include "LinkArguments.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#else
+#include <io.h>
+#endif
 
 LinkArguments LinkArguments::parse(const QStringList& words, const QStringList& valueOptions)
 {
@@ -52,7 +58,11 @@ void err(const QString& text)
 
 bool progressWanted()
 {
+#ifdef Q_OS_UNIX
     return ::isatty(STDERR_FILENO) == 1;
+#else
+    return ::_isatty(2) != 0;
+#endif
 }
 
 } // namespace LinkOutput

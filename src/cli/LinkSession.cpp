@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "CliCommands.h"
 #include "link/AnswerFrame.h"
@@ -16,6 +18,7 @@
 
 namespace {
 
+#ifdef Q_OS_UNIX
 int g_interruptPipe[2] = {-1, -1};
 
 void onInterrupt(int)
@@ -23,6 +26,7 @@ void onInterrupt(int)
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_interruptPipe[1], &byte, 1);
 }
+#endif
 
 qint64 nowMs()
 {
@@ -36,6 +40,7 @@ qint64 nowMs()
 
 void LinkSession::catchInterrupts()
 {
+#ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0)
         return;
     if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -45,6 +50,7 @@ void LinkSession::catchInterrupts()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 LinkSession::LinkSession(const QString& portName, QObject* parent)
@@ -52,6 +58,7 @@ LinkSession::LinkSession(const QString& portName, QObject* parent)
     , m_portName(portName)
     , m_link(QtSerialPort::factory())
 {
+#ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0) {
         auto* notifier = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] {
@@ -61,6 +68,7 @@ LinkSession::LinkSession(const QString& portName, QObject* parent)
             m_interrupted = true;
         });
     }
+#endif
     connect(&m_discovery, &ProgrammerDiscovery::connectedPortPresent, this,
             [this](bool present) { m_link.SetPortPresent(present); });
 }
@@ -101,7 +109,42 @@ bool LinkSession::connectReceiver()
     }
     m_open = true;
     m_discovery.start();
-    return wait([this] { return m_link.PinCheckDone(); }, QStringLiteral("the receiver's first answer"));
+    return ensurePinCheck();
+}
+
+bool LinkSession::ensurePinCheck()
+{
+    // The link asks for the settings block once per version answer; a busy
+    // or lost answer to that single request is not repeated, so it is asked
+    // for again here until the PIN check is through.
+    QElapsedTimer asked;
+    return wait(
+        [this, &asked] {
+            if (m_link.PinCheckDone())
+                return true;
+            if (m_link.Version().known() && !m_link.ReadAllRunning() && !m_link.WriteAllRunning()
+                && (!asked.isValid() || asked.elapsed() >= RetryMs)) {
+                asked.start();
+                m_link.ReadSettingsBlock();
+            }
+            return false;
+        },
+        QStringLiteral("the receiver's version and settings"), [] { return 0; });
+}
+
+bool LinkSession::readSettingsBlock()
+{
+    const std::uint32_t before = m_link.SettingsGeneration();
+    QElapsedTimer asked;
+    return wait(
+        [this, &asked, before] {
+            if (m_link.SettingsGeneration() != before)
+                return true;
+            if ((!asked.isValid() || asked.elapsed() >= RetryMs) && m_link.ReadSettingsBlock())
+                asked.start();
+            return false;
+        },
+        QStringLiteral("the receiver's settings block"), [] { return 0; });
 }
 
 bool LinkSession::grantAccess(const std::optional<QString>& pin)
@@ -132,7 +175,8 @@ bool LinkSession::tick()
     if (m_interrupted)
         return fail(ExitInterrupted, QStringLiteral("Interrupted."));
     while (const AnswerFrame* frame = m_link.PopAnswer()) {
-        m_lastFrameMs = now;
+        if (!m_progress)
+            m_lastFrameMs = now;
         if (m_frameHandler)
             m_frameHandler(*frame);
     }
@@ -150,6 +194,13 @@ bool LinkSession::tick()
     }
     if (m_accessChecked && !accessStillGranted())
         return false;
+    if (m_progress) {
+        const qint64 progress = m_progress();
+        if (progress != m_lastProgress) {
+            m_lastProgress = progress;
+            m_lastFrameMs = now;
+        }
+    }
     if (m_expectAnswers && m_lostSinceMs < 0 && now - m_lastFrameMs > AnswerTimeoutMs)
         return fail(Cli::ExitLink, QStringLiteral("No answer from the receiver on %1 within %2 s (waiting for %3).")
                                        .arg(m_portName)
@@ -160,11 +211,14 @@ bool LinkSession::tick()
     return true;
 }
 
-bool LinkSession::wait(const std::function<bool()>& done, const QString& what)
+bool LinkSession::wait(const std::function<bool()>& done, const QString& what,
+                       const std::function<qint64()>& progress)
 {
     if (m_failureCode != 0)
         return false;
     m_waitingFor = what;
+    m_progress = progress;
+    m_lastProgress = progress ? progress() : 0;
     m_lastFrameMs = nowMs();
     if (done())
         return true;
@@ -181,6 +235,7 @@ bool LinkSession::wait(const std::function<bool()>& done, const QString& what)
     });
     timer.start(TickMs);
     loop.exec();
+    m_progress = {};
     return result;
 }
 
@@ -189,7 +244,8 @@ bool LinkSession::holdFor(int ms)
     QElapsedTimer held;
     held.start();
     m_expectAnswers = false;
-    const bool ok = wait([&] { return held.elapsed() >= ms; }, QStringLiteral("the end of the press"));
+    const bool ok = wait([&] { return held.elapsed() >= ms; }, QStringLiteral("the end of the press"),
+                         [] { return 0; });
     m_expectAnswers = true;
     m_lastFrameMs = nowMs();
     return ok;

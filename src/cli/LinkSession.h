@@ -25,6 +25,7 @@ public:
     static constexpr int AnswerTimeoutMs = 10000;
     static constexpr int LostTimeoutMs = 30000;
     static constexpr int TickMs = 20;
+    static constexpr int RetryMs = 1000; // a single request's answer is due within this
     static constexpr int ExitInterrupted = 130; // as a shell reports SIGINT
 
     explicit LinkSession(const QString& portName, QObject* parent = nullptr);
@@ -42,10 +43,21 @@ public:
     // repeated by wait() after every reconnection.
     bool grantAccess(const std::optional<QString>& pin);
 
-    // Runs the event loop until done() holds (what names it in the no-answer
-    // message). Fails on the watched failures; the tick handler runs on
-    // every tick.
-    bool wait(const std::function<bool()>& done, const QString& what);
+    // Runs the event loop until done() holds (what names it in the
+    // no-answer message). Fails on the watched failures. With progress, the
+    // wait fails when progress() has not changed for 10 s (a constant: done
+    // must hold within 10 s); without it, when no frame has come for 10 s.
+    // Time while the receiver is lost does not count.
+    bool wait(const std::function<bool()>& done, const QString& what,
+              const std::function<qint64()>& progress = {});
+
+    // Waits until the PIN check of the current connection is through (asking
+    // for the settings block again when its single request went unanswered).
+    bool ensurePinCheck();
+
+    // Reads the receiver's settings block into the link's image once,
+    // asking again while it does not come.
+    bool readSettingsBlock();
 
     // Runs the event loop for ms milliseconds, watching everything but the
     // no-answer rule (the virtual press sends frames that get no answer).
@@ -58,6 +70,8 @@ public:
     void setFrameHandler(std::function<void(const AnswerFrame&)> handler) { m_frameHandler = std::move(handler); }
     void setTickHandler(std::function<void()> handler) { m_tickHandler = std::move(handler); }
 
+    // Records a failure found outside the session (the first one counts).
+    void setFailure(int code, const QString& text) { fail(code, text); }
     int failureCode() const { return m_failureCode; }
     const QString& failureText() const { return m_failureText; }
     bool interrupted() const { return m_interrupted; }
@@ -88,4 +102,6 @@ private:
     QString m_failureText;
     QString m_waitingFor;
     bool m_expectAnswers = true;
+    std::function<qint64()> m_progress;
+    qint64 m_lastProgress = 0;
 };

@@ -87,7 +87,7 @@ bool connect(LinkSession& session, const LinkArguments& args, bool needAccess)
     if (needAccess) {
         QString problem;
         if (!LinkPin::load(args.value(QStringLiteral("pin-file")), &pin, &problem)) {
-            err(QStringLiteral("corvald-cli: %1\n").arg(problem));
+            session.setFailure(Cli::ExitPin, problem);
             return false;
         }
     }
@@ -147,6 +147,10 @@ int press(const LinkArguments& args)
     LinkSession session(port);
     if (!connect(session, args, true))
         return finish(session);
+    // The press repeats its momentary channels, which the link takes from
+    // its image: the receiver's own settings block.
+    if (!session.readSettingsBlock())
+        return finish(session);
     Qel_Orv_Wr727Tx& link = session.link();
     std::array<std::uint16_t, 4> masks{1, 2, 4, 8};
     masks[std::size_t(button - 1)] = std::uint16_t(mask);
@@ -154,7 +158,8 @@ int press(const LinkArguments& args)
     if (session.holdFor(holdMs)) {
         link.VirtualRelease();
         // The press is over once its first frame has gone out.
-        session.wait([&link] { return !link.IsVirtualPressPending(); }, QStringLiteral("the press to go out"));
+        session.wait([&link] { return !link.IsVirtualPressPending(); }, QStringLiteral("the press to go out"),
+                     [] { return 0; });
     }
     return finish(session);
 }

@@ -1,5 +1,6 @@
 // corvald-cli receiver read | write: the link's whole-memory transfers.
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -14,10 +15,6 @@
 using LinkOutput::err;
 
 namespace {
-
-// A settings block read is a single request: a lost or refused answer is not
-// repeated by the link, so the command asks again after this long.
-constexpr int SettingsRetryMs = 1000;
 
 bool readSheet(const QString& path, SettingsSheet& sheet)
 {
@@ -73,7 +70,7 @@ bool start(LinkSession& session, bool (Qel_Orv_Wr727Tx::*startFn)(), bool (Qel_O
             }
             return started;
         },
-        what);
+        what, [] { return 0; });
 }
 
 bool saveSheet(const QString& path, const SettingsSheet& sheet)
@@ -97,6 +94,11 @@ int read(const LinkArguments& args)
         err(QStringLiteral("corvald-cli: receiver read needs --out FILE (see 'corvald-cli receiver --help')\n"));
         return Cli::ExitUsage;
     }
+    // Found out before a transfer of ten seconds, not after it.
+    if (!QFileInfo(outPath).absoluteDir().exists()) {
+        err(QStringLiteral("corvald-cli: cannot write %1: no such folder\n").arg(outPath));
+        return Cli::ExitFailure;
+    }
     auto sheet = std::make_unique<SettingsSheet>();
     // The descriptions stay, as a whole load from the receiver keeps the sheet's.
     const QString descriptions = args.value(QStringLiteral("descriptions-from"));
@@ -114,8 +116,13 @@ int read(const LinkArguments& args)
     Progress progress("reading");
     session.setTickHandler([&] { progress.show(link.ReadAllRunning() ? link.TransferPercent() : 100); });
     if (!start(session, &Qel_Orv_Wr727Tx::StartReadAll, &Qel_Orv_Wr727Tx::ReadAllRunning, QStringLiteral("the read to start"))
-        || !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory")))
+        || !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory"),
+                         [&link] { return link.TransferPercent(); })
+        || !session.ensurePinCheck())
         return finish(session);
+    // A reconnection during the transfer starts a PIN check that the transfer
+    // holds back; ensurePinCheck() completes it, so a receiver swapped in
+    // during an unplug is caught (exit 3) before anything is reported done.
     progress.show(100);
     link.CopyImageToSheet(*sheet);
     code = finish(session);
@@ -143,27 +150,16 @@ int write(const LinkArguments& args)
 
     // The receiver's own settings block first, so its PIN, PIN-required bit,
     // copy locks and unused bytes go back as they are.
-    const std::uint32_t before = link.SettingsGeneration();
-    qint64 askedAt = -SettingsRetryMs;
-    QElapsedTimer clock;
-    clock.start();
-    const bool settingsRead = session.wait(
-        [&] {
-            if (link.SettingsGeneration() != before)
-                return true;
-            if (clock.elapsed() - askedAt >= SettingsRetryMs && link.ReadSettingsBlock())
-                askedAt = clock.elapsed();
-            return false;
-        },
-        QStringLiteral("the receiver's settings block"));
-    if (!settingsRead)
+    if (!session.readSettingsBlock())
         return finish(session);
 
     link.CopySheetToImage(*sheet);
     Progress progress("writing");
     session.setTickHandler([&] { progress.show(link.WriteAllRunning() ? link.TransferPercent() : 100); });
     if (!start(session, &Qel_Orv_Wr727Tx::StartWriteAll, &Qel_Orv_Wr727Tx::WriteAllRunning, QStringLiteral("the write to start"))
-        || !session.wait([&link] { return link.WriteAllDone(); }, QStringLiteral("the receiver to take the blocks")))
+        || !session.wait([&link] { return link.WriteAllDone(); }, QStringLiteral("the receiver to take the blocks"),
+                         [&link] { return link.TransferPercent(); })
+        || !session.ensurePinCheck())
         return finish(session);
     progress.show(100);
     return finish(session);

@@ -18,6 +18,9 @@ TEST(FrameCodec, RequestsHaveTheExactBytesOfTheProtocol)
 {
     EXPECT_EQ(bytesOf(FrameCodec::RequestVersion()), (Bytes{'O', 'V', 'V', 0x4F}));
     EXPECT_EQ(bytesOf(FrameCodec::Probe()), (Bytes{'O', 'V', 'D', 0x5D}));
+    EXPECT_EQ(bytesOf(FrameCodec::Alive()), (Bytes{'O', 'V', 'A', 0x58}));
+    EXPECT_EQ(bytesOf(FrameCodec::ResetReceiver()), (Bytes{'O', 'V', 'R', 0x4B}));
+    EXPECT_EQ(bytesOf(FrameCodec::SignOff()), (Bytes{'O', 'V', 'K', 0x52}));
     EXPECT_EQ(bytesOf(FrameCodec::ReadBlock(0)), (Bytes{'O', 'V', 'E', 0x01, 0x5D}));
     EXPECT_EQ(bytesOf(FrameCodec::ReadRemote(0)), (Bytes{'O', 'V', 'L', 0x20, 0x00, 0x75}));
     EXPECT_EQ(bytesOf(FrameCodec::PressChannels(true, false, false, false)), (Bytes{'O', 'V', 'P', 0x01, 0x48}));

@@ -27,6 +27,35 @@ TEST_F(LinkFixture, VersionAnswerStartsThePinCheck)
     EXPECT_EQ(drainCommands(), (std::vector<char>{'V', 'Q'}));
 }
 
+TEST_F(LinkFixture, VersionDuringAWholeReadLeavesThePinCheckToTheReadsOwnBlockZero)
+{
+    ASSERT_TRUE(link.Open(QStringLiteral("mem")));
+    ASSERT_TRUE(link.StartReadAll()); // block 0 asked for before the version is known
+    receive(FrameCodec::AnswerVersion(false, 2, 7));
+    step();
+    EXPECT_EQ(link.LastError(), Link::ErrorReadRunning); // the version answer cannot ask for block 0
+    EXPECT_FALSE(link.PinCheckDone());
+    written();
+
+    std::array<std::uint8_t, 32> settings{};
+    settings[0] = 0x01;
+    settings[2] = 42;
+    settings[14] = 7;
+    receive(FrameCodec::AnswerBlock(settings));
+    step();
+    EXPECT_TRUE(link.PinCheckDone());
+    EXPECT_TRUE(link.PinRequired());
+    EXPECT_EQ(link.ChannelTime(0), ReceiverImage::DefaultChannelTime); // not stored,
+    EXPECT_TRUE(written().empty());                                  // and no transfer step
+    advance(Link::BlockRetryMs + 1);
+    step();
+    EXPECT_EQ(written(), BytesOf(FrameCodec::ReadBlock(0))); // the retry reads it again for the transfer
+    receive(FrameCodec::AnswerBlock(settings));
+    step();
+    EXPECT_EQ(link.ChannelTime(0), 42);
+    EXPECT_EQ(written(), BytesOf(FrameCodec::ReadBlock(1)));
+}
+
 TEST_F(LinkFixture, PinCheckTakesOnlyThePinAndThePinRequiredBit)
 {
     for (bool required : {true, false}) {

@@ -95,6 +95,43 @@ TEST_F(InProcessTransfer, RemoteSignalsDuringATransferReachTheQueue)
     EXPECT_EQ(link.Image(), model.memory());
 }
 
+TEST_F(InProcessTransfer, UnplugInTheMiddleOfATransferIsRidden)
+{
+    ReceiverModel model(Faulty(21), ReceiverModel::RandomMemory(21));
+    line->model = &model;
+    ASSERT_TRUE(link.Open(QStringLiteral("mem")));
+    ASSERT_TRUE(runUntil([&] { return link.PinCheckDone(); }));
+
+    const auto unplugDuring = [&](const std::function<bool()>& done) {
+        ASSERT_TRUE(runUntil([&] { return link.TransferPercent() >= 40; }));
+        // The programmer is pulled out: its port fails and leaves the system's list.
+        line->failWrites = true;
+        line->failReads = true;
+        line->openFailure = SerialPortError::Kind::NotFound;
+        link.SetPortPresent(false);
+        ASSERT_TRUE(runUntil([&] { return link.IsReconnecting(); }));
+        const int opens = line->opens;
+        runUntil([] { return false; }, 300); // 3 s without the port
+        EXPECT_EQ(line->opens, opens);
+        line->failWrites = false;
+        line->failReads = false;
+        line->openFailure = SerialPortError::Kind::None;
+        link.SetPortPresent(true);
+        ASSERT_TRUE(runUntil(done));
+        EXPECT_GT(line->opens, opens);
+    };
+
+    ASSERT_TRUE(link.StartReadAll());
+    unplugDuring([&] { return link.ReadAllDone(); });
+    EXPECT_EQ(link.Image(), model.memory());
+
+    const ReceiverImage wanted = ReceiverModel::RandomMemory(22);
+    link.SetImage(wanted);
+    ASSERT_TRUE(link.StartWriteAll());
+    unplugDuring([&] { return link.WriteAllDone(); });
+    EXPECT_EQ(model.memory(), wanted);
+}
+
 // The real worker thread and the real clock: requests from this thread are
 // handed to the worker, which waits in the port's read in between.
 TEST(ThreadedLink, WholeReadAndWriteThroughFaults)

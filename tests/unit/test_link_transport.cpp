@@ -170,6 +170,7 @@ TEST_F(LinkFixture, UnpluggedProgrammerIsNotReopenedUntilItReturns)
         step();
     }
     EXPECT_EQ(line->opens, 1);
+    EXPECT_EQ(link.NextWakeDelayMs(), Link::AliveMs); // sleeps until the port is back
     EXPECT_FALSE(link.ResetReceiver());
     EXPECT_EQ(link.LastError(), Link::ErrorReconnecting);
     EXPECT_FALSE(link.Open(QStringLiteral("mem"))); // reconnecting: refused
@@ -218,6 +219,8 @@ TEST_F(LinkFixture, PauseEndsEarlyWhenTheProgrammerIsUnplugged)
     advance(10);
     link.SetPortPresent(false);
     EXPECT_FALSE(link.IsPaused());
+    link.SetPortPresent(true); // back before the worker stepped: the pause stays over
+    EXPECT_FALSE(link.IsPaused());
 }
 
 TEST_F(LinkFixture, SignOffRefusesEveryLaterWriteUntilTheNextOpen)
@@ -249,6 +252,14 @@ TEST_F(LinkFixture, PortFailuresSetTheirCodes)
     line->failWrites = true;
     EXPECT_FALSE(link.ResetReceiver());
     EXPECT_EQ(link.LastError(), Link::ErrorWrite);
+    line->failWrites = false;
+
+    ASSERT_TRUE(link.StartReadAll());
+    line->failWrites = true;
+    advance(Link::BlockRetryMs + 1);
+    step(); // the retry cannot be written
+    EXPECT_GT(link.NextWakeDelayMs(), 0); // and is not tried again on every wake-up
+    link.StopTransfers();
     line->failWrites = false;
 
     line->emptyWrites = true;

@@ -47,7 +47,8 @@ QString SimOptions::usage()
         "  --seed N           seed of the faults\n"
         "  --save FILE        write the memory to FILE on exit\n"
         "\n"
-        "Commands on stdin: press SERIAL BUTTON | unplug SECONDS | dump | quit\n");
+        "Commands on stdin: press SERIAL BUTTON | unplug SECONDS | dump | status | quit\n"
+        "(the end of stdin quits too)\n");
 }
 
 bool SimOptions::parse(const QStringList& arguments, QString* error)

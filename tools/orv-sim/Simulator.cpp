@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "SimMemory.h"
@@ -96,6 +97,9 @@ void Simulator::unplug(double seconds)
 int Simulator::run()
 {
     installSignals();
+    // Answers are due at exact instants under --wire-timing; the default
+    // 50 us of timer slack would add to every one of them.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     if (!plugIn())
         return finish(1);
     while (!m_quit) {
@@ -253,6 +257,20 @@ bool Simulator::runCommand(const QByteArray& line)
         say("end");
         return true;
     }
+    if (verb == "status" && words.size() == 1) {
+        // For scripts and tests that need to know how far a client has got.
+        const ReceiverModel::Counters c = m_model.counters();
+        say(QByteArray("status requests=") + QByteArray::number(quint64(c.requests))
+            + " dropped=" + QByteArray::number(quint64(c.dropped))
+            + " corrupted=" + QByteArray::number(quint64(c.corrupted))
+            + " busy=" + QByteArray::number(quint64(c.busy))
+            + " bad=" + QByteArray::number(quint64(c.badChecksums))
+            + " awake=" + (m_model.awake() ? "1" : "0")
+            + " pressbits=" + QByteArray::number(m_model.lastPressBits())
+            + " pressframes=" + QByteArray::number(quint64(m_model.pressFrames()))
+            + " plugged=" + (m_pty.isOpen() ? "1" : "0"));
+        return true;
+    }
     if (verb == "press" && words.size() == 3) {
         std::uint32_t serial = 0;
         bool buttonOk = false;
@@ -280,7 +298,7 @@ bool Simulator::runCommand(const QByteArray& line)
         std::fprintf(stderr, "orv-sim: usage: unplug SECONDS (0..3600)\n");
         return true;
     }
-    std::fprintf(stderr, "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | quit)\n",
+    std::fprintf(stderr, "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | status | quit)\n",
                  line.simplified().constData());
     return true;
 }

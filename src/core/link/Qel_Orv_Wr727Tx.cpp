@@ -139,7 +139,12 @@ bool Qel_Orv_Wr727Tx::WaitForWritten(int timeoutMs)
 
 void Qel_Orv_Wr727Tx::SetPortPresent(bool present)
 {
-    m_portPresent = present;
+    {
+        std::lock_guard lock(m_mainMutex);
+        m_portPresent = present;
+        if (!present)
+            m_paused = false; // an unplug ends the pause for good, even if the port returns at once
+    }
     wakeWorker();
 }
 

@@ -43,6 +43,14 @@ struct FirmwareVersion
 // so an idle link costs next to nothing. Requests from another thread are
 // handed to the worker (which owns the port) and their result is waited for.
 //
+// Typical use: Open(name); wait until PinCheckDone() (the version answer and
+// the settings block's PIN have arrived) and compare PinText() when
+// PinRequired(); StartReadAll() and wait for ReadAllDone(), then
+// CopyImageToSheet(); or CopySheetToImage(), StartWriteAll() and wait for
+// WriteAllDone(). Drain PopAnswer() regularly (T and N signals arrive there).
+// End with SignOff() and Close(); Close waits briefly for the sign-off to leave.
+// A lost receiver is reconnected by the worker itself (IsReconnecting()).
+//
 // Tests: SetManualPolling(true) before Open keeps everything on the calling
 // thread; the test then drives PollStep() with a FakeClock.
 class Qel_Orv_Wr727Tx
@@ -67,7 +75,8 @@ public:
     static constexpr int BlockRetryMs = 200;    // an unanswered block request is repeated after this
     static constexpr int StepMs = 250;          // cadence of version requests and virtual-press frames
     static constexpr int ReconnectRetryMs = 100; // between reopen attempts while reconnecting
-    static constexpr int ReadFailureBackoffMs = 20;
+    static constexpr int ReadFailureBackoffMs = 20;  // after a failed port read
+    static constexpr int FailedWriteBackoffMs = 20;  // after a block retry that could not be written
     static constexpr unsigned PauseAfterWrites = 10; // more unanswered writes than this: pause
     static constexpr int PauseMs = 8000;
     static constexpr int BlockCount = ReceiverImage::BlockCount; // 221; a cursor of 221 = idle
@@ -140,7 +149,8 @@ public:
     bool SetPinText(const QString& text); // false + error 10 unless the first five are digits
     ReceiverImage Image() const;      // a copy
     void SetImage(const ReceiverImage& image);
-    // Runs fn on the image under the link's lock (read-modify-write in one go).
+    // Runs fn on the image under the link's lock (read-modify-write in one go);
+    // fn must not call back into the link.
     void WithImage(const std::function<void(ReceiverImage&)>& fn);
     void CopyImageToSheet(SettingsSheet& sheet) const;
     void CopySheetToImage(const SettingsSheet& sheet);

@@ -144,10 +144,13 @@ void Qel_Orv_Wr727Tx::nextWriteStep()
 
 void Qel_Orv_Wr727Tx::blockRetries()
 {
-    if (readRunning() && now() > m_blockRetryAt)
-        readBlockLocked(m_readCursor);
-    if (writeRunning() && now() > m_blockRetryAt)
-        writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>());
+    // A request that could not be written is tried again a little later, not
+    // on every wake-up.
+    if (readRunning() && now() > m_blockRetryAt && !readBlockLocked(m_readCursor))
+        m_blockRetryAt = now() + FailedWriteBackoffMs;
+    if (writeRunning() && now() > m_blockRetryAt &&
+        !writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>()))
+        m_blockRetryAt = now() + FailedWriteBackoffMs;
 }
 
 void Qel_Orv_Wr727Tx::virtualStep()

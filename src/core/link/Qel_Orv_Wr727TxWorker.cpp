@@ -317,6 +317,8 @@ int Qel_Orv_Wr727Tx::NextWakeDelayMs() const
     if (m_paused)
         return clampMs(m_pauseUntil - t);
     if (t >= m_deadline) {
+        if (!m_portOpen && !m_portPresent)
+            return AliveMs; // nothing to try until SetPortPresent wakes us
         if (!m_portOpen || m_probeOutstanding)
             return clampMs(m_nextReconnectAt - t);
         return 0;

@@ -52,8 +52,9 @@ public:
     // Waits up to timeoutMs (0 = do not wait) until at least one byte can be
     // read, then reads what is there, at most capacity bytes. Returns the number
     // of bytes read (0 when the time ran out or wakeUp() ended the wait), or -1
-    // when the port failed (unplugged, closed under us).
-    // The wait must really block: an idle link sits here for up to 2.5 s.
+    // when the port failed (unplugged, closed under us) or is not open.
+    // The wait must really block: an idle link sits here for up to 2.5 s, and
+    // the link's timing relies on the call returning as soon as bytes arrive.
     virtual std::int64_t read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs) = 0;
 
     // Writes the bytes and waits until they have been handed to the system (at
@@ -71,7 +72,8 @@ public:
     // Waits up to timeoutMs until everything written has gone out; true when it has.
     virtual bool waitForWritten(int timeoutMs) = 0;
 
-    // Thread-safe. Makes a read() that is blocked in its wait return 0 soon (a
+    // Thread-safe, whether or not the port is open (between close() and a
+    // reopen too). Makes a read() that is blocked in its wait return 0 soon (a
     // few ms at most); when no read is waiting, the next read() returns at once
     // (wake-ups do not accumulate). The link calls it when the user-interface
     // thread has work for the worker, so requests do not wait for a time-out.

@@ -170,14 +170,17 @@ QString QelFileReader::read(const QString& path, SettingsSheet& sheet)
     QByteArray bytes;
     QByteArrayView data;
     const uchar* mapped = nullptr;
-    if (file.size() > MapThreshold)
+    if (!file.isSequential() && file.size() > MapThreshold)
         mapped = file.map(0, file.size());
     if (mapped) {
         data = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
     } else {
-        bytes = file.readAll();
+        // A pipe or device has no size and may never end: read a bounded amount.
+        bytes = file.isSequential() ? file.read(MapThreshold + 1) : file.readAll();
         if (file.error() != QFileDevice::NoError)
             return withFileName(unexpectedError(file.errorString()), path);
+        if (file.isSequential() && bytes.size() > MapThreshold)
+            return withFileName(unexpectedError(qt_error_string(EFBIG)), path);
         data = bytes;
     }
     const QString error = parse(data, sheet);

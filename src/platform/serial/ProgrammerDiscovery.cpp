@@ -1,5 +1,6 @@
 #include "serial/ProgrammerDiscovery.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -34,13 +35,42 @@ QString usbDescription(const QSerialPortInfo& info)
     return text;
 }
 
+// What changes when a serial device comes or goes: the names in
+// /sys/class/tty, and where each USB one leads. Empty where there is no such
+// folder (the list is then made every time).
+QString ttySignature()
+{
+#ifdef Q_OS_LINUX
+    const QDir ttys(QStringLiteral("/sys/class/tty"));
+    if (!ttys.exists())
+        return {};
+    QString signature;
+    const QStringList names = ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        signature += name;
+        if (name.startsWith(QLatin1String("ttyACM")) || name.startsWith(QLatin1String("ttyUSB")))
+            signature += QLatin1Char('>') + QFileInfo(ttys.filePath(name)).symLinkTarget();
+        signature += QLatin1Char('\n');
+    }
+    return signature;
+#else
+    return {};
+#endif
+}
+
 } // namespace
 
 ProgrammerDiscovery::ProgrammerDiscovery(QObject* parent)
     : QObject(parent)
     , m_lister([this] {
-        // One look at the system's ports a pass: it is the costly part.
-        const auto system = QSerialPortInfo::availablePorts();
+        // The system's port list is costly to make (hundreds of files on
+        // Linux); it is made again only when the set of tty devices changed.
+        const QString signature = ttySignature();
+        if (signature.isEmpty() || signature != m_ttySignature) {
+            m_system = QSerialPortInfo::availablePorts();
+            m_ttySignature = signature;
+        }
+        const QList<QSerialPortInfo>& system = m_system;
         ProgrammerPortList list = programmersAmong(system);
         for (const QString& name : m_explicit) {
             // A named port is present while its path exists (a dangling

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSerialPortInfo>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
 
 #include "serial/ProgrammerPort.h"
-
-class QSerialPortInfo;
 
 // Finds the ports of programmers: USB serial ports with the programmer's
 // identity, plus ports named explicitly (on the command line or in
@@ -69,6 +69,8 @@ private:
     void onTick();
 
     Lister m_lister;
+    QList<QSerialPortInfo> m_system;
+    QString m_ttySignature;
     QStringList m_explicit;
     ProgrammerPortList m_ports;
     QString m_connected;

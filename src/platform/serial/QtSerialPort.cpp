@@ -19,7 +19,11 @@ QtSerialPort::QtSerialPort()
 {
 #ifdef Q_OS_UNIX
     int fds[2] = {-1, -1};
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (::pipe(fds) == 0) {
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
         m_wakeRead = fds[0];
         m_wakeWrite = fds[1];
     }
@@ -87,13 +91,14 @@ bool QtSerialPort::isOpen() const
     return m_port && m_port->isOpen();
 }
 
+// True when a wake-up was asked for since the last call. The pipe is drained
+// every time, so a byte that arrives after its flag was taken cannot keep
+// poll() returning at once.
 bool QtSerialPort::takeWakeUp()
 {
 #ifdef Q_OS_UNIX
-    if (!m_wakePending.load())
-        return false;
     char drain[16];
-    while (::read(m_wakeRead, drain, sizeof drain) > 0) {
+    while (m_wakeRead >= 0 && ::read(m_wakeRead, drain, sizeof drain) > 0) {
     }
 #endif
     return m_wakePending.exchange(false);
@@ -120,16 +125,17 @@ bool QtSerialPort::waitReadable(int timeoutMs)
     const nfds_t count = m_wakeRead >= 0 ? 2 : 1;
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
+        fds[0].revents = fds[1].revents = 0;
         const int n = ::poll(fds, count, int(deadline.remainingTime()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return true; // let the read report the failure
-        if (count == 2 && (fds[1].revents & POLLIN))
-            takeWakeUp();
         if (fds[0].revents != 0)
             return true;
-        return false;
+        if (n == 0 || takeWakeUp())
+            return false;
+        // A late byte of a wake-up already taken: keep waiting.
     }
 #else
     // No pollable handle: wait in slices short enough to notice a wake-up.

@@ -1,0 +1,104 @@
+// Whole read and whole write against orv-sim --wire-timing: seconds and the
+// ratio to the time the line itself needs (221 request-answer pairs of 41
+// bytes, 10 bits a byte at 9600 baud = 9.44 s). Target: at most 1.03 each.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+#include "link/AnswerFrame.h"
+#include "link/Qel_Orv_Wr727Tx.h"
+#include "link/ReceiverModel.h"
+#include "serial/QtSerialPort.h"
+
+namespace {
+
+constexpr double WireLimitS = 221.0 * 41.0 * 10.0 / 9600.0;
+constexpr double Target = 1.03;
+
+bool startSim(QProcess& sim, const QString& link)
+{
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QDir(QStringLiteral(CORVALD_BIN_DIR)).filePath(QStringLiteral("orv-sim")),
+              {QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1"),
+               QStringLiteral("--wire-timing")});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray out;
+    while (clock.elapsed() < 30000 && sim.waitForReadyRead(1000)) {
+        out += sim.readAllStandardOutput();
+        if (out.contains("ready "))
+            return true;
+    }
+    return false;
+}
+
+// Polls like the main window's dispatch would, draining the answer queue.
+bool waitFor(Qel_Orv_Wr727Tx& link, const std::function<bool()>& done, int ceilingMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        while (link.PopAnswer()) {
+        }
+        if (clock.elapsed() > ceilingMs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void report(const char* what, double seconds)
+{
+    const double ratio = seconds / WireLimitS;
+    std::printf("%s: %.3f s, ratio %.4f to the wire-time limit %.2f s (target <= %.2f) %s\n", what, seconds, ratio,
+                WireLimitS, Target, ratio <= Target ? "OK" : "ABOVE TARGET");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString linkPath = dir.filePath(QStringLiteral("link"));
+    QProcess sim;
+    if (!startSim(sim, linkPath)) {
+        std::fprintf(stderr, "bench_link_transfer: orv-sim did not start\n");
+        return 1;
+    }
+
+    Qel_Orv_Wr727Tx link(QtSerialPort::factory());
+    if (!link.Open(linkPath) || !waitFor(link, [&] { return link.PinCheckDone(); }, 30000)) {
+        std::fprintf(stderr, "bench_link_transfer: no receiver on %s\n", qPrintable(linkPath));
+        return 1;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!link.StartReadAll() || !waitFor(link, [&] { return link.ReadAllDone(); }, 120000)) {
+        std::fprintf(stderr, "bench_link_transfer: the whole read did not finish\n");
+        return 1;
+    }
+    report("whole read ", double(clock.nsecsElapsed()) / 1e9);
+
+    link.SetImage(ReceiverModel::RandomMemory(2));
+    clock.restart();
+    if (!link.StartWriteAll() || !waitFor(link, [&] { return link.WriteAllDone(); }, 120000)) {
+        std::fprintf(stderr, "bench_link_transfer: the whole write did not finish\n");
+        return 1;
+    }
+    report("whole write", double(clock.nsecsElapsed()) / 1e9);
+
+    link.SignOff();
+    link.WaitForWritten(1000);
+    link.Close();
+    sim.closeWriteChannel();
+    sim.waitForFinished(10000);
+    return 0;
+}
