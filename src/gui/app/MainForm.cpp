@@ -111,7 +111,7 @@ void TMainForm::FormCreate(const QString& settingsPath)
     // and reports a change of it.
     m_discovery = new ProgrammerDiscovery(this);
     m_discovery->setExplicitPorts(m_arguments.ports);
-    m_discovery->setLister(prefetch.lister(m_arguments.ports + ProgrammerDiscovery::portsFromEnvironment()));
+    m_discovery->setLister(prefetch.lister(m_arguments.ports));
     m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link, *m_discovery, this);
     m_discovery->start();
 

@@ -9,6 +9,7 @@
 struct PortPrefetch::State
 {
     std::future<QList<QSerialPortInfo>> first;
+    std::unique_ptr<ProgrammerDiscovery> later;
 };
 
 PortPrefetch::PortPrefetch() : m_state(std::make_shared<State>())
@@ -25,12 +26,21 @@ PortPrefetch::~PortPrefetch()
 
 ProgrammerDiscovery::Lister PortPrefetch::lister(const QStringList& explicitPorts)
 {
-    return [state = m_state, explicitPorts] {
-        const QList<QSerialPortInfo> system =
-            state->first.valid() ? state->first.get() : QSerialPortInfo::availablePorts();
+    m_state->later = std::make_unique<ProgrammerDiscovery>();
+    m_state->later->setExplicitPorts(explicitPorts);
+    QStringList named = explicitPorts;
+    for (const QString& path : ProgrammerDiscovery::portsFromEnvironment())
+        if (!named.contains(path))
+            named.append(path);
+
+    return [state = m_state, named] {
+        if (!state->first.valid())
+            return state->later->listNow();
+        const QList<QSerialPortInfo> system = state->first.get();
         ProgrammerPortList list = ProgrammerDiscovery::programmersAmong(system);
-        for (const QString& name : explicitPorts) {
-            // A named port counts while its path exists or the system lists it.
+        for (const QString& name : named) {
+            // As the standard lister: a named port counts while its path
+            // exists or the system lists it.
             const bool listed = std::any_of(system.cbegin(), system.cend(), [&](const QSerialPortInfo& info) {
                 return info.portName() == name || info.systemLocation() == name;
             });

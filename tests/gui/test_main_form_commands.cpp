@@ -1,0 +1,164 @@
+// The main window's commands: the port list, the automatic connection, hints,
+// the help menu and "Koniec".
+#include <QComboBox>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+#include "app/HelpCommands.h"
+#include "app/MainStatusBar.h"
+#include "link/Qel_Orv_Wr727Tx.h"
+#include "test_main_form_harness.h"
+
+class TestMainFormCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void portListFollowsTheProgrammers();
+    void portsNamedOnTheCommandLineOrInTheEnvironmentAreListed();
+    void timerAutomatConnectsOnceWhenAsked();
+    void hintsGoToStatusPanelOne();
+    void manualsAndUpdatePage();
+    void quitClosesTheWindow();
+};
+
+void TestMainFormCommands::portListFollowsTheProgrammers()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    auto* ports = h.find<QComboBox>("ComboBoxPorts");
+    auto* connect = h.find<QPushButton>("ButtonConnect");
+
+    h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
+    QCOMPARE(ports->count(), 2);
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM0"));
+    QVERIFY(connect->isEnabled());
+    QVERIFY(!m->link().PortPresent()); // nothing connected
+
+    // Connected to the second: it stays selected while listed and the link knows its port is there.
+    m->setConnectedPort("/dev/ttyACM1");
+    h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
+    QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM1"));
+    QVERIFY(m->link().PortPresent());
+    h.setPorts({"/dev/ttyACM0"});
+    QCOMPARE(ports->currentIndex(), -1);
+    QVERIFY(connect->isEnabled()); // still the way to disconnect
+    QVERIFY(!m->link().PortPresent());
+
+    m->setConnectedPort({});
+    h.setPorts({});
+    QCOMPARE(ports->count(), 0);
+    QVERIFY(!connect->isEnabled());
+}
+
+void TestMainFormCommands::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed()
+{
+    // A simulator's pty (here: any existing path) is listed like a programmer.
+    MainFormHarness h;
+    QTemporaryDir ptys;
+    const QString fromEnvironment = ptys.filePath("sim-a");
+    const QString fromCommandLine = ptys.filePath("sim-b");
+    for (const QString& path : {fromEnvironment, fromCommandLine}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("CORVALD_PORTS", fromEnvironment.toLocal8Bit() + ":" + ptys.filePath("gone").toLocal8Bit());
+    FormRegistry forms(StartupArguments::parse({"corvald", "--port", fromCommandLine}));
+    forms.createAll();
+    qunsetenv("CORVALD_PORTS");
+    auto* ports = forms.mainForm()->findChild<QComboBox*>("ComboBoxPorts");
+    QStringList listed;
+    for (int i = 0; i < ports->count(); ++i)
+        listed << ports->itemText(i);
+    QVERIFY2(listed.contains(fromEnvironment) && listed.contains(fromCommandLine), qPrintable(listed.join(u' ')));
+    QVERIFY(!listed.contains(ptys.filePath("gone")));
+    QVERIFY(forms.mainForm()->findChild<QPushButton*>("ButtonConnect")->isEnabled());
+}
+
+void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
+{
+    {
+        MainFormHarness h;
+        h.create();
+        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        h.main->show();
+        QTRY_COMPARE(connects.count(), 1);
+        QVERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
+        QTest::qWait(20);
+        QCOMPARE(connects.count(), 1);
+    }
+    {
+        MainFormHarness h;
+        h.writeConfig("[Automatyzacja]\r\nAutopolaczenie=Nie\r\n");
+        h.create();
+        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        h.main->show();
+        QTRY_VERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
+        QTest::qWait(20);
+        QCOMPARE(connects.count(), 0);
+    }
+}
+
+void TestMainFormCommands::hintsGoToStatusPanelOne()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QStatusTipEvent plain(QStringLiteral("Cofa zmianę"));
+    QCoreApplication::sendEvent(m, &plain);
+    QCOMPARE(m->status()->panelText(1), QStringLiteral("Cofa zmianę"));
+    QStatusTipEvent twoPart(QStringLiteral("Krótki|Długi opis"));
+    QCoreApplication::sendEvent(m, &twoPart);
+    QCOMPARE(m->status()->panelText(1), QStringLiteral("Długi opis"));
+    QCOMPARE(h.find<QWidget>("ToolBtnSaveFile")->statusTip(),
+             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"));
+}
+
+void TestMainFormCommands::manualsAndUpdatePage()
+{
+    MainFormHarness h;
+    h.writeConfig("[Aktualizacje]\r\nSerwer=https://updates.example.test/\r\n");
+    TMainForm* m = h.start();
+
+    // A missing manual is reported with its path; nothing is opened.
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("manual/software_Polski.pdf"));
+    h.find<QAction>("MainMenuHelpSoft")->trigger();
+    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
+    QVERIFY(h.shell.opened.isEmpty());
+
+    // A present one is handed to the desktop.
+    const QString manualFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/manual");
+    const bool madeFolder = QDir().mkdir(manualFolder);
+    QFile pdf(manualFolder + QStringLiteral("/interface.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    h.find<QAction>("MainMenuHelpInterface")->trigger();
+    pdf.remove();
+    if (madeFolder)
+        QDir().rmdir(manualFolder);
+    QCOMPARE(h.shell.opened.size(), 1);
+    QVERIFY(h.shell.opened[0].toLocalFile().endsWith(QStringLiteral("/manual/interface.pdf")));
+
+    QVERIFY(h.find<QAction>("MainMenuUpdate")->isEnabled());
+    h.find<QAction>("MainMenuUpdate")->trigger();
+    QCOMPARE(h.shell.opened.size(), 2);
+    QCOMPARE(h.shell.opened[1].toString(QUrl::FullyEncoded),
+             QStringLiteral("https://updates.example.test/update?corvusb=%1.0%20")
+                 .arg(QStringLiteral(CORVALD_VERSION)));
+    QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"), QStringLiteral("http://h/update?corvusb=1.2.3.4 "));
+    QCOMPARE(HelpCommands::updateAddress("http://h", "1.x"), QString());
+    QCOMPARE(HelpCommands::updateAddress({}, "1.2.3.4"), QString());
+    Q_UNUSED(m);
+}
+
+void TestMainFormCommands::quitClosesTheWindow()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    h.find<QAction>("MainMenuQuit")->trigger();
+    QVERIFY(!m->isVisible());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+QTEST_MAIN(TestMainFormCommands)
+#include "test_main_form_commands.moc"
