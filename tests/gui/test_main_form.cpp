@@ -1,4 +1,5 @@
 // The main window's start-up, layout and shut-down.
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QMenu>
@@ -107,6 +108,9 @@ void TestMainForm::everyDesignedControlIsThereByName()
         "TimerLogFlash", "TimerAutomat"};
     for (const char* name : names)
         QVERIFY2(h.find(name), name);
+    // The pictures live in the static GUI library: they must survive the link.
+    for (const char* name : {"ToolButtonCut", "ToolButtonRedo", "ToolButtonRemoteAdd", "ToolButtonChannelEdit"})
+        QVERIFY2(!h.find<QAbstractButton>(name)->icon().availableSizes().isEmpty(), name);
     // The designed sizes that matter for the layout.
     QCOMPARE(h.find<QWidget>("Panel1")->width(), 215);
     QCOMPARE(h.find<QWidget>("IdSheetMemoryPanel")->height(), 25);
