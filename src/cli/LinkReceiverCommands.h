@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "LinkArguments.h"
 
 class LinkSession;
@@ -21,6 +23,11 @@ bool connect(LinkSession& session, const LinkArguments& args, bool needAccess);
 // Signs off and turns the session's failure (if any) into the exit code,
 // with its message on stderr.
 int finish(LinkSession& session);
+
+// How every command starts: the port, the session, the connection (and the
+// PIN check when needAccess). body runs only on a connected session and ends
+// it with finish(); a failure before that ends here.
+int withSession(const LinkArguments& args, bool needAccess, const std::function<int(LinkSession&)>& body);
 
 int info(const LinkArguments& args);
 int read(const LinkArguments& args);

@@ -33,6 +33,7 @@ public:
 
     // The port name as given, with /dev/ added to a bare Unix device name.
     static QString normalisePortName(const QString& name);
+    const QString& portName() const { return m_portName; }
 
     // Opens the link and waits for the receiver's version and settings block
     // (the PIN check). False with the failure set.

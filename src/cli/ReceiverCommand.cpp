@@ -104,28 +104,35 @@ int finish(LinkSession& session)
     return session.failureCode();
 }
 
-int info(const LinkArguments& args)
+int withSession(const LinkArguments& args, bool needAccess, const std::function<int(LinkSession&)>& body)
 {
     QString port;
     int code = Cli::ExitOk;
     if (!choosePort(args, &port, &code))
         return code;
     LinkSession session(port);
-    if (!connect(session, args, false))
+    if (!connect(session, args, needAccess))
         return finish(session);
-    Qel_Orv_Wr727Tx& link = session.link();
-    const FirmwareVersion version = link.Version();
-    const bool multi = link.IsMulti();
-    const bool pinRequired = link.PinRequired();
-    code = finish(session);
-    if (code == Cli::ExitOk) {
-        out(QStringLiteral("firmware: %1.%2\nmulti: %3\npin required: %4\n")
-                .arg(version.Major)
-                .arg(version.Minor)
-                .arg(multi ? QStringLiteral("yes") : QStringLiteral("no"))
-                .arg(pinRequired ? QStringLiteral("yes") : QStringLiteral("no")));
-    }
-    return code;
+    return body(session);
+}
+
+int info(const LinkArguments& args)
+{
+    return withSession(args, false, [&](LinkSession& session) -> int {
+        Qel_Orv_Wr727Tx& link = session.link();
+        const FirmwareVersion version = link.Version();
+        const bool multi = link.IsMulti();
+        const bool pinRequired = link.PinRequired();
+        const int code = finish(session);
+        if (code == Cli::ExitOk) {
+            out(QStringLiteral("firmware: %1.%2\nmulti: %3\npin required: %4\n")
+                    .arg(version.Major)
+                    .arg(version.Minor)
+                    .arg(multi ? QStringLiteral("yes") : QStringLiteral("no"))
+                    .arg(pinRequired ? QStringLiteral("yes") : QStringLiteral("no")));
+        }
+        return code;
+    });
 }
 
 int press(const LinkArguments& args)
@@ -140,56 +147,46 @@ int press(const LinkArguments& args)
     if (args.has(QStringLiteral("hold-ms")) && !parseNumber(args.value(QStringLiteral("hold-ms")), 0, 10000, &holdMs))
         return usageError(QStringLiteral("--hold-ms needs 0..10000"));
 
-    QString port;
-    int code = Cli::ExitOk;
-    if (!choosePort(args, &port, &code))
-        return code;
-    LinkSession session(port);
-    if (!connect(session, args, true))
+    return withSession(args, true, [&](LinkSession& session) -> int {
+        // The press repeats its momentary channels, which the link takes from
+        // its image: the receiver's own settings block.
+        if (!session.readSettingsBlock())
+            return finish(session);
+        Qel_Orv_Wr727Tx& link = session.link();
+        std::array<std::uint16_t, 4> masks{1, 2, 4, 8};
+        masks[std::size_t(button - 1)] = std::uint16_t(mask);
+        link.VirtualPress(button - 1, masks);
+        if (session.holdFor(holdMs)) {
+            link.VirtualRelease();
+            // The press is over once its first frame has gone out.
+            session.wait([&link] { return !link.IsVirtualPressPending(); }, QStringLiteral("the press to go out"),
+                         [] { return 0; });
+        }
         return finish(session);
-    // The press repeats its momentary channels, which the link takes from
-    // its image: the receiver's own settings block.
-    if (!session.readSettingsBlock())
-        return finish(session);
-    Qel_Orv_Wr727Tx& link = session.link();
-    std::array<std::uint16_t, 4> masks{1, 2, 4, 8};
-    masks[std::size_t(button - 1)] = std::uint16_t(mask);
-    link.VirtualPress(button - 1, masks);
-    if (session.holdFor(holdMs)) {
-        link.VirtualRelease();
-        // The press is over once its first frame has gone out.
-        session.wait([&link] { return !link.IsVirtualPressPending(); }, QStringLiteral("the press to go out"),
-                     [] { return 0; });
-    }
-    return finish(session);
+    });
 }
 
 int monitor(const LinkArguments& args)
 {
-    QString port;
-    int code = Cli::ExitOk;
-    if (!choosePort(args, &port, &code))
-        return code;
-    LinkSession session(port);
-    if (!connect(session, args, true))
-        return finish(session);
-    session.setFrameHandler([](const AnswerFrame& frame) {
-        if (frame.command() == 'T') {
-            out(QStringLiteral("T position %1 button %2 serial %3\n")
-                    .arg(frame.slot() + 1)
-                    .arg(frame.button())
-                    .arg(FormatSerial(frame.serialWord())));
-        } else if (frame.command() == 'N') {
-            out(QStringLiteral("N button %1 serial %2\n").arg(frame.button()).arg(FormatSerial(frame.serialWord())));
+    return withSession(args, true, [&](LinkSession& session) -> int {
+        session.setFrameHandler([](const AnswerFrame& frame) {
+            if (frame.command() == 'T') {
+                out(QStringLiteral("T position %1 button %2 serial %3\n")
+                        .arg(frame.slot() + 1)
+                        .arg(frame.button())
+                        .arg(FormatSerial(frame.serialWord())));
+            } else if (frame.command() == 'N') {
+                out(QStringLiteral("N button %1 serial %2\n").arg(frame.button()).arg(FormatSerial(frame.serialWord())));
+            }
+        });
+        err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
+        session.wait([] { return false; }, QStringLiteral("the receiver's signals"));
+        if (session.interrupted() && session.failureCode() == LinkSession::ExitInterrupted) {
+            session.signOff();
+            return Cli::ExitOk;
         }
+        return finish(session);
     });
-    err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(port));
-    session.wait([] { return false; }, QStringLiteral("the receiver's signals"));
-    if (session.interrupted() && session.failureCode() == LinkSession::ExitInterrupted) {
-        session.signOff();
-        return Cli::ExitOk;
-    }
-    return finish(session);
 }
 
 } // namespace ReceiverCommands

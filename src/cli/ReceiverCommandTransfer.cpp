@@ -1,7 +1,6 @@
 // corvald-cli receiver read | write: the link's whole-memory transfers.
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -16,14 +15,19 @@ using LinkOutput::err;
 
 namespace {
 
-bool readSheet(const QString& path, SettingsSheet& sheet)
+// A settings file's error text on one line; true when there is none.
+bool reportFileProblem(const QString& problem)
 {
-    QelFileReader reader;
-    const QString problem = reader.read(path, sheet);
     if (problem.isEmpty())
         return true;
     err(QStringLiteral("corvald-cli: ") + QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")) + u'\n');
     return false;
+}
+
+bool readSheet(const QString& path, SettingsSheet& sheet)
+{
+    QelFileReader reader;
+    return reportFileProblem(reader.read(path, sheet));
 }
 
 // Shows "reading 45%" on a terminal's stderr while a transfer runs.
@@ -75,12 +79,7 @@ bool start(LinkSession& session, bool (Qel_Orv_Wr727Tx::*startFn)(), bool (Qel_O
 
 bool saveSheet(const QString& path, const SettingsSheet& sheet)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = QelFileWriter::toBytes(sheet);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    err(QStringLiteral("corvald-cli: cannot write %1: %2\n").arg(path, file.errorString()));
-    return false;
+    return reportFileProblem(QelFileWriter::write(path, sheet));
 }
 
 } // namespace
@@ -105,31 +104,26 @@ int read(const LinkArguments& args)
     if (!descriptions.isEmpty() && !readSheet(descriptions, *sheet))
         return Cli::ExitBadFile;
 
-    QString port;
-    int code = Cli::ExitOk;
-    if (!choosePort(args, &port, &code))
-        return code;
-    LinkSession session(port);
-    if (!connect(session, args, true))
-        return finish(session);
-    Qel_Orv_Wr727Tx& link = session.link();
-    Progress progress("reading");
-    session.setTickHandler([&] { progress.show(link.ReadAllRunning() ? link.TransferPercent() : 100); });
-    if (!start(session, &Qel_Orv_Wr727Tx::StartReadAll, &Qel_Orv_Wr727Tx::ReadAllRunning, QStringLiteral("the read to start"))
-        || !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory"),
-                         [&link] { return link.TransferPercent(); })
-        || !session.ensurePinCheck())
-        return finish(session);
-    // A reconnection during the transfer starts a PIN check that the transfer
-    // holds back; ensurePinCheck() completes it, so a receiver swapped in
-    // during an unplug is caught (exit 3) before anything is reported done.
-    progress.show(100);
-    link.CopyImageToSheet(*sheet);
-    code = finish(session);
-    if (code != Cli::ExitOk)
-        return code;
-    // Only a complete read reaches the file, and QSaveFile replaces it whole.
-    return saveSheet(outPath, *sheet) ? Cli::ExitOk : Cli::ExitFailure;
+    return withSession(args, true, [&](LinkSession& session) -> int {
+        Qel_Orv_Wr727Tx& link = session.link();
+        Progress progress("reading");
+        session.setTickHandler([&] { progress.show(link.ReadAllRunning() ? link.TransferPercent() : 100); });
+        if (!start(session, &Qel_Orv_Wr727Tx::StartReadAll, &Qel_Orv_Wr727Tx::ReadAllRunning, QStringLiteral("the read to start"))
+            || !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory"),
+                             [&link] { return link.TransferPercent(); })
+            || !session.ensurePinCheck())
+            return finish(session);
+        // A reconnection during the transfer starts a PIN check that the transfer
+        // holds back; ensurePinCheck() completes it, so a receiver swapped in
+        // during an unplug is caught (exit 3) before anything is reported done.
+        progress.show(100);
+        link.CopyImageToSheet(*sheet);
+        const int code = finish(session);
+        if (code != Cli::ExitOk)
+            return code;
+        // Only a complete read reaches the file, and the writer replaces it whole.
+        return saveSheet(outPath, *sheet) ? Cli::ExitOk : Cli::ExitFailure;
+    });
 }
 
 int write(const LinkArguments& args)
@@ -139,30 +133,25 @@ int write(const LinkArguments& args)
     if (!readSheet(inPath, *sheet))
         return Cli::ExitBadFile;
 
-    QString port;
-    int code = Cli::ExitOk;
-    if (!choosePort(args, &port, &code))
-        return code;
-    LinkSession session(port);
-    if (!connect(session, args, true))
-        return finish(session);
-    Qel_Orv_Wr727Tx& link = session.link();
+    return withSession(args, true, [&](LinkSession& session) -> int {
+        Qel_Orv_Wr727Tx& link = session.link();
 
-    // The receiver's own settings block first, so its PIN, PIN-required bit,
-    // copy locks and unused bytes go back as they are.
-    if (!session.readSettingsBlock())
-        return finish(session);
+        // The receiver's own settings block first, so its PIN, PIN-required bit,
+        // copy locks and unused bytes go back as they are.
+        if (!session.readSettingsBlock())
+            return finish(session);
 
-    link.CopySheetToImage(*sheet);
-    Progress progress("writing");
-    session.setTickHandler([&] { progress.show(link.WriteAllRunning() ? link.TransferPercent() : 100); });
-    if (!start(session, &Qel_Orv_Wr727Tx::StartWriteAll, &Qel_Orv_Wr727Tx::WriteAllRunning, QStringLiteral("the write to start"))
-        || !session.wait([&link] { return link.WriteAllDone(); }, QStringLiteral("the receiver to take the blocks"),
-                         [&link] { return link.TransferPercent(); })
-        || !session.ensurePinCheck())
+        link.CopySheetToImage(*sheet);
+        Progress progress("writing");
+        session.setTickHandler([&] { progress.show(link.WriteAllRunning() ? link.TransferPercent() : 100); });
+        if (!start(session, &Qel_Orv_Wr727Tx::StartWriteAll, &Qel_Orv_Wr727Tx::WriteAllRunning, QStringLiteral("the write to start"))
+            || !session.wait([&link] { return link.WriteAllDone(); }, QStringLiteral("the receiver to take the blocks"),
+                             [&link] { return link.TransferPercent(); })
+            || !session.ensurePinCheck())
+            return finish(session);
+        progress.show(100);
         return finish(session);
-    progress.show(100);
-    return finish(session);
+    });
 }
 
 } // namespace ReceiverCommands
