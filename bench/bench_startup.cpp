@@ -2,8 +2,12 @@
 // first paint, against a bare QMainWindow started the same way (this program
 // with --bare-window) in the same run. Target: corvald within 1.5 x the bare
 // window. Both report through StartupProbe ("shown" on stdout, then exit).
+// For reference only, the same bare window with one line of text is timed
+// too: the bare window draws no text, so it never loads the font system,
+// which any window with text pays for (about 10 ms here).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,12 +23,14 @@ namespace {
 constexpr int Runs = 11;
 constexpr double Target = 1.5;
 
-int bareWindow(int argc, char** argv)
+int bareWindow(int argc, char** argv, bool withText)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(791, 704);
     window.setWindowTitle(QStringLiteral("bare"));
+    if (withText)
+        window.setCentralWidget(new QLabel(QStringLiteral("Wybierz port i połącz się")));
     StartupProbe::reportWhenPainted(&window);
     window.show();
     return app.exec();
@@ -66,8 +72,8 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--bare-window") == 0)
-            return bareWindow(argc, argv);
+        if (qstrcmp(argv[i], "--bare-window") == 0 || qstrcmp(argv[i], "--bare-window-text") == 0)
+            return bareWindow(argc, argv, qstrcmp(argv[i], "--bare-window-text") == 0);
 
     QCoreApplication app(argc, argv);
     const QString corvald = QStringLiteral(CORVALD_BIN_DIR "/corvald");
@@ -85,14 +91,16 @@ int main(int argc, char** argv)
     // One of each to warm the disk cache, then alternating runs.
     if (timeOnce(bare, {QStringLiteral("--bare-window")}, env) < 0 || timeOnce(corvald, {}, env) < 0)
         return 1;
-    std::vector<double> bareTimes, corvaldTimes;
+    std::vector<double> bareTimes, corvaldTimes, textTimes;
     for (int i = 0; i < Runs; ++i) {
         const double b = timeOnce(bare, {QStringLiteral("--bare-window")}, env);
         const double c = timeOnce(corvald, {}, env);
-        if (b < 0 || c < 0)
+        const double t = timeOnce(bare, {QStringLiteral("--bare-window-text")}, env);
+        if (b < 0 || c < 0 || t < 0)
             return 1;
         bareTimes.push_back(b);
         corvaldTimes.push_back(c);
+        textTimes.push_back(t);
     }
     const double bareMs = median(bareTimes);
     const double corvaldMs = median(corvaldTimes);
@@ -103,5 +111,7 @@ int main(int argc, char** argv)
     std::printf("  corvald           %8.1f ms\n", corvaldMs);
     std::printf("  ratio             %8.2f x   (target <= %.1f x: %s)\n", ratio, Target,
                 ratio <= Target ? "met" : "NOT met");
+    std::printf("  for reference: bare QMainWindow with one label %8.1f ms (corvald %.2f x that)\n",
+                median(textTimes), corvaldMs / median(textTimes));
     return 0;
 }

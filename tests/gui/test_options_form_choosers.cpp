@@ -1,6 +1,6 @@
 #include "app/OptionsForm.h"
 #include "app/WidgetDialogs.h"
-#include "desktop/DesktopSound.h"
+#include "sound/DesktopSound.h"
 #include "shell/SettingsFile.h"
 #include "support/OptionsFormFixture.h"
 #include "support/RecordingSound.h"
@@ -29,6 +29,7 @@ private Q_SLOTS:
     void soundTest();
     void fontChooser();
     void desktopSoundNeverBlocks();
+    void programSoundComesFromTheModule();
 };
 
 void TestOptionsChoosers::choosingDefaultFileChecksItUnlessEepromIsOn()
@@ -183,6 +184,17 @@ void TestOptionsChoosers::desktopSoundNeverBlocks()
     sound.playFile(m_home.filePath(QStringLiteral("brak.wav")));
     sound.beep(0, 0);
     QTest::qWait(200);
+}
+
+void TestOptionsChoosers::programSoundComesFromTheModule()
+{
+    // The real sound is opened from the corvald-sound module next to the
+    // program; a missing or broken module would leave the program silent.
+    Sound* previous = Sound::setCurrent(nullptr);
+    auto* real = dynamic_cast<QObject*>(&Sound::current());
+    Sound::setCurrent(previous);
+    QVERIFY(real);
+    QCOMPARE(real->metaObject()->className(), "DesktopSound");
 }
 
 QTEST_MAIN(TestOptionsChoosers)

@@ -22,7 +22,6 @@ constexpr int ChannelBoxHeight = 144;
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model, const int* widths)
 {
     auto* grid = Hints::named<QTableView>(parent, name);
-    grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -32,6 +31,7 @@ QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* mode
     grid->verticalHeader()->setDefaultSectionSize(RowHeight);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setHighlightSections(false);
+    grid->setModel(model);
     for (int c = 0; c < model->columnCount(); ++c)
         grid->setColumnWidth(c, widths[c]);
     return grid;

@@ -1,16 +1,17 @@
 #include "desktop/Sound.h"
 
-#include "desktop/DesktopSound.h"
-
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QObject>
 #include <QPointer>
 
 namespace {
 
 Sound* g_override = nullptr;
 
-// Used before the application object exists or after it is gone: the real
-// sound needs its event loop.
+// Used before the application object exists or after it is gone (the real
+// sound needs its event loop), and when the sound module cannot be opened.
 class SilentSound : public Sound
 {
 public:
@@ -19,17 +20,44 @@ public:
     void playFile(const QString&) override {}
 };
 
+using CreateSound = Sound* (*)(QObject* parent);
+
+// The real sound lives in the corvald-sound module (Qt Multimedia is large to
+// load, so it is opened on the first sound, not at start-up): next to the
+// program in a build, in ../lib/corvald once installed.
+CreateSound soundFactory()
+{
+    static const CreateSound factory = [] {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        for (const QString& path : {programDir.filePath(QStringLiteral("corvald-sound")),
+                                    programDir.filePath(QStringLiteral("../lib/corvald/corvald-sound"))}) {
+            QLibrary module(path);
+            if (auto create = reinterpret_cast<CreateSound>(module.resolve("corvaldCreateSound")))
+                return create; // the module stays loaded for the process's life
+        }
+        qWarning("corvald: the sound module could not be opened; the program stays silent");
+        return CreateSound{};
+    }();
+    return factory;
+}
+
 } // namespace
 
 Sound& Sound::current()
 {
     if (g_override)
         return *g_override;
-    static QPointer<DesktopSound> desktop;
-    if (!desktop && QCoreApplication::instance())
-        desktop = new DesktopSound(QCoreApplication::instance());
-    if (desktop)
-        return *desktop;
+    static QPointer<QObject> desktop;
+    static Sound* desktopSound = nullptr;
+    if (!desktop && QCoreApplication::instance()) {
+        desktopSound = nullptr;
+        if (CreateSound create = soundFactory()) {
+            desktopSound = create(QCoreApplication::instance());
+            desktop = dynamic_cast<QObject*>(desktopSound);
+        }
+    }
+    if (desktop && desktopSound)
+        return *desktopSound;
     static SilentSound silent;
     return silent;
 }

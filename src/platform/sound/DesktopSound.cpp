@@ -1,6 +1,6 @@
-#include "desktop/DesktopSound.h"
+#include "sound/DesktopSound.h"
 
-#include "desktop/SineTone.h"
+#include "sound/SineTone.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

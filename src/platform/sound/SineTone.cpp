@@ -1,4 +1,4 @@
-#include "desktop/SineTone.h"
+#include "sound/SineTone.h"
 
 #include <QtMath>
 
