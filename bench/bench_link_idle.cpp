@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 
+#include "SimProcess.h"
 #include "link/Qel_Orv_Wr727Tx.h"
 #include "serial/ProgrammerDiscovery.h"
 #include "serial/QtSerialPort.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr double TargetPercent = 0.5;
 constexpr int IdleMs = 10000;
 constexpr int DispatchMs = 333;
-
-bool startSim(QProcess& sim, const QString& link)
-{
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QDir(QStringLiteral(CORVALD_BIN_DIR)).filePath(QStringLiteral("orv-sim")),
-              {QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")});
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray out;
-    while (clock.elapsed() < 30000 && sim.waitForReadyRead(1000)) {
-        out += sim.readAllStandardOutput();
-        if (out.contains("ready "))
-            return true;
-    }
-    return false;
-}
 
 double processCpuSeconds()
 {
@@ -75,7 +60,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString linkPath = dir.filePath(QStringLiteral("link"));
     QProcess sim;
-    if (!startSim(sim, linkPath)) {
+    if (!SimProcess::start(sim, linkPath)) {
         std::fprintf(stderr, "bench_link_idle: orv-sim did not start\n");
         return 1;
     }

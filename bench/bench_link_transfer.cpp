@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "link/AnswerFrame.h"
+#include "SimProcess.h"
 #include "link/Qel_Orv_Wr727Tx.h"
 #include "link/ReceiverModel.h"
 #include "serial/QtSerialPort.h"
@@ -20,23 +21,6 @@ namespace {
 
 constexpr double WireLimitS = 221.0 * 41.0 * 10.0 / 9600.0;
 constexpr double Target = 1.03;
-
-bool startSim(QProcess& sim, const QString& link)
-{
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QDir(QStringLiteral(CORVALD_BIN_DIR)).filePath(QStringLiteral("orv-sim")),
-              {QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1"),
-               QStringLiteral("--wire-timing")});
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray out;
-    while (clock.elapsed() < 30000 && sim.waitForReadyRead(1000)) {
-        out += sim.readAllStandardOutput();
-        if (out.contains("ready "))
-            return true;
-    }
-    return false;
-}
 
 // Polls like the main window's dispatch would, draining the answer queue.
 bool waitFor(Qel_Orv_Wr727Tx& link, const std::function<bool()>& done, int ceilingMs)
@@ -68,7 +52,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString linkPath = dir.filePath(QStringLiteral("link"));
     QProcess sim;
-    if (!startSim(sim, linkPath)) {
+    if (!SimProcess::start(sim, linkPath, {QStringLiteral("--wire-timing")})) {
         std::fprintf(stderr, "bench_link_transfer: orv-sim did not start\n");
         return 1;
     }
