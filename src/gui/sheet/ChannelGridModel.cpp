@@ -18,23 +18,13 @@ QString modeText(const ChannelRecord& c)
 } // namespace
 
 ChannelGridModel::ChannelGridModel(const SettingsSheet& sheet, QObject* parent)
-    : QAbstractTableModel(parent), m_sheet(sheet), m_headers(defaultHeaders())
+    : SheetGridModel(sheet, SettingsSheet::ChannelCount, defaultHeaders(), parent)
 {
-}
-
-int ChannelGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : SettingsSheet::ChannelCount;
-}
-
-int ChannelGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ChannelGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= SettingsSheet::ChannelCount || index.column() >= ColumnCount)
+    if (!inRange(index))
         return {};
     if (role == Qt::TextAlignmentRole && index.column() == 0)
         return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -53,21 +43,6 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-        return m_headers[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-void ChannelGridModel::setHeaders(const QStringList& headers)
-{
-    if (headers.size() != ColumnCount)
-        return;
-    m_headers = headers;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 QStringList ChannelGridModel::defaultHeaders()
 {
     return {QStringLiteral("Nr p."), QStringLiteral("Opis kanału"), QStringLiteral("Tryb pracy"),
@@ -79,7 +54,3 @@ const int* ChannelGridModel::defaultWidths()
     return Widths;
 }
 
-void ChannelGridModel::refresh()
-{
-    Q_EMIT dataChanged(index(0, 0), index(SettingsSheet::ChannelCount - 1, ColumnCount - 1));
-}

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
-
-class SettingsSheet;
+#include "sheet/SheetGridModel.h"
 
 // The sheet's four channels, one per row, read straight from the sheet.
-class ChannelGridModel : public QAbstractTableModel
+class ChannelGridModel : public SheetGridModel
 {
     Q_OBJECT
 
@@ -15,18 +12,8 @@ public:
 
     explicit ChannelGridModel(const SettingsSheet& sheet, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    void setHeaders(const QStringList& headers);
     static QStringList defaultHeaders();
     static const int* defaultWidths(); // ColumnCount entries
-
-    void refresh();
-
-private:
-    const SettingsSheet& m_sheet;
-    QStringList m_headers;
 };

@@ -21,23 +21,13 @@ QString channelList(std::uint16_t mask)
 } // namespace
 
 RemoteGridModel::RemoteGridModel(const SettingsSheet& sheet, QObject* parent)
-    : QAbstractTableModel(parent), m_sheet(sheet), m_headers(defaultHeaders())
+    : SheetGridModel(sheet, SettingsSheet::RemoteCount, defaultHeaders(), parent)
 {
-}
-
-int RemoteGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : SettingsSheet::RemoteCount;
-}
-
-int RemoteGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= SettingsSheet::RemoteCount || index.column() >= ColumnCount)
+    if (!inRange(index))
         return {};
     const RemoteRecord& r = m_sheet.Remotes[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == 0)
@@ -58,21 +48,6 @@ QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant RemoteGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-        return m_headers[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-void RemoteGridModel::setHeaders(const QStringList& headers)
-{
-    if (headers.size() != ColumnCount)
-        return;
-    m_headers = headers;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 QStringList RemoteGridModel::defaultHeaders()
 {
     return {QStringLiteral("Nr p."),      QStringLiteral("Numer seryjny"), QStringLiteral("Opis"),
@@ -85,7 +60,3 @@ const int* RemoteGridModel::defaultWidths()
     return Widths;
 }
 
-void RemoteGridModel::refresh()
-{
-    Q_EMIT dataChanged(index(0, 0), index(SettingsSheet::RemoteCount - 1, ColumnCount - 1));
-}

@@ -1,0 +1,41 @@
+#include "sheet/SheetGridModel.h"
+
+SheetGridModel::SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers, QObject* parent)
+    : QAbstractTableModel(parent), m_sheet(sheet), m_rows(rows), m_headers(headers)
+{
+}
+
+int SheetGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int SheetGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant SheetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void SheetGridModel::setHeaders(const QStringList& headers)
+{
+    if (headers.size() != m_headers.size())
+        return;
+    m_headers = headers;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_headers.size()) - 1);
+}
+
+void SheetGridModel::refresh()
+{
+    Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_headers.size()) - 1));
+}
+
+bool SheetGridModel::inRange(const QModelIndex& index) const
+{
+    return index.isValid() && index.row() < m_rows && index.column() < m_headers.size();
+}
