@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 
 namespace SimProcess {
 

@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "SimProcess.h"
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "serial/ProgrammerDiscovery.h"
-#include "serial/QtSerialPort.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "platform/serial/ProgrammerDiscovery.h"
+#include "platform/serial/QtSerialPort.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "link/AnswerFrame.h"
+#include "core/link/AnswerFrame.h"
 #include "SimProcess.h"
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "link/ReceiverModel.h"
-#include "serial/QtSerialPort.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverModel.h"
+#include "platform/serial/QtSerialPort.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/StartupProbe.h"
+#include "gui/app/StartupProbe.h"
 
 namespace {
 

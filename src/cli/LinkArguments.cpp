@@ -1,4 +1,4 @@
-#include "LinkArguments.h"
+#include "cli/LinkArguments.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "LinkPin.h"
+#include "cli/LinkPin.h"
 
 #include <QFile>
 

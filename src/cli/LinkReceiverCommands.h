@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "LinkArguments.h"
+#include "cli/LinkArguments.h"
 
 class LinkSession;
 

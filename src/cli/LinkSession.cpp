@@ -1,4 +1,4 @@
-#include "LinkSession.h"
+#include "cli/LinkSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,9 +12,9 @@
 #include <unistd.h>
 #endif
 
-#include "CliCommands.h"
-#include "link/AnswerFrame.h"
-#include "serial/QtSerialPort.h"
+#include "cli/CliCommands.h"
+#include "core/link/AnswerFrame.h"
+#include "platform/serial/QtSerialPort.h"
 
 namespace {
 

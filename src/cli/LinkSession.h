@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "serial/ProgrammerDiscovery.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 struct AnswerFrame;
 

@@ -1,8 +1,8 @@
 // corvald-cli ports: the programmer ports, one per line, with their USB description.
-#include "CliCommands.h"
-#include "LinkArguments.h"
-#include "LinkSession.h"
-#include "serial/ProgrammerDiscovery.h"
+#include "cli/CliCommands.h"
+#include "cli/LinkArguments.h"
+#include "cli/LinkSession.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 namespace {
 

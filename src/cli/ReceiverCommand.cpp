@@ -2,12 +2,12 @@
 // through its programmer, as the main window reaches it.
 #include <optional>
 
-#include "CliCommands.h"
-#include "LinkPin.h"
-#include "LinkReceiverCommands.h"
-#include "LinkSession.h"
-#include "link/AnswerFrame.h"
-#include "sheet/SerialWord.h"
+#include "cli/CliCommands.h"
+#include "cli/LinkPin.h"
+#include "cli/LinkReceiverCommands.h"
+#include "cli/LinkSession.h"
+#include "core/link/AnswerFrame.h"
+#include "core/sheet/SerialWord.h"
 
 using LinkOutput::err;
 using LinkOutput::out;

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "CliCommands.h"
-#include "LinkReceiverCommands.h"
-#include "LinkSession.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "cli/CliCommands.h"
+#include "cli/LinkReceiverCommands.h"
+#include "cli/LinkSession.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 
 using LinkOutput::err;
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "CliCommands.h"
-#include "SheetJson.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SerialWord.h"
-#include "sheet/SettingsSheet.h"
+#include "cli/CliCommands.h"
+#include "cli/SheetJson.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SerialWord.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

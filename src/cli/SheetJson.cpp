@@ -1,4 +1,4 @@
-#include "SheetJson.h"
+#include "cli/SheetJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "sheet/SerialWord.h"
-#include "sheet/SettingsSheet.h"
-#include "shell/Cp1250.h"
+#include "core/sheet/SerialWord.h"
+#include "core/sheet/SettingsSheet.h"
+#include "core/shell/Cp1250.h"
 
 namespace {
 

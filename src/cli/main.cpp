@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace {
 

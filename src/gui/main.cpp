@@ -2,7 +2,7 @@
 // and runs until the main window closes.
 #include <QApplication>
 
-#include "app/Application.h"
+#include "gui/app/Application.h"
 
 int main(int argc, char* argv[])
 {

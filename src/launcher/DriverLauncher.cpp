@@ -1,4 +1,4 @@
-#include "DriverLauncher.h"
+#include "launcher/DriverLauncher.h"
 
 #include <QDir>
 #include <QProcess>

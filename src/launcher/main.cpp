@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "DriverLauncher.h"
+#include "launcher/DriverLauncher.h"
 
 namespace {
 

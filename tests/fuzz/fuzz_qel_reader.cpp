@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

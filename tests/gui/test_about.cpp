@@ -1,9 +1,9 @@
-#include "app/AboutForm.h"
-#include "app/ChoiceForm.h"
-#include "shell/SettingsFile.h"
+#include "gui/dialogs/AboutForm.h"
+#include "gui/dialogs/ChoiceForm.h"
+#include "core/shell/SettingsFile.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
-#include "widgets/RadioGroup.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QLabel>
 #include <QPushButton>

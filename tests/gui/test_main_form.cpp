@@ -9,13 +9,13 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/HelpCommands.h"
-#include "app/MainMenus.h"
-#include "app/MainStatusBar.h"
-#include "app/OptionsForm.h"
-#include "app/ToggleButton.h"
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "shell/SettingsFile.h"
+#include "gui/app/HelpCommands.h"
+#include "gui/app/MainMenus.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/app/ToggleButton.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/shell/SettingsFile.h"
 #include "test_main_form_harness.h"
 
 class TestMainForm : public QObject

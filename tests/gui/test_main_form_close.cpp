@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "app/MainTray.h"
-#include "app/OptionsForm.h"
-#include "app/ToggleButton.h"
+#include "gui/app/MainTray.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/app/ToggleButton.h"
 #include "test_main_form_harness.h"
 
 namespace {

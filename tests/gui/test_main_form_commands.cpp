@@ -5,9 +5,9 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
-#include "app/HelpCommands.h"
-#include "app/MainStatusBar.h"
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "gui/app/HelpCommands.h"
+#include "gui/app/MainStatusBar.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "test_main_form_harness.h"
 
 class TestMainFormCommands : public QObject

@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QTableView>
 
-#include "app/FileCommands.h"
-#include "app/MainStatusBar.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SerialWord.h"
-#include "shell/Cp1250.h"
+#include "gui/app/FileCommands.h"
+#include "gui/app/MainStatusBar.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SerialWord.h"
+#include "core/shell/Cp1250.h"
 #include "test_main_form_harness.h"
 
 namespace {

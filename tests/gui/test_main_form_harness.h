@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "app/FormRegistry.h"
-#include "app/MainForm.h"
-#include "serial/ProgrammerDiscovery.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/MainForm.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 #include "support/RecordingShell.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"

@@ -1,6 +1,6 @@
-#include "app/MessageBoxFlags.h"
-#include "app/MessageForm.h"
-#include "app/WidgetDialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/dialogs/MessageForm.h"
+#include "gui/dialogs/WidgetDialogs.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
 

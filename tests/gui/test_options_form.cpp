@@ -1,9 +1,9 @@
-#include "app/OptionsForm.h"
-#include "app/OptionsHost.h"
-#include "shell/SettingsFile.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/options/OptionsHost.h"
+#include "core/shell/SettingsFile.h"
 #include "support/OptionsFormFixture.h"
 #include "support/ScriptedDialogs.h"
-#include "widgets/RadioGroup.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFile>

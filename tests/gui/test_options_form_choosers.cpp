@@ -1,11 +1,11 @@
-#include "app/OptionsForm.h"
-#include "app/WidgetDialogs.h"
-#include "sound/DesktopSound.h"
-#include "shell/SettingsFile.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/dialogs/WidgetDialogs.h"
+#include "platform/sound/DesktopSound.h"
+#include "core/shell/SettingsFile.h"
 #include "support/OptionsFormFixture.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
-#include "widgets/RadioGroup.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QComboBox>
 #include <QFile>

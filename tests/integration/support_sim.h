@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "link/ReceiverImage.h"
+#include "core/link/ReceiverImage.h"
 
 // An orv-sim process on a pty in its own temporary folder, driven through its
 // stdin and stdout. Every wait has a generous ceiling and fails the test when

@@ -7,11 +7,11 @@
 #include <csignal>
 #include <memory>
 
-#include "link/ImageSheetCopy.h"
-#include "link/ReceiverModel.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverModel.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "support_sim.h"
 
 namespace {

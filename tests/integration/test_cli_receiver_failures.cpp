@@ -10,12 +10,12 @@
 #include <memory>
 #include <unistd.h>
 
-#include "link/ImageSheetCopy.h"
-#include "link/ReceiverModel.h"
-#include "serial/QtSerialPort.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverModel.h"
+#include "platform/serial/QtSerialPort.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "support_sim.h"
 
 namespace {

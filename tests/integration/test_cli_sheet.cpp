@@ -10,9 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

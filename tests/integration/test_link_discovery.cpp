@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "serial/ProgrammerDiscovery.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 namespace {
 

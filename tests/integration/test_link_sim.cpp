@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "link/AnswerFrame.h"
-#include "link/ImageSheetCopy.h"
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "link/ReceiverModel.h"
-#include "serial/ProgrammerDiscovery.h"
-#include "serial/QtSerialPort.h"
-#include "serial/SerialOpenFailure.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/AnswerFrame.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverModel.h"
+#include "platform/serial/ProgrammerDiscovery.h"
+#include "platform/serial/QtSerialPort.h"
+#include "platform/serial/SerialOpenFailure.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "support_sim.h"
 
 namespace {

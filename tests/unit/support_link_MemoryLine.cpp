@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "link/ReceiverModel.h"
+#include "core/link/ReceiverModel.h"
 
 void MemoryLine::push(const std::vector<std::uint8_t>& bytes)
 {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "link/SerialPort.h"
+#include "core/link/SerialPort.h"
 
 class ReceiverModel;
 

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "shell/Cp1250.h"
+#include "core/shell/Cp1250.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support_link_Fixture.h"
 
-#include "link/ReceiverModel.h"
-#include "sheet/LittleEndian.h"
+#include "core/link/ReceiverModel.h"
+#include "core/sheet/LittleEndian.h"
 
 namespace {
 

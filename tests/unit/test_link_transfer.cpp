@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-#include "link/ReceiverModel.h"
+#include "core/link/ReceiverModel.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <sys/resource.h>
 #endif
 
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "test_qel_bytes.h"
 
 namespace {

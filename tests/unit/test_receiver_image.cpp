@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "link/ImageSheetCopy.h"
-#include "link/ReceiverImage.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverImage.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

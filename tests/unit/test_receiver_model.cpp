@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "link/FrameCodec.h"
-#include "link/ReceiverModel.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/ReceiverModel.h"
 
 namespace {
 

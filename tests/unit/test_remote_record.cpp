@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "sheet/RemoteRecord.h"
+#include "core/sheet/RemoteRecord.h"
 
 namespace {
 

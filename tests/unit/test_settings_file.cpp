@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shell/SettingsFile.h"
+#include "core/shell/SettingsFile.h"
 
 namespace {
 

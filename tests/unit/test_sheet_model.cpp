@@ -1,8 +1,8 @@
 // The sheet model: default states, clearing, serial helpers, change texts, bounded texts.
 #include <gtest/gtest.h>
 
-#include "sheet/SerialWord.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/SerialWord.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QSaveFile>
 
 #include "SimOptions.h"
-#include "link/ImageSheetCopy.h"
-#include "link/ReceiverModel.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverModel.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace SimMemory {
 

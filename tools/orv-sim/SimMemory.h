@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "link/ReceiverImage.h"
+#include "core/link/ReceiverImage.h"
 
 struct SimOptions;
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "SimMemory.h"
-#include "link/ReceiverModel.h"
+#include "core/link/ReceiverModel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "SimMemory.h"
 #include "SimOptions.h"
 #include "Simulator.h"
-#include "link/ReceiverModel.h"
+#include "core/link/ReceiverModel.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sheet/LittleEndian.h"
+#include "core/sheet/LittleEndian.h"
 
 // One answer frame as received, start mark first, as changed in place by the
 // link's handler: N and T carry the button number 1..4 (not the button bit)

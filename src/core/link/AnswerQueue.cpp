@@ -1,4 +1,4 @@
-#include "link/AnswerQueue.h"
+#include "core/link/AnswerQueue.h"
 
 void AnswerQueue::push(const AnswerFrame& frame)
 {

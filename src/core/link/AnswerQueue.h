@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "link/AnswerFrame.h"
+#include "core/link/AnswerFrame.h"
 
 // Answers received and handled by the worker, waiting for the user-interface
 // thread; first in, first out. Its own plain mutex is always the last lock

@@ -1,8 +1,8 @@
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 #include <algorithm>
 
-#include "sheet/LittleEndian.h"
+#include "core/sheet/LittleEndian.h"
 
 namespace FrameCodec {
 

@@ -1,9 +1,9 @@
-#include "link/FrameParser.h"
+#include "core/link/FrameParser.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 std::size_t FrameParser::append(const std::uint8_t* bytes, std::size_t size)
 {

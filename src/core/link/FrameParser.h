@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "link/AnswerFrame.h"
+#include "core/link/AnswerFrame.h"
 
 // Cuts answer frames out of the bytes received, with resynchronisation:
 // - bytes before a start mark "OV" are dropped; a buffer without a mark keeps

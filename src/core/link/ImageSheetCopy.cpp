@@ -1,8 +1,8 @@
-#include "link/ImageSheetCopy.h"
+#include "core/link/ImageSheetCopy.h"
 
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "link/ReceiverImage.h"
-#include "sheet/SettingsSheet.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverImage.h"
+#include "core/sheet/SettingsSheet.h"
 
 void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
 {

@@ -1,8 +1,8 @@
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 
 #include <QThread>
 
-#include "link/ImageSheetCopy.h"
+#include "core/link/ImageSheetCopy.h"
 
 Qel_Orv_Wr727Tx::Qel_Orv_Wr727Tx(SerialPortFactory factory, const Clock* clock)
     : m_factory(std::move(factory)), m_clock(clock ? clock : &SteadyClock::instance())

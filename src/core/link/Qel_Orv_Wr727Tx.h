@@ -12,13 +12,13 @@
 #include <mutex>
 #include <span>
 
-#include "link/AnswerFrame.h"
-#include "link/AnswerQueue.h"
-#include "link/Clock.h"
-#include "link/DeviceRemote.h"
-#include "link/FrameParser.h"
-#include "link/ReceiverImage.h"
-#include "link/SerialPort.h"
+#include "core/link/AnswerFrame.h"
+#include "core/link/AnswerQueue.h"
+#include "core/time/Clock.h"
+#include "core/link/DeviceRemote.h"
+#include "core/link/FrameParser.h"
+#include "core/link/ReceiverImage.h"
+#include "core/link/SerialPort.h"
 
 class QThread;
 class SettingsSheet;

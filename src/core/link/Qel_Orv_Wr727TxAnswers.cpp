@@ -1,10 +1,10 @@
 // What the link does with each answer, the whole-memory transfer steps and
 // the virtual press. All of it runs on the worker inside the poll step.
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 
 #include <algorithm>
 
-#include "sheet/LittleEndian.h"
+#include "core/sheet/LittleEndian.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Every request the link sends. The public operations hand the work to the
 // worker (which owns the port); the *Locked forms run with the main mutex held.
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 namespace {
 

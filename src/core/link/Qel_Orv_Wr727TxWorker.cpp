@@ -1,12 +1,12 @@
 // The worker side of the link: its thread, the hand-over of requests from
 // other threads, the poll step with its deadlines, reconnection and the pause.
-#include "link/Qel_Orv_Wr727Tx.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 
 #include <QThread>
 
 #include <algorithm>
 
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 struct Qel_Orv_Wr727Tx::Job
 {

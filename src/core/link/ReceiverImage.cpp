@@ -1,8 +1,8 @@
-#include "link/ReceiverImage.h"
+#include "core/link/ReceiverImage.h"
 
 #include <algorithm>
 
-#include "sheet/LittleEndian.h"
+#include "core/sheet/LittleEndian.h"
 
 namespace {
 

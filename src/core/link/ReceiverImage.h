@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "link/DeviceRemote.h"
+#include "core/link/DeviceRemote.h"
 
 // The receiver's memory, 221 blocks of 32 bytes, in the receiver's own layout.
 //

@@ -1,7 +1,7 @@
-#include "link/ReceiverModel.h"
+#include "core/link/ReceiverModel.h"
 
-#include "link/FrameCodec.h"
-#include "sheet/LittleEndian.h"
+#include "core/link/FrameCodec.h"
+#include "core/sheet/LittleEndian.h"
 
 ReceiverModel::ReceiverModel(const ReceiverOptions& options) : ReceiverModel(options, ReceiverImage())
 {

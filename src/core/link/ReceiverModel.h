@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "link/ReceiverImage.h"
+#include "core/link/ReceiverImage.h"
 
 struct ReceiverOptions
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sheet/FixedText.h"
+#include "core/sheet/FixedText.h"
 
 // One of the receiver's four output channels.
 struct ChannelRecord

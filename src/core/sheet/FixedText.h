@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shell/Cp1250.h"
+#include "core/shell/Cp1250.h"
 
 // A NUL-terminated CP1250 text in a buffer of fixed capacity, as the sheet,
 // its files, the clipboard block and the history keep it. Every write is

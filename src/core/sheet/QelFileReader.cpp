@@ -1,13 +1,13 @@
-#include "sheet/QelFileReader.h"
+#include "core/sheet/QelFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
-#include "sheet/LittleEndian.h"
-#include "sheet/QelFormat.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/LittleEndian.h"
+#include "core/sheet/QelFormat.h"
+#include "core/sheet/SettingsSheet.h"
 
 using namespace QelFormat;
 

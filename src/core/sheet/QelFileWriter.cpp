@@ -1,12 +1,12 @@
-#include "sheet/QelFileWriter.h"
+#include "core/sheet/QelFileWriter.h"
 
 #include <QSaveFile>
 
 #include <cerrno>
 
-#include "sheet/LittleEndian.h"
-#include "sheet/QelFormat.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/LittleEndian.h"
+#include "core/sheet/QelFormat.h"
+#include "core/sheet/SettingsSheet.h"
 
 using namespace QelFormat;
 

@@ -1,4 +1,4 @@
-#include "sheet/QelFormat.h"
+#include "core/sheet/QelFormat.h"
 
 // Texts are joined rather than filled with arg(), so a path or a system text
 // holding "%1" cannot change them.

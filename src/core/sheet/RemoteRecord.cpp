@@ -1,6 +1,6 @@
-#include "sheet/RemoteRecord.h"
+#include "core/sheet/RemoteRecord.h"
 
-#include "sheet/LittleEndian.h"
+#include "core/sheet/LittleEndian.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sheet/FixedText.h"
+#include "core/sheet/FixedText.h"
 
 // One of the 704 remote slots of a sheet.
 struct RemoteRecord

@@ -1,4 +1,4 @@
-#include "sheet/SerialWord.h"
+#include "core/sheet/SerialWord.h"
 
 QString FormatSerial(std::uint32_t serialWord)
 {

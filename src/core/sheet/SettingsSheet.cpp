@@ -1,4 +1,4 @@
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/SettingsSheet.h"
 
 #include <algorithm>
 

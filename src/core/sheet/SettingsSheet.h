@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "sheet/ChannelRecord.h"
-#include "sheet/RemoteRecord.h"
-#include "sheet/SheetSnapshot.h"
+#include "core/sheet/ChannelRecord.h"
+#include "core/sheet/RemoteRecord.h"
+#include "core/sheet/SheetSnapshot.h"
 
 // The editable image of one receiver's settings: 704 remote slots, 4 channels
 // and an identifier, plus what the receiver never keeps (descriptions) and the

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "sheet/ChannelRecord.h"
-#include "sheet/RemoteRecord.h"
+#include "core/sheet/ChannelRecord.h"
+#include "core/sheet/RemoteRecord.h"
 
 // A complete copy of the sheet state, kept by history steps.
 struct SheetSnapshot

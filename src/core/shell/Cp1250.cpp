@@ -1,4 +1,4 @@
-#include "shell/Cp1250.h"
+#include "core/shell/Cp1250.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shell/SettingsFile.h"
+#include "core/shell/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "shell/Cp1250.h"
+#include "core/shell/Cp1250.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "app/Application.h"
+#include "gui/app/Application.h"
 
 #include <QApplication>
 
 #include <exception>
 
-#include "app/AppIcon.h"
-#include "app/Dialogs.h"
-#include "app/FormRegistry.h"
-#include "app/MainForm.h"
+#include "gui/app/AppIcon.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/MainForm.h"
 
 namespace Application {
 

@@ -1,10 +1,10 @@
-#include "app/CloseSequence.h"
+#include "gui/app/CloseSequence.h"
 
-#include "app/Dialogs.h"
-#include "app/MainForm.h"
-#include "app/FileCommands.h"
-#include "app/MainTray.h"
-#include "app/WindowPlacement.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/FileCommands.h"
+#include "gui/app/MainTray.h"
+#include "gui/app/WindowPlacement.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/DataOperationsPanel.h"
+#include "gui/app/DataOperationsPanel.h"
 
 #include <QPushButton>
 
-#include "app/AppIcon.h"
-#include "app/PanelKit.h"
+#include "gui/app/AppIcon.h"
+#include "gui/app/PanelKit.h"
 
 namespace {
 

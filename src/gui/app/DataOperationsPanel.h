@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "app/ToggleButton.h"
+#include "gui/app/ToggleButton.h"
 
 class QPushButton;
 

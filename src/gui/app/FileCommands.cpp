@@ -1,15 +1,15 @@
-#include "app/FileCommands.h"
+#include "gui/app/FileCommands.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "app/Dialogs.h"
-#include "app/MainForm.h"
-#include "app/MainLayout.h"
-#include "link/ImageSheetCopy.h"
-#include "sheet/IdentifierPanel.h"
-#include "sheet/QelFileReader.h"
-#include "sheet/QelFileWriter.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/MainLayout.h"
+#include "core/link/ImageSheetCopy.h"
+#include "gui/sheet/IdentifierPanel.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
 
 namespace {
 

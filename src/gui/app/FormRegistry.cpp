@@ -1,12 +1,12 @@
-#include "app/FormRegistry.h"
+#include "gui/app/FormRegistry.h"
 
 #include <cstring>
 
-#include "app/AboutForm.h"
-#include "app/ChoiceForm.h"
-#include "app/MainForm.h"
-#include "app/MessageForm.h"
-#include "app/OptionsForm.h"
+#include "gui/dialogs/AboutForm.h"
+#include "gui/dialogs/ChoiceForm.h"
+#include "gui/app/MainForm.h"
+#include "gui/dialogs/MessageForm.h"
+#include "gui/options/OptionsForm.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/StartupArguments.h"
+#include "gui/app/StartupArguments.h"
 
 class QWidget;
 class TMainForm;

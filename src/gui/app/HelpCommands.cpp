@@ -1,12 +1,12 @@
-#include "app/HelpCommands.h"
+#include "gui/app/HelpCommands.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/Dialogs.h"
-#include "app/MainForm.h"
-#include "app/ProgramFolder.h"
-#include "desktop/Shell.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/ProgramFolder.h"
+#include "platform/desktop/Shell.h"
 
 HelpCommands::HelpCommands(TMainForm& main) : QObject(&main), m_main(main)
 {

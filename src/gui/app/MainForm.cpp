@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "gui/app/MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,29 +11,29 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "app/AppIcon.h"
-#include "app/CloseSequence.h"
-#include "app/DataOperationsPanel.h"
-#include "app/FileCommands.h"
-#include "app/FormRegistry.h"
-#include "app/HelpCommands.h"
-#include "app/Hints.h"
-#include "app/MainLayout.h"
-#include "app/MainMenus.h"
-#include "app/MainStatusBar.h"
-#include "app/MainToolBar.h"
-#include "app/MainTray.h"
-#include "app/OptionsForm.h"
-#include "app/WindowPlacement.h"
-#include "events/EventsPage.h"
-#include "link/ImageSheetCopy.h"
-#include "link/PortList.h"
-#include "link/PortPrefetch.h"
-#include "link/PortsPanel.h"
-#include "sheet/IdentifierPanel.h"
-#include "serial/ProgrammerDiscovery.h"
-#include "serial/QtSerialPort.h"
-#include "sheet/SheetPage.h"
+#include "gui/app/AppIcon.h"
+#include "gui/app/CloseSequence.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/app/FileCommands.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/HelpCommands.h"
+#include "gui/app/Hints.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/app/MainToolBar.h"
+#include "gui/app/MainTray.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/events/EventsPage.h"
+#include "core/link/ImageSheetCopy.h"
+#include "gui/link/PortList.h"
+#include "gui/link/PortPrefetch.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/sheet/IdentifierPanel.h"
+#include "platform/serial/ProgrammerDiscovery.h"
+#include "platform/serial/QtSerialPort.h"
+#include "gui/sheet/SheetPage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main window's event handlers: showing, closing, resizing, the
 // application-wide handlers and the commands of the window itself.
-#include "app/MainForm.h"
+#include "gui/app/MainForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,22 +9,22 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "app/CloseSequence.h"
-#include "app/DataOperationsPanel.h"
-#include "app/Dialogs.h"
-#include "app/FileCommands.h"
-#include "app/FormRegistry.h"
-#include "app/Hints.h"
-#include "app/MainLayout.h"
-#include "app/MainMenus.h"
-#include "app/MainStatusBar.h"
-#include "app/OptionsForm.h"
-#include "app/StartupProbe.h"
-#include "link/MiscPanel.h"
-#include "link/PortsPanel.h"
-#include "link/SecurityPanel.h"
-#include "remote/VirtualRemotePanel.h"
-#include "sheet/SheetPage.h"
+#include "gui/app/CloseSequence.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/app/FileCommands.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/Hints.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/app/StartupProbe.h"
+#include "gui/link/MiscPanel.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/link/SecurityPanel.h"
+#include "gui/remote/VirtualRemotePanel.h"
+#include "gui/sheet/SheetPage.h"
 
 void TMainForm::showEvent(QShowEvent* event)
 {

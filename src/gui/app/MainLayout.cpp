@@ -1,18 +1,18 @@
-#include "app/MainLayout.h"
+#include "gui/app/MainLayout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/DataOperationsPanel.h"
-#include "events/EventsPage.h"
-#include "link/MiscPanel.h"
-#include "link/PortsPanel.h"
-#include "link/SecurityPanel.h"
-#include "remote/VirtualRemotePanel.h"
-#include "sheet/IdentifierPanel.h"
-#include "sheet/SheetPage.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/events/EventsPage.h"
+#include "gui/link/MiscPanel.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/link/SecurityPanel.h"
+#include "gui/remote/VirtualRemotePanel.h"
+#include "gui/sheet/IdentifierPanel.h"
+#include "gui/sheet/SheetPage.h"
 
 namespace {
 

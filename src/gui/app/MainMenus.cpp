@@ -1,4 +1,4 @@
-#include "app/MainMenus.h"
+#include "gui/app/MainMenus.h"
 
 #include <QAction>
 #include <QMainWindow>

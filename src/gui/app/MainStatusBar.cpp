@@ -1,4 +1,4 @@
-#include "app/MainStatusBar.h"
+#include "gui/app/MainStatusBar.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
-#include "app/MainToolBar.h"
+#include "gui/app/MainToolBar.h"
 
 #include <QToolButton>
 
-#include "app/AppIcon.h"
-#include "app/Hints.h"
+#include "gui/app/AppIcon.h"
+#include "gui/app/Hints.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/MainTray.h"
+#include "gui/app/MainTray.h"
 
 #include <QMenu>
 
-#include "app/MainForm.h"
+#include "gui/app/MainForm.h"
 
 MainTray::MainTray(TMainForm& main) : QObject(&main), m_main(main)
 {

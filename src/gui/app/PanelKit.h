@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Hints.h"
+#include "gui/app/Hints.h"
 
 // The left column's blocks: a raised panel (or a group box) whose title is a
 // label of its own, so a language file can retitle it like any caption.

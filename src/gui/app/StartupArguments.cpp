@@ -1,4 +1,4 @@
-#include "app/StartupArguments.h"
+#include "gui/app/StartupArguments.h"
 
 StartupArguments StartupArguments::parse(const QStringList& arguments)
 {

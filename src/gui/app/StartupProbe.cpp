@@ -1,4 +1,4 @@
-#include "app/StartupProbe.h"
+#include "gui/app/StartupProbe.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/OlvinCheckButton.h"
+#include "gui/widgets/OlvinCheckButton.h"
 
 // Every on/off button of the main window.
 using ToggleButton = TOlvinCheckButton;

@@ -1,9 +1,9 @@
-#include "app/WindowPlacement.h"
+#include "gui/app/WindowPlacement.h"
 
 #include <QMainWindow>
 #include <QTabWidget>
 
-#include "shell/SettingsFile.h"
+#include "core/shell/SettingsFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OptionsHost.h"
+#include "gui/options/OptionsHost.h"
 
 class QMainWindow;
 class QTabWidget;

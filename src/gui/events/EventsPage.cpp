@@ -1,4 +1,4 @@
-#include "events/EventsPage.h"
+#include "gui/events/EventsPage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/Hints.h"
+#include "gui/app/Hints.h"
 
 namespace {
 

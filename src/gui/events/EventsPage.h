@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/ToggleButton.h"
+#include "gui/app/ToggleButton.h"
 
 class QStandardItemModel;
 class QTableView;

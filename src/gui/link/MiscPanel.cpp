@@ -1,8 +1,8 @@
-#include "link/MiscPanel.h"
+#include "gui/link/MiscPanel.h"
 
 #include <QPushButton>
 
-#include "app/PanelKit.h"
+#include "gui/app/PanelKit.h"
 
 MiscPanel::MiscPanel(QWidget* parent) : QFrame(parent)
 {

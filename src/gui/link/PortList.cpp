@@ -1,10 +1,10 @@
-#include "link/PortList.h"
+#include "gui/link/PortList.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
-#include "link/Qel_Orv_Wr727Tx.h"
-#include "serial/ProgrammerDiscovery.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 PortList::PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link, ProgrammerDiscovery& discovery,
                    QObject* parent)

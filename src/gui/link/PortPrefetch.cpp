@@ -1,4 +1,4 @@
-#include "link/PortPrefetch.h"
+#include "gui/link/PortPrefetch.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "serial/ProgrammerDiscovery.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 // Listing the system's serial ports is slow (a udev walk of tens of
 // milliseconds), so the first listing runs on a thread of its own while the

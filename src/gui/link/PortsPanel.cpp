@@ -1,9 +1,9 @@
-#include "link/PortsPanel.h"
+#include "gui/link/PortsPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/PanelKit.h"
+#include "gui/app/PanelKit.h"
 
 PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
 {

@@ -1,6 +1,6 @@
-#include "link/SecurityPanel.h"
+#include "gui/link/SecurityPanel.h"
 
-#include "app/PanelKit.h"
+#include "gui/app/PanelKit.h"
 
 SecurityPanel::SecurityPanel(QWidget* parent) : QFrame(parent)
 {

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "app/ToggleButton.h"
+#include "gui/app/ToggleButton.h"
 
 // "Zabezpieczenie": the PIN and the two copy locks of the receiver.
 class SecurityPanel : public QFrame

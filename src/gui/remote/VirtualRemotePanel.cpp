@@ -1,9 +1,9 @@
-#include "remote/VirtualRemotePanel.h"
+#include "gui/remote/VirtualRemotePanel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "app/PanelKit.h"
+#include "gui/app/PanelKit.h"
 
 VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
 {

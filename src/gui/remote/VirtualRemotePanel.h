@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/ToggleButton.h"
+#include "gui/app/ToggleButton.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
-#include "sheet/ChannelGridModel.h"
+#include "gui/sheet/ChannelGridModel.h"
 
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/SheetGridModel.h"
+#include "gui/sheet/SheetGridModel.h"
 
 // The sheet's four channels, one per row, read straight from the sheet.
 class ChannelGridModel : public SheetGridModel

@@ -1,9 +1,9 @@
-#include "sheet/IdentifierPanel.h"
+#include "gui/sheet/IdentifierPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/Hints.h"
+#include "gui/app/Hints.h"
 
 namespace {
 

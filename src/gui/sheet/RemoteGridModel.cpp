@@ -1,7 +1,7 @@
-#include "sheet/RemoteGridModel.h"
+#include "gui/sheet/RemoteGridModel.h"
 
-#include "sheet/SerialWord.h"
-#include "sheet/SettingsSheet.h"
+#include "core/sheet/SerialWord.h"
+#include "core/sheet/SettingsSheet.h"
 
 namespace {
 

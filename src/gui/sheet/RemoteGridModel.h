@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/SheetGridModel.h"
+#include "gui/sheet/SheetGridModel.h"
 
 // The 704 remote slots of the sheet, one per row, read straight from the sheet.
 // Column 0 is the position ("Nr p."); the grid keeps no data of its own.

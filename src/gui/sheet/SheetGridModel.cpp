@@ -1,4 +1,4 @@
-#include "sheet/SheetGridModel.h"
+#include "gui/sheet/SheetGridModel.h"
 
 SheetGridModel::SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers, QObject* parent)
     : QAbstractTableModel(parent), m_sheet(sheet), m_rows(rows), m_headers(headers)

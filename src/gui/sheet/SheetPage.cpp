@@ -1,4 +1,4 @@
-#include "sheet/SheetPage.h"
+#include "gui/sheet/SheetPage.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/AppIcon.h"
-#include "app/Hints.h"
-#include "sheet/ChannelGridModel.h"
-#include "sheet/RemoteGridModel.h"
+#include "gui/app/AppIcon.h"
+#include "gui/app/Hints.h"
+#include "gui/sheet/ChannelGridModel.h"
+#include "gui/sheet/RemoteGridModel.h"
 
 namespace {
 

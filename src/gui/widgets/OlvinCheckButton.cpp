@@ -1,4 +1,4 @@
-#include "widgets/OlvinCheckButton.h"
+#include "gui/widgets/OlvinCheckButton.h"
 
 #include <QDialog>
 #include <QEvent>

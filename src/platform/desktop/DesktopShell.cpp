@@ -1,4 +1,4 @@
-#include "desktop/DesktopShell.h"
+#include "platform/desktop/DesktopShell.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Shell.h"
+#include "platform/desktop/Shell.h"
 
 // The real shell: QDesktopServices.
 class DesktopShell : public Shell

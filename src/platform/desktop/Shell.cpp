@@ -1,6 +1,6 @@
-#include "desktop/Shell.h"
+#include "platform/desktop/Shell.h"
 
-#include "desktop/DesktopShell.h"
+#include "platform/desktop/DesktopShell.h"
 
 namespace {
 Shell* g_override = nullptr;

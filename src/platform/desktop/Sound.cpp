@@ -1,4 +1,4 @@
-#include "desktop/Sound.h"
+#include "platform/desktop/Sound.h"
 
 #include <QCoreApplication>
 #include <QDir>

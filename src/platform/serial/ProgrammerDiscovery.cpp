@@ -1,4 +1,4 @@
-#include "serial/ProgrammerDiscovery.h"
+#include "platform/serial/ProgrammerDiscovery.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "serial/ProgrammerPort.h"
+#include "platform/serial/ProgrammerPort.h"
 
 // Finds the ports of programmers: USB serial ports with the programmer's
 // identity, plus ports named explicitly (on the command line or in

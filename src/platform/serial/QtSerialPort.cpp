@@ -1,10 +1,10 @@
-#include "serial/QtSerialPort.h"
+#include "platform/serial/QtSerialPort.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QThread>
 
-#include "serial/SerialOpenFailure.h"
+#include "platform/serial/SerialOpenFailure.h"
 
 #ifdef Q_OS_UNIX
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "link/SerialPort.h"
+#include "core/link/SerialPort.h"
 
 class QSerialPort;
 

@@ -1,4 +1,4 @@
-#include "serial/SerialOpenFailure.h"
+#include "platform/serial/SerialOpenFailure.h"
 
 #include <QFileInfo>
 #include <QSerialPort>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "link/SerialPort.h"
+#include "core/link/SerialPort.h"
 
 // Words an open that failed: which kind of failure it was and what the user
 // can do about it.

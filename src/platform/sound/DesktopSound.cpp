@@ -1,6 +1,6 @@
-#include "sound/DesktopSound.h"
+#include "platform/sound/DesktopSound.h"
 
-#include "sound/SineTone.h"
+#include "platform/sound/SineTone.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Sound.h"
+#include "platform/desktop/Sound.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "sound/SineTone.h"
+#include "platform/sound/SineTone.h"
 
 #include <QtMath>
 

@@ -1,7 +1,7 @@
 // The entry point of the loadable sound module. Qt Multimedia and the audio
 // stack behind it are large to load, so the program opens this module on the
 // first sound instead of linking it.
-#include "sound/DesktopSound.h"
+#include "platform/sound/DesktopSound.h"
 
 #include <QtGlobal>
 

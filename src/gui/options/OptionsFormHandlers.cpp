@@ -1,13 +1,13 @@
 // The options dialog's behaviour: loading and storing the options, the
 // interplay of its check boxes, the file and font choosers and the sound test.
-#include "app/OptionsForm.h"
+#include "gui/options/OptionsForm.h"
 
-#include "app/Dialogs.h"
-#include "app/OptionsHost.h"
-#include "desktop/Sound.h"
-#include "shell/Cp1250.h"
-#include "shell/SettingsFile.h"
-#include "widgets/RadioGroup.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/options/OptionsHost.h"
+#include "platform/desktop/Sound.h"
+#include "core/shell/Cp1250.h"
+#include "core/shell/SettingsFile.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

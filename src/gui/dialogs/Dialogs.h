@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FileDialogRequest.h"
-#include "app/MessageBoxFlags.h"
+#include "gui/dialogs/FileDialogRequest.h"
+#include "gui/dialogs/MessageBoxFlags.h"
 
 #include <QString>
 

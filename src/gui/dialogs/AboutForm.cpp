@@ -1,7 +1,7 @@
-#include "app/AboutForm.h"
+#include "gui/dialogs/AboutForm.h"
 
-#include "desktop/Shell.h"
-#include "shell/SettingsFile.h"
+#include "platform/desktop/Shell.h"
+#include "core/shell/SettingsFile.h"
 
 #include <QEvent>
 #include <QGroupBox>

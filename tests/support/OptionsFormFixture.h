@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OptionsForm.h"
-#include "shell/SettingsFile.h"
+#include "gui/options/OptionsForm.h"
+#include "core/shell/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QFile>

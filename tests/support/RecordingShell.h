@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Shell.h"
+#include "platform/desktop/Shell.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "app/WidgetDialogs.h"
+#include "gui/dialogs/WidgetDialogs.h"
 
-#include "app/MessageForm.h"
+#include "gui/dialogs/MessageForm.h"
 
 #include <QDialog>
 #include <QFileDialog>

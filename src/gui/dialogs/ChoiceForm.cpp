@@ -1,6 +1,6 @@
-#include "app/ChoiceForm.h"
+#include "gui/dialogs/ChoiceForm.h"
 
-#include "widgets/RadioGroup.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

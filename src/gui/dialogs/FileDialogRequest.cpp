@@ -1,4 +1,4 @@
-#include "app/FileDialogRequest.h"
+#include "gui/dialogs/FileDialogRequest.h"
 
 QList<FileDialogRequest::Type> FileDialogRequest::types() const
 {

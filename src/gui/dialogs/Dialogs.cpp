@@ -1,6 +1,6 @@
-#include "app/Dialogs.h"
+#include "gui/dialogs/Dialogs.h"
 
-#include "app/WidgetDialogs.h"
+#include "gui/dialogs/WidgetDialogs.h"
 
 namespace {
 Dialogs* g_override = nullptr;

@@ -1,6 +1,6 @@
-#include "app/OptionsForm.h"
+#include "gui/options/OptionsForm.h"
 
-#include "widgets/RadioGroup.h"
+#include "gui/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "app/MessageForm.h"
+#include "gui/dialogs/MessageForm.h"
 
-#include "app/Dialogs.h"
-#include "app/MessageBoxFlags.h"
-#include "desktop/Sound.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+#include "platform/desktop/Sound.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "link/Clock.h"
+#include "core/time/Clock.h"
 
 // A clock that moves only when told to: time rules are tested instantly.
 class FakeClock : public Clock

@@ -1,4 +1,4 @@
-#include "link/Clock.h"
+#include "core/time/Clock.h"
 
 #include <chrono>
 

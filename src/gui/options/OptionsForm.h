@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Options.h"
+#include "gui/options/Options.h"
 
 #include <QDialog>
 
