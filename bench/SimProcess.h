@@ -18,7 +18,8 @@ inline bool start(QProcess& sim, const QString& link, const QStringList& extra =
 {
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(QDir(QStringLiteral(CORVALD_BIN_DIR)).filePath(QStringLiteral("orv-sim")),
-              QStringList{QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")} + extra);
+              QStringList{QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")} +
+                  extra);
     QElapsedTimer clock;
     clock.start();
     QByteArray out;

@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     discovery.setConnectedPort(linkPath);
     discovery.refresh();
     const double withDiscovery = idlePercent(link, [&] { discovery.refresh(); });
-    std::printf("idle link with discovery re-listing every second, 10 s: %.3f %% of one core\n", withDiscovery);
+    std::printf("idle link with discovery re-listing every second, 10 s: %.3f %% of one core\n",
+                withDiscovery);
 
     link.SignOff();
     link.WaitForWritten(1000);

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/link/AnswerFrame.h"
 #include "SimProcess.h"
+#include "core/link/AnswerFrame.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverModel.h"
 #include "platform/serial/QtSerialPort.h"
@@ -40,8 +40,8 @@ bool waitFor(Qel_Orv_Wr727Tx& link, const std::function<bool()>& done, int ceili
 void report(const char* what, double seconds)
 {
     const double ratio = seconds / WireLimitS;
-    std::printf("%s: %.3f s, ratio %.4f to the wire-time limit %.2f s (target <= %.2f) %s\n", what, seconds, ratio,
-                WireLimitS, Target, ratio <= Target ? "OK" : "ABOVE TARGET");
+    std::printf("%s: %.3f s, ratio %.4f to the wire-time limit %.2f s (target <= %.2f) %s\n", what, seconds,
+                ratio, WireLimitS, Target, ratio <= Target ? "OK" : "ABOVE TARGET");
 }
 
 } // namespace
@@ -58,14 +58,16 @@ int main(int argc, char** argv)
     }
 
     Qel_Orv_Wr727Tx link(QtSerialPort::factory());
-    if (!link.Open(linkPath) || !waitFor(link, [&] { return link.PinCheckDone(); }, 30000)) {
+    if (!link.Open(linkPath) || !waitFor(
+                                    link, [&] { return link.PinCheckDone(); }, 30000)) {
         std::fprintf(stderr, "bench_link_transfer: no receiver on %s\n", qPrintable(linkPath));
         return 1;
     }
 
     QElapsedTimer clock;
     clock.start();
-    if (!link.StartReadAll() || !waitFor(link, [&] { return link.ReadAllDone(); }, 120000)) {
+    if (!link.StartReadAll() || !waitFor(
+                                    link, [&] { return link.ReadAllDone(); }, 120000)) {
         std::fprintf(stderr, "bench_link_transfer: the whole read did not finish\n");
         return 1;
     }
@@ -73,7 +75,8 @@ int main(int argc, char** argv)
 
     link.SetImage(ReceiverModel::RandomMemory(2));
     clock.restart();
-    if (!link.StartWriteAll() || !waitFor(link, [&] { return link.WriteAllDone(); }, 120000)) {
+    if (!link.StartWriteAll() || !waitFor(
+                                     link, [&] { return link.WriteAllDone(); }, 120000)) {
         std::fprintf(stderr, "bench_link_transfer: the whole write did not finish\n");
         return 1;
     }

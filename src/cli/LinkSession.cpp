@@ -45,7 +45,9 @@ void LinkSession::catchInterrupts()
         return;
     if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
@@ -54,9 +56,7 @@ void LinkSession::catchInterrupts()
 }
 
 LinkSession::LinkSession(const QString& portName, QObject* parent)
-    : QObject(parent)
-    , m_portName(portName)
-    , m_link(QtSerialPort::factory())
+    : QObject(parent), m_portName(portName), m_link(QtSerialPort::factory())
 {
 #ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0) {
@@ -81,8 +81,8 @@ LinkSession::~LinkSession()
 QString LinkSession::normalisePortName(const QString& name)
 {
 #ifdef Q_OS_UNIX
-    if (!name.contains(QLatin1Char('/')) && !QFileInfo::exists(name)
-        && QFileInfo::exists(QStringLiteral("/dev/") + name))
+    if (!name.contains(QLatin1Char('/')) && !QFileInfo::exists(name) &&
+        QFileInfo::exists(QStringLiteral("/dev/") + name))
         return QStringLiteral("/dev/") + name;
 #endif
     return name;
@@ -122,8 +122,8 @@ bool LinkSession::ensurePinCheck()
         [this, &asked] {
             if (m_link.PinCheckDone())
                 return true;
-            if (m_link.Version().known() && !m_link.ReadAllRunning() && !m_link.WriteAllRunning()
-                && (!asked.isValid() || asked.elapsed() >= RetryMs)) {
+            if (m_link.Version().known() && !m_link.ReadAllRunning() && !m_link.WriteAllRunning() &&
+                (!asked.isValid() || asked.elapsed() >= RetryMs)) {
                 asked.start();
                 m_link.ReadSettingsBlock();
             }
@@ -202,10 +202,11 @@ bool LinkSession::tick()
         }
     }
     if (m_expectAnswers && m_lostSinceMs < 0 && now - m_lastFrameMs > AnswerTimeoutMs)
-        return fail(Cli::ExitLink, QStringLiteral("No answer from the receiver on %1 within %2 s (waiting for %3).")
-                                       .arg(m_portName)
-                                       .arg(AnswerTimeoutMs / 1000)
-                                       .arg(m_waitingFor));
+        return fail(Cli::ExitLink,
+                    QStringLiteral("No answer from the receiver on %1 within %2 s (waiting for %3).")
+                        .arg(m_portName)
+                        .arg(AnswerTimeoutMs / 1000)
+                        .arg(m_waitingFor));
     if (m_tickHandler)
         m_tickHandler();
     return true;
@@ -244,8 +245,8 @@ bool LinkSession::holdFor(int ms)
     QElapsedTimer held;
     held.start();
     m_expectAnswers = false;
-    const bool ok = wait([&] { return held.elapsed() >= ms; }, QStringLiteral("the end of the press"),
-                         [] { return 0; });
+    const bool ok =
+        wait([&] { return held.elapsed() >= ms; }, QStringLiteral("the end of the press"), [] { return 0; });
     m_expectAnswers = true;
     m_lastFrameMs = nowMs();
     return ok;

@@ -25,7 +25,7 @@ public:
     static constexpr int AnswerTimeoutMs = 10000;
     static constexpr int LostTimeoutMs = 30000;
     static constexpr int TickMs = 20;
-    static constexpr int RetryMs = 1000; // a single request's answer is due within this
+    static constexpr int RetryMs = 1000;        // a single request's answer is due within this
     static constexpr int ExitInterrupted = 130; // as a shell reports SIGINT
 
     explicit LinkSession(const QString& portName, QObject* parent = nullptr);
@@ -68,7 +68,10 @@ public:
     void signOff();
 
     Qel_Orv_Wr727Tx& link() { return m_link; }
-    void setFrameHandler(std::function<void(const AnswerFrame&)> handler) { m_frameHandler = std::move(handler); }
+    void setFrameHandler(std::function<void(const AnswerFrame&)> handler)
+    {
+        m_frameHandler = std::move(handler);
+    }
     void setTickHandler(std::function<void()> handler) { m_tickHandler = std::move(handler); }
 
     // Records a failure found outside the session (the first one counts).

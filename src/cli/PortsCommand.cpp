@@ -29,7 +29,8 @@ int Cli::runPorts(const QStringList& words)
             named.append(LinkSession::normalisePortName(words[++i]));
             continue;
         }
-        LinkOutput::err(QStringLiteral("corvald-cli: bad argument '%1'\n").arg(words[i]) + QString::fromUtf8(PortsHelp));
+        LinkOutput::err(QStringLiteral("corvald-cli: bad argument '%1'\n").arg(words[i]) +
+                        QString::fromUtf8(PortsHelp));
         return ExitUsage;
     }
     ProgrammerDiscovery discovery;

@@ -138,13 +138,16 @@ int info(const LinkArguments& args)
 int press(const LinkArguments& args)
 {
     int button = 0;
-    if (!args.has(QStringLiteral("button")) || !parseNumber(args.value(QStringLiteral("button")), 1, 4, &button))
+    if (!args.has(QStringLiteral("button")) ||
+        !parseNumber(args.value(QStringLiteral("button")), 1, 4, &button))
         return usageError(QStringLiteral("press needs --button N with N 1..4"));
     int mask = 1 << (button - 1);
-    if (args.has(QStringLiteral("channels")) && !parseNumber(args.value(QStringLiteral("channels")), 0, 15, &mask))
+    if (args.has(QStringLiteral("channels")) &&
+        !parseNumber(args.value(QStringLiteral("channels")), 0, 15, &mask))
         return usageError(QStringLiteral("--channels needs a mask 0..15 (bit k = channel k+1)"));
     int holdMs = 500;
-    if (args.has(QStringLiteral("hold-ms")) && !parseNumber(args.value(QStringLiteral("hold-ms")), 0, 10000, &holdMs))
+    if (args.has(QStringLiteral("hold-ms")) &&
+        !parseNumber(args.value(QStringLiteral("hold-ms")), 0, 10000, &holdMs))
         return usageError(QStringLiteral("--hold-ms needs 0..10000"));
 
     return withSession(args, true, [&](LinkSession& session) -> int {
@@ -159,8 +162,8 @@ int press(const LinkArguments& args)
         if (session.holdFor(holdMs)) {
             link.VirtualRelease();
             // The press is over once its first frame has gone out.
-            session.wait([&link] { return !link.IsVirtualPressPending(); }, QStringLiteral("the press to go out"),
-                         [] { return 0; });
+            session.wait([&link] { return !link.IsVirtualPressPending(); },
+                         QStringLiteral("the press to go out"), [] { return 0; });
         }
         return finish(session);
     });
@@ -176,7 +179,9 @@ int monitor(const LinkArguments& args)
                         .arg(frame.button())
                         .arg(FormatSerial(frame.serialWord())));
             } else if (frame.command() == 'N') {
-                out(QStringLiteral("N button %1 serial %2\n").arg(frame.button()).arg(FormatSerial(frame.serialWord())));
+                out(QStringLiteral("N button %1 serial %2\n")
+                        .arg(frame.button())
+                        .arg(FormatSerial(frame.serialWord())));
             }
         });
         err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
@@ -193,9 +198,9 @@ int monitor(const LinkArguments& args)
 
 int Cli::runReceiver(const QStringList& words)
 {
-    static const QStringList options = {QStringLiteral("port"),    QStringLiteral("pin-file"),
-                                        QStringLiteral("out"),     QStringLiteral("descriptions-from"),
-                                        QStringLiteral("button"),  QStringLiteral("channels"),
+    static const QStringList options = {QStringLiteral("port"),   QStringLiteral("pin-file"),
+                                        QStringLiteral("out"),    QStringLiteral("descriptions-from"),
+                                        QStringLiteral("button"), QStringLiteral("channels"),
                                         QStringLiteral("hold-ms")};
     const LinkArguments args = LinkArguments::parse(words, options);
     if (args.help) {

@@ -20,7 +20,8 @@ bool reportFileProblem(const QString& problem)
 {
     if (problem.isEmpty())
         return true;
-    err(QStringLiteral("corvald-cli: ") + QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")) + u'\n');
+    err(QStringLiteral("corvald-cli: ") +
+        QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")) + u'\n');
     return false;
 }
 
@@ -35,8 +36,7 @@ class Progress
 {
 public:
     explicit Progress(const char* verb)
-        : m_verb(QString::fromLatin1(verb))
-        , m_shown(LinkOutput::progressWanted())
+        : m_verb(QString::fromLatin1(verb)), m_shown(LinkOutput::progressWanted())
     {
     }
     ~Progress()
@@ -61,8 +61,8 @@ private:
 // Starts a transfer, asking again on every tick while the link refuses
 // (reconnecting at that moment, say). A start whose first request could not
 // be written still counts: the transfer runs and its retry sends it.
-bool start(LinkSession& session, bool (Qel_Orv_Wr727Tx::*startFn)(), bool (Qel_Orv_Wr727Tx::*runningFn)() const,
-           const QString& what)
+bool start(LinkSession& session, bool (Qel_Orv_Wr727Tx::*startFn)(),
+           bool (Qel_Orv_Wr727Tx::*runningFn)() const, const QString& what)
 {
     bool started = false;
     Qel_Orv_Wr727Tx& link = session.link();
@@ -90,7 +90,8 @@ int read(const LinkArguments& args)
 {
     const QString outPath = args.value(QStringLiteral("out"));
     if (outPath.isEmpty()) {
-        err(QStringLiteral("corvald-cli: receiver read needs --out FILE (see 'corvald-cli receiver --help')\n"));
+        err(QStringLiteral(
+            "corvald-cli: receiver read needs --out FILE (see 'corvald-cli receiver --help')\n"));
         return Cli::ExitUsage;
     }
     // Found out before a transfer of ten seconds, not after it.
@@ -108,10 +109,11 @@ int read(const LinkArguments& args)
         Qel_Orv_Wr727Tx& link = session.link();
         Progress progress("reading");
         session.setTickHandler([&] { progress.show(link.ReadAllRunning() ? link.TransferPercent() : 100); });
-        if (!start(session, &Qel_Orv_Wr727Tx::StartReadAll, &Qel_Orv_Wr727Tx::ReadAllRunning, QStringLiteral("the read to start"))
-            || !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory"),
-                             [&link] { return link.TransferPercent(); })
-            || !session.ensurePinCheck())
+        if (!start(session, &Qel_Orv_Wr727Tx::StartReadAll, &Qel_Orv_Wr727Tx::ReadAllRunning,
+                   QStringLiteral("the read to start")) ||
+            !session.wait([&link] { return link.ReadAllDone(); }, QStringLiteral("the receiver's memory"),
+                          [&link] { return link.TransferPercent(); }) ||
+            !session.ensurePinCheck())
             return finish(session);
         // A reconnection during the transfer starts a PIN check that the transfer
         // holds back; ensurePinCheck() completes it, so a receiver swapped in
@@ -144,10 +146,12 @@ int write(const LinkArguments& args)
         link.CopySheetToImage(*sheet);
         Progress progress("writing");
         session.setTickHandler([&] { progress.show(link.WriteAllRunning() ? link.TransferPercent() : 100); });
-        if (!start(session, &Qel_Orv_Wr727Tx::StartWriteAll, &Qel_Orv_Wr727Tx::WriteAllRunning, QStringLiteral("the write to start"))
-            || !session.wait([&link] { return link.WriteAllDone(); }, QStringLiteral("the receiver to take the blocks"),
-                             [&link] { return link.TransferPercent(); })
-            || !session.ensurePinCheck())
+        if (!start(session, &Qel_Orv_Wr727Tx::StartWriteAll, &Qel_Orv_Wr727Tx::WriteAllRunning,
+                   QStringLiteral("the write to start")) ||
+            !session.wait([&link] { return link.WriteAllDone(); },
+                          QStringLiteral("the receiver to take the blocks"),
+                          [&link] { return link.TransferPercent(); }) ||
+            !session.ensurePinCheck())
             return finish(session);
         progress.show(100);
         return finish(session);

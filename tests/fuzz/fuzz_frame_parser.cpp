@@ -7,9 +7,9 @@
 #include <deque>
 #include <memory>
 
-#include "support/FakeClock.h"
 #include "core/link/FrameParser.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
+#include "support/FakeClock.h"
 
 namespace {
 

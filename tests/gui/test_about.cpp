@@ -1,9 +1,9 @@
+#include "core/shell/SettingsFile.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
-#include "core/shell/SettingsFile.h"
+#include "gui/widgets/RadioGroup.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
-#include "gui/widgets/RadioGroup.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,11 +28,16 @@ void TestAbout::versionLine_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("line");
-    QTest::newRow("three parts") << "0.1.0" << "Corvald USB ver. 0.1.0.0 ";
-    QTest::newRow("four parts") << "2.7.13.405" << "Corvald USB ver. 2.7.13.405 ";
-    QTest::newRow("not a version") << "dev" << "";
-    QTest::newRow("too many parts") << "1.2.3.4.5" << "";
-    QTest::newRow("part too large") << "70000.1" << "";
+    QTest::newRow("three parts") << "0.1.0"
+                                 << "Corvald USB ver. 0.1.0.0 ";
+    QTest::newRow("four parts") << "2.7.13.405"
+                                << "Corvald USB ver. 2.7.13.405 ";
+    QTest::newRow("not a version") << "dev"
+                                   << "";
+    QTest::newRow("too many parts") << "1.2.3.4.5"
+                                    << "";
+    QTest::newRow("part too large") << "70000.1"
+                                    << "";
 }
 
 void TestAbout::versionLine()
@@ -55,7 +60,8 @@ void TestAbout::aboutShowsVersionAndMaker()
     QCOMPARE(maker.count(QLatin1Char('\n')), 3);
 
     SettingsFile settings;
-    settings.writeString(QStringLiteral("OProgramie"), QStringLiteral("Email"), QStringLiteral("serwis@example.org"));
+    settings.writeString(QStringLiteral("OProgramie"), QStringLiteral("Email"),
+                         QStringLiteral("serwis@example.org"));
     settings.writeString(QStringLiteral("OProgramie"), QStringLiteral("Autor1"), QStringLiteral("A. Autor"));
     const AboutDetails details = AboutDetails::fromSettings(settings);
     QCOMPARE(details.makerEmail, QStringLiteral("serwis@example.org"));

@@ -9,13 +9,13 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/shell/SettingsFile.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/options/OptionsForm.h"
 #include "gui/app/ToggleButton.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/shell/SettingsFile.h"
+#include "gui/options/OptionsForm.h"
 #include "test_main_form_harness.h"
 
 class TestMainForm : public QObject
@@ -51,11 +51,12 @@ void TestMainForm::firstRunShowsTheDefaults()
     QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
 
     // Nothing connected: the receiver's controls are off, the port list on.
-    for (const char* name : {"ToolBtnLoadChip", "ToolBtnSaveChip", "ButtonRemote1", "ButtonRemote2", "ButtonRemote3",
-                             "ButtonRemote4", "RemoteSettingsButton", "ButtonRemoteShow", "ButtonPin",
-                             "CheckBoxGlobalnaBlokadaKopiowania", "CheckBoxAdministracyjnaBlokadaKopiowania",
-                             "ButtonReset", "ButtonConnect", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste",
-                             "ToolButtonUndo", "ToolButtonRedo"})
+    for (const char* name :
+         {"ToolBtnLoadChip", "ToolBtnSaveChip", "ButtonRemote1", "ButtonRemote2", "ButtonRemote3",
+          "ButtonRemote4", "RemoteSettingsButton", "ButtonRemoteShow", "ButtonPin",
+          "CheckBoxGlobalnaBlokadaKopiowania", "CheckBoxAdministracyjnaBlokadaKopiowania", "ButtonReset",
+          "ButtonConnect", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste", "ToolButtonUndo",
+          "ToolButtonRedo"})
         QVERIFY2(!h.find<QWidget>(name)->isEnabled(), name);
     for (const char* name : {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom",
                              "MenuRemoteSaveEprom", "MainMenuPrintArkuszQEL"})
@@ -87,29 +88,106 @@ void TestMainForm::everyDesignedControlIsThereByName()
 {
     MainFormHarness h;
     h.start();
-    const char* names[] = {
-        "ToolBar", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste", "ToolButtonUndo", "ToolButtonRedo",
-        "PanelTop", "PanelClient", "Panel1", "PanelMain", "Panel3", "PortsLabel", "ComboBoxPorts", "ButtonConnect",
-        "PanelDataOperatios", "DataoperationsLabel", "GroupBox1", "ReadLabel", "ToolBtnLoadFile", "ToolBtnLoadChip",
-        "GroupBox2", "WriteLabel", "ToolBtnSaveFile", "ToolBtnSaveChip", "ToolBtnAutosave", "GroupBox3",
-        "LabelOthers", "ToolBtnScan", "ToolButtonReduction", "ToolButtonKasuj", "PanelVirtualRemote",
-        "LabelVirtualRemote", "ButtonRemote1", "ButtonRemote4", "RemoteSettingsButton", "ButtonRemoteShow",
-        "PanelSecure", "Label1", "ButtonPin", "CheckBoxGlobalnaBlokadaKopiowania",
-        "CheckBoxAdministracyjnaBlokadaKopiowania", "PanelMisc", "Label2", "ButtonReset", "IdSheetMemoryPanel",
-        "IdMemorySheetLabel", "IdMemorySheetEdit", "PageControl", "TabSheetMemory", "LabelRemotes", "ToolBarRemotes",
-        "ToolButtonRemoteAdd", "ToolButtonRemoteEdit", "ToolButtonRemoteDel", "StringGridRemote", "PopupMenuRemote",
-        "MenuMark", "MenuSwapMArked", "MenuRemoteLoadEprom", "LabelChannels", "ToolBarChannels",
-        "ToolButtonChannelEdit", "StringGridChannels", "PopupMenuChannel", "MenuChannelEdit", "TabSheetLogs",
-        "ButtonZdarzeniaArchiwalne", "ButtonScrollEvents", "StringGridLogs", "StatusBar", "MainMenu", "MainMenuFile",
-        "MenuOptions", "MainMenuQuit", "MainMenuPrint", "MainMenuPrintArkuszQEL", "MainMenuEdit", "MenuUndo",
-        "MenuRedo", "MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MainMenuLanguage", "MainMenuHelp",
-        "MainMenuHelpIndex", "MainMenuHelpSoft", "MainMenuHelpReciever", "MainMenuHelpRecieverSorrel",
-        "MainMenuHelpInterface", "MainMenuHelpClone", "MainMenuUpdate", "MainMenuAbout", "TimerQel",
-        "TimerLogFlash", "TimerAutomat"};
+    const char* names[] = {"ToolBar",
+                           "ToolButtonCut",
+                           "ToolButtonCopy",
+                           "ToolButtonPaste",
+                           "ToolButtonUndo",
+                           "ToolButtonRedo",
+                           "PanelTop",
+                           "PanelClient",
+                           "Panel1",
+                           "PanelMain",
+                           "Panel3",
+                           "PortsLabel",
+                           "ComboBoxPorts",
+                           "ButtonConnect",
+                           "PanelDataOperatios",
+                           "DataoperationsLabel",
+                           "GroupBox1",
+                           "ReadLabel",
+                           "ToolBtnLoadFile",
+                           "ToolBtnLoadChip",
+                           "GroupBox2",
+                           "WriteLabel",
+                           "ToolBtnSaveFile",
+                           "ToolBtnSaveChip",
+                           "ToolBtnAutosave",
+                           "GroupBox3",
+                           "LabelOthers",
+                           "ToolBtnScan",
+                           "ToolButtonReduction",
+                           "ToolButtonKasuj",
+                           "PanelVirtualRemote",
+                           "LabelVirtualRemote",
+                           "ButtonRemote1",
+                           "ButtonRemote4",
+                           "RemoteSettingsButton",
+                           "ButtonRemoteShow",
+                           "PanelSecure",
+                           "Label1",
+                           "ButtonPin",
+                           "CheckBoxGlobalnaBlokadaKopiowania",
+                           "CheckBoxAdministracyjnaBlokadaKopiowania",
+                           "PanelMisc",
+                           "Label2",
+                           "ButtonReset",
+                           "IdSheetMemoryPanel",
+                           "IdMemorySheetLabel",
+                           "IdMemorySheetEdit",
+                           "PageControl",
+                           "TabSheetMemory",
+                           "LabelRemotes",
+                           "ToolBarRemotes",
+                           "ToolButtonRemoteAdd",
+                           "ToolButtonRemoteEdit",
+                           "ToolButtonRemoteDel",
+                           "StringGridRemote",
+                           "PopupMenuRemote",
+                           "MenuMark",
+                           "MenuSwapMArked",
+                           "MenuRemoteLoadEprom",
+                           "LabelChannels",
+                           "ToolBarChannels",
+                           "ToolButtonChannelEdit",
+                           "StringGridChannels",
+                           "PopupMenuChannel",
+                           "MenuChannelEdit",
+                           "TabSheetLogs",
+                           "ButtonZdarzeniaArchiwalne",
+                           "ButtonScrollEvents",
+                           "StringGridLogs",
+                           "StatusBar",
+                           "MainMenu",
+                           "MainMenuFile",
+                           "MenuOptions",
+                           "MainMenuQuit",
+                           "MainMenuPrint",
+                           "MainMenuPrintArkuszQEL",
+                           "MainMenuEdit",
+                           "MenuUndo",
+                           "MenuRedo",
+                           "MainMenuCut",
+                           "MainMenuCopy",
+                           "MainMenuPaste",
+                           "MainMenuLanguage",
+                           "MainMenuHelp",
+                           "MainMenuHelpIndex",
+                           "MainMenuHelpSoft",
+                           "MainMenuHelpReciever",
+                           "MainMenuHelpRecieverSorrel",
+                           "MainMenuHelpInterface",
+                           "MainMenuHelpClone",
+                           "MainMenuUpdate",
+                           "MainMenuAbout",
+                           "TimerQel",
+                           "TimerLogFlash",
+                           "TimerAutomat"};
     for (const char* name : names)
         QVERIFY2(h.find(name), name);
     // The pictures live in the static GUI library: they must survive the link.
-    for (const char* name : {"ToolButtonCut", "ToolButtonRedo", "ToolButtonRemoteAdd", "ToolButtonChannelEdit"})
+    for (const char* name :
+         {"ToolButtonCut", "ToolButtonRedo", "ToolButtonRemoteAdd", "ToolButtonChannelEdit"})
         QVERIFY2(!h.find<QAbstractButton>(name)->icon().availableSizes().isEmpty(), name);
     // The designed sizes that matter for the layout.
     QCOMPARE(h.find<QWidget>("Panel1")->width(), 215);
@@ -160,7 +238,8 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
 
     MainFormHarness h;
     h.create();
-    QCOMPARE(h.forms->created(), (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TMessageForm", "TChoiceForm"}));
+    QCOMPARE(h.forms->created(),
+             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TMessageForm", "TChoiceForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }
@@ -248,7 +327,8 @@ void TestMainForm::closeQuestions_data()
     QTest::newRow("disk: cancel") << false << true << int(MbResult::Cancel) << 0 << false;
     QTest::newRow("disk: no") << false << true << int(MbResult::No) << 0 << true;
     QTest::newRow("disk: yes, save cancelled") << false << true << int(MbResult::Yes) << 0 << false;
-    QTest::newRow("disk no, receiver cancel") << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
+    QTest::newRow("disk no, receiver cancel")
+        << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
     QTest::newRow("disk no, receiver no") << false << false << int(MbResult::No) << int(MbResult::No) << true;
     QTest::newRow("receiver: cancel") << true << false << 0 << int(MbResult::Cancel) << false;
 }

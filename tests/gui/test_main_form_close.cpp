@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "gui/app/MainTray.h"
-#include "gui/options/OptionsForm.h"
 #include "gui/app/ToggleButton.h"
+#include "gui/options/OptionsForm.h"
 #include "test_main_form_harness.h"
 
 namespace {
@@ -19,7 +19,8 @@ public:
     explicit Simulator(const QString& link) : m_link(link)
     {
         m_process.setProgram(QStringLiteral(CORVALD_BIN_DIR "/orv-sim"));
-        m_process.setArguments({QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")});
+        m_process.setArguments(
+            {QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")});
         m_process.start();
     }
     ~Simulator()

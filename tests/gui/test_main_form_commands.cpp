@@ -5,9 +5,9 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/MainStatusBar.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "test_main_form_harness.h"
 
 class TestMainFormCommands : public QObject
@@ -71,7 +71,8 @@ void TestMainFormCommands::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed
     QStringList listed;
     for (int i = 0; i < ports->count(); ++i)
         listed << ports->itemText(i);
-    QVERIFY2(listed.contains(fromEnvironment) && listed.contains(fromCommandLine), qPrintable(listed.join(u' ')));
+    QVERIFY2(listed.contains(fromEnvironment) && listed.contains(fromCommandLine),
+             qPrintable(listed.join(u' ')));
     QVERIFY(!listed.contains(ptys.filePath("gone")));
     QVERIFY(forms.mainForm()->findChild<QPushButton*>("ButtonConnect")->isEnabled());
 }
@@ -145,7 +146,8 @@ void TestMainFormCommands::manualsAndUpdatePage()
     QCOMPARE(h.shell.opened[1].toString(QUrl::FullyEncoded),
              QStringLiteral("https://updates.example.test/update?corvusb=%1.0%20")
                  .arg(QStringLiteral(CORVALD_VERSION)));
-    QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"), QStringLiteral("http://h/update?corvusb=1.2.3.4 "));
+    QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"),
+             QStringLiteral("http://h/update?corvusb=1.2.3.4 "));
     QCOMPARE(HelpCommands::updateAddress("http://h", "1.x"), QString());
     QCOMPARE(HelpCommands::updateAddress({}, "1.2.3.4"), QString());
     Q_UNUSED(m);

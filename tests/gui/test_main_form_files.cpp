@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QTableView>
 
-#include "gui/app/FileCommands.h"
-#include "gui/app/MainStatusBar.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/shell/Cp1250.h"
+#include "gui/app/FileCommands.h"
+#include "gui/app/MainStatusBar.h"
 #include "test_main_form_harness.h"
 
 namespace {
@@ -223,7 +223,8 @@ void TestMainFormFiles::loadReplacesTheSheet()
     QCOMPARE(history[0][0].toInt(), 15);
     QCOMPARE(history[0][1].toString(), QStringLiteral("Ładowanie arkusza z pliku"));
 
-    // A second load finds the receiver not written and asks about it; the open dialog starts where the last ended.
+    // A second load finds the receiver not written and asks about it; the open dialog starts where the last
+    // ended.
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("EEPROM")).cancelOpenFile();
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
     QCOMPARE(h.dialogs.fileRequests().last().initialFolder, folder.path());
@@ -247,7 +248,8 @@ void TestMainFormFiles::newerVersionIsLoadedWithAMessage()
 void TestMainFormFiles::damagedFileIsReported()
 {
     QTemporaryDir folder;
-    const QString path = writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
+    const QString path =
+        writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
     MainFormHarness h;
     TMainForm* m = h.start();
     QSignalSpy history(m, &TMainForm::historyStepRequested);
@@ -280,7 +282,8 @@ void TestMainFormFiles::missingDefaultFileIsReportedAtStartUp()
     QTemporaryDir folder;
     const QString missing = folder.filePath("missing.qel");
     MainFormHarness h;
-    h.writeConfig("[Automatyzacja]\r\nNastawyDomyslne=" + missing.toLocal8Bit() + "\r\nLadujNastawyDomyslne=Tak\r\n");
+    h.writeConfig("[Automatyzacja]\r\nNastawyDomyslne=" + missing.toLocal8Bit() +
+                  "\r\nLadujNastawyDomyslne=Tak\r\n");
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Błąd otwierania pliku"));
     TMainForm* m = h.start();
     QCOMPARE(h.dialogs.messages()[0].caption, Caption);

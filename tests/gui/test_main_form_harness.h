@@ -50,7 +50,8 @@ public:
     // without showing the main window.
     TMainForm* create(const QStringList& arguments = {})
     {
-        forms = std::make_unique<FormRegistry>(StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
+        forms = std::make_unique<FormRegistry>(
+            StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
         forms->createAll();
         main = forms->mainForm();
         // A machine's own programmers never reach the tests.
@@ -82,8 +83,7 @@ public:
         main->UpdatePortPresent();
     }
 
-    template <typename T = QObject>
-    T* find(const char* name) const
+    template <typename T = QObject> T* find(const char* name) const
     {
         return main->findChild<T*>(QLatin1String(name));
     }

@@ -58,7 +58,8 @@ void TestMessageForm::buttonSets_data()
     QTest::newRow("ok-cancel") << 1u << QStringList{"&OK", {}, "&Anuluj"} << QList<int>{1, 0, 2} << 189;
     QTest::newRow("abort-retry-ignore")
         << 2u << QStringList{"&Anuluj", "&Ponów", "&Ignoruj"} << QList<int>{3, 4, 5} << 279;
-    QTest::newRow("yes-no-cancel") << 3u << QStringList{"&Tak", "&Nie", "&Anuluj"} << QList<int>{6, 7, 2} << 279;
+    QTest::newRow("yes-no-cancel") << 3u << QStringList{"&Tak", "&Nie", "&Anuluj"} << QList<int>{6, 7, 2}
+                                   << 279;
     QTest::newRow("yes-no") << 4u << QStringList{"&Tak", {}, "&Nie"} << QList<int>{6, 0, 7} << 189;
     QTest::newRow("retry-cancel") << 5u << QStringList{"&Ponów", {}, "&Anuluj"} << QList<int>{4, 0, 2} << 189;
     QTest::newRow("unknown set gets ok") << 6u << QStringList{{}, "&OK", {}} << QList<int>{0, 1, 0} << 99;
@@ -108,8 +109,9 @@ void TestMessageForm::exclamationOkIsOneCentredButton()
         QVERIFY(qAbs(ok->x() + ok->width() / 2 - shown->width() / 2) <= 1);
         ok->click();
     });
-    QCOMPARE(form.ShowMessageBox(QStringLiteral("Uwaga"), QStringLiteral("Corvald"), Mb::Ok | Mb::IconExclamation),
-             int(MbResult::Ok));
+    QCOMPARE(
+        form.ShowMessageBox(QStringLiteral("Uwaga"), QStringLiteral("Corvald"), Mb::Ok | Mb::IconExclamation),
+        int(MbResult::Ok));
     QCOMPARE(sound.alerts, QList<unsigned>{0x30});
 }
 

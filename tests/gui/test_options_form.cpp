@@ -1,9 +1,9 @@
+#include "core/shell/SettingsFile.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/options/OptionsHost.h"
-#include "core/shell/SettingsFile.h"
+#include "gui/widgets/RadioGroup.h"
 #include "support/OptionsFormFixture.h"
 #include "support/ScriptedDialogs.h"
-#include "gui/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -58,13 +58,14 @@ private Q_SLOTS:
 void TestOptionsForm::freshStoreShowsDefaults()
 {
     m_form->LoadOptions();
-    for (const char* name : {"AutoConnectCB", "LoadEpromSettingsCB", "AfterEpromLoadOpenBrowseCB", "CBAutoSave",
-                             "CheckBoxZapisywanieZdarzen"})
+    for (const char* name : {"AutoConnectCB", "LoadEpromSettingsCB", "AfterEpromLoadOpenBrowseCB",
+                             "CBAutoSave", "CheckBoxZapisywanieZdarzen"})
         QVERIFY2(box(name)->isChecked(), name);
     QVERIFY(!box("SettingsFileNameCB")->isChecked());
     QVERIFY(box("AfterEpromLoadOpenBrowseCB")->isEnabled());
     QCOMPARE(m_form->EventSound(), 1);
-    QCOMPARE(edit("FileEventsLogEdit")->text(), SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
+    QCOMPARE(edit("FileEventsLogEdit")->text(),
+             SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
     QVERIFY(edit("FileEventsLogEdit")->text().startsWith(m_home.path()));
     QCOMPARE(edit("EditIloscZdarzen")->text(), QStringLiteral("5000"));
     QVERIFY(edit("PrintFontEdit")->text().isEmpty());
@@ -142,7 +143,8 @@ void TestOptionsForm::eventCountTakesDigitsOnly()
     QCOMPARE(count->text(), QStringLiteral("123456"));
     count->clear();
     QVERIFY(m_form->StoreOptions());
-    QCOMPARE(m_settings->readString(QStringLiteral("Zdarzenia"), QStringLiteral("IloscZdarzen")), QStringLiteral("5000"));
+    QCOMPARE(m_settings->readString(QStringLiteral("Zdarzenia"), QStringLiteral("IloscZdarzen")),
+             QStringLiteral("5000"));
     QCOMPARE(m_form->options().maxEvents, 5000);
 }
 
@@ -165,14 +167,19 @@ void TestOptionsForm::okStoresAndWritesFile()
     QVERIFY(stored.load());
     QCOMPARE(stored.readString(kAutomation, QStringLiteral("Autopolaczenie")), QStringLiteral("Nie"));
     QCOMPARE(stored.readString(kAutomation, QStringLiteral("LadujNastawyEprom")), QStringLiteral("Nie"));
-    QCOMPARE(stored.readString(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw")), QStringLiteral("Tak"));
+    QCOMPARE(stored.readString(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw")),
+             QStringLiteral("Tak"));
     QCOMPARE(stored.readString(kAutomation, QStringLiteral("LadujNastawyDomyslne")), QStringLiteral("Tak"));
-    QCOMPARE(stored.readString(kAutomation, QStringLiteral("NastawyDomyslne")), QStringLiteral("/data/d.qel"));
-    QCOMPARE(stored.readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")), QStringLiteral("Tak"));
+    QCOMPARE(stored.readString(kAutomation, QStringLiteral("NastawyDomyslne")),
+             QStringLiteral("/data/d.qel"));
+    QCOMPARE(stored.readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")),
+             QStringLiteral("Tak"));
     QCOMPARE(stored.readInteger(QStringLiteral("Dzwieki"), QStringLiteral("RodzajDzwieku"), -1), 2);
-    QCOMPARE(stored.readString(QStringLiteral("Dzwieki"), QStringLiteral("PlikDzwiekowy")), QStringLiteral("/s.wav"));
+    QCOMPARE(stored.readString(QStringLiteral("Dzwieki"), QStringLiteral("PlikDzwiekowy")),
+             QStringLiteral("/s.wav"));
     QCOMPARE(stored.readInteger(QStringLiteral("Zdarzenia"), QStringLiteral("IloscZdarzen"), -1), 250);
-    QCOMPARE(stored.readString(QStringLiteral("Zdarzenia"), QStringLiteral("Rejestracja")), QStringLiteral("Tak"));
+    QCOMPARE(stored.readString(QStringLiteral("Zdarzenia"), QStringLiteral("Rejestracja")),
+             QStringLiteral("Tak"));
     QCOMPARE(stored.readString(QStringLiteral("Zdarzenia"), QStringLiteral("PlikZdarzen")),
              SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
     QVERIFY(stored.hasKey(QStringLiteral("Drukowanie"), QStringLiteral("CzcionkaNazwa")));
@@ -265,7 +272,8 @@ void TestOptionsForm::autosaveToggleReachesStoreOnly()
     m_form->LoadOptions();
     m_form->SetAutoSave(false);
     QVERIFY(!m_form->AutoSave());
-    QCOMPARE(m_settings->readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")), QStringLiteral("Nie"));
+    QCOMPARE(m_settings->readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")),
+             QStringLiteral("Nie"));
     QVERIFY(!QFile::exists(m_settings->path()));
 }
 

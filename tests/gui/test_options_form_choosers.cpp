@@ -1,11 +1,11 @@
-#include "gui/options/OptionsForm.h"
-#include "gui/dialogs/WidgetDialogs.h"
-#include "platform/sound/DesktopSound.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/dialogs/WidgetDialogs.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/widgets/RadioGroup.h"
+#include "platform/sound/DesktopSound.h"
 #include "support/OptionsFormFixture.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
-#include "gui/widgets/RadioGroup.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -85,8 +85,8 @@ void TestOptionsChoosers::fileChooserRequests()
 void TestOptionsChoosers::defaultExtensionFollowsType()
 {
     FileDialogRequest request;
-    request.filter = QStringLiteral(
-        "Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela (*.xls)|*.xls|Wszystie pliki (*.*)|*.*");
+    request.filter = QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela "
+                                    "(*.xls)|*.xls|Wszystie pliki (*.*)|*.*");
     request.defaultExtension = QStringLiteral("txt");
     request.extensionPerFilter = {QStringLiteral(".txt"), QStringLiteral(".xls"), QString()};
     request.initialFolder = m_home.path();
@@ -147,7 +147,8 @@ void TestOptionsChoosers::soundTest()
 
     sound.clear();
     edit("SoundFileEdit")->setText(m_home.filePath(QStringLiteral("brak.wav")));
-    dialogs.answerMessage(MbResult::Ok, QStringLiteral("Podany plik nie istnieje wybierz inny plik dźwiękowy"));
+    dialogs.answerMessage(MbResult::Ok,
+                          QStringLiteral("Podany plik nie istnieje wybierz inny plik dźwiękowy"));
     play->click();
     QCOMPARE(group->itemIndex(), 1);
     QCOMPARE(sound.beeps, (QList<RecordingSound::Beep>{{1200, 400}}));

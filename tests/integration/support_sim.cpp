@@ -67,7 +67,8 @@ bool SimProcess::start(const QStringList& options)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(binary(QStringLiteral("orv-sim")), QStringList{QStringLiteral("--link"), linkPath()} + options);
+    m_process->start(binary(QStringLiteral("orv-sim")),
+                     QStringList{QStringLiteral("--link"), linkPath()} + options);
     if (!m_process->waitForStarted(CeilingMs))
         return false;
     return !waitForLine("ready ").isEmpty();

@@ -69,7 +69,8 @@ std::unique_ptr<QProcess> startCli(const QStringList& arguments,
                                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 CliRun finishCli(QProcess& process, int ceilingMs = 180000);
 
-CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+CliRun runCli(const QStringList& arguments,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
               int ceilingMs = 180000);
 
 // Polls until done() holds or ceilingMs passes; true when it held.

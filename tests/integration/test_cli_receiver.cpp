@@ -101,9 +101,9 @@ TEST(CliReceiver, ReadKeepsDescriptions)
     ASSERT_TRUE(QelFileWriter::write(descriptions, *described).isEmpty());
 
     const QString out = sim.filePath("out.qel");
-    const CliRun run = runCli({"receiver", "read", "--port", sim.linkPath(), "--out", out, "--descriptions-from",
-                               descriptions},
-                              envWithPin({}));
+    const CliRun run = runCli(
+        {"receiver", "read", "--port", sim.linkPath(), "--out", out, "--descriptions-from", descriptions},
+        envWithPin({}));
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
 
     auto expected = std::make_unique<SettingsSheet>();
@@ -148,8 +148,8 @@ TEST(CliReceiver, WriteKeepsTheReceiversSettingsBlock)
 struct PinCase
 {
     const char* name;
-    const char* envPin;     // CORVALD_PIN; "" = unset
-    const char* fileText;   // --pin-file content; nullptr = no --pin-file; "-" = a missing file
+    const char* envPin;   // CORVALD_PIN; "" = unset
+    const char* fileText; // --pin-file content; nullptr = no --pin-file; "-" = a missing file
     int exitCode;
 };
 
@@ -181,8 +181,9 @@ TEST_P(CliReceiverPin, ReadAndWriteNeedTheRightPin)
         pinArgs = {"--pin-file", pinFile};
     }
     const QString out = sim.filePath("out.qel");
-    const CliRun read = runCli(QStringList{"receiver", "read", "--port", sim.linkPath(), "--out", out} + pinArgs,
-                               envWithPin(QString::fromLatin1(c.envPin)));
+    const CliRun read =
+        runCli(QStringList{"receiver", "read", "--port", sim.linkPath(), "--out", out} + pinArgs,
+               envWithPin(QString::fromLatin1(c.envPin)));
     EXPECT_EQ(read.exitCode, c.exitCode) << read.err.constData();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
     EXPECT_FALSE(read.err.contains("24680"));
@@ -199,15 +200,13 @@ TEST_P(CliReceiverPin, ReadAndWriteNeedTheRightPin)
     EXPECT_EQ(after == before, c.exitCode != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sim, CliReceiverPin,
-                         ::testing::Values(PinCase{"none", "", nullptr, 3},
-                                           PinCase{"wrongEnv", "11111", nullptr, 3},
-                                           PinCase{"rightEnv", "24680", nullptr, 0},
-                                           PinCase{"rightFile", "", "24680\n", 0},
-                                           PinCase{"fileWinsOverEnv", "24680", "11111\n", 3},
-                                           PinCase{"shortFile", "", "2468\n", 3},
-                                           PinCase{"missingFile", "", "-", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sim, CliReceiverPin,
+    ::testing::Values(PinCase{"none", "", nullptr, 3}, PinCase{"wrongEnv", "11111", nullptr, 3},
+                      PinCase{"rightEnv", "24680", nullptr, 0}, PinCase{"rightFile", "", "24680\n", 0},
+                      PinCase{"fileWinsOverEnv", "24680", "11111\n", 3},
+                      PinCase{"shortFile", "", "2468\n", 3}, PinCase{"missingFile", "", "-", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The virtual press reaches the receiver as P frames with the chosen channels.
 TEST(CliReceiver, PressSendsTheChosenChannels)
@@ -220,8 +219,8 @@ TEST(CliReceiver, PressSendsTheChosenChannels)
     ASSERT_TRUE(writeFile(sim.filePath("memory.bin"), imageBytes(memory)));
     ASSERT_TRUE(sim.start({"--memory", sim.filePath("memory.bin")}));
 
-    const CliRun run = runCli({"receiver", "press", "--port", sim.linkPath(), "--button", "2", "--channels", "5",
-                               "--hold-ms", "300"},
+    const CliRun run = runCli({"receiver", "press", "--port", sim.linkPath(), "--button", "2", "--channels",
+                               "5", "--hold-ms", "300"},
                               envWithPin({}));
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(sim.status("pressbits"), 5);

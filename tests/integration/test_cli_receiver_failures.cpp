@@ -12,10 +12,10 @@
 
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverModel.h"
-#include "platform/serial/QtSerialPort.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
+#include "platform/serial/QtSerialPort.h"
 #include "support_sim.h"
 
 namespace {
@@ -58,7 +58,8 @@ TEST(CliReceiverFailures, NoSuchPort)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.qel");
-    const CliRun run = runCli({"receiver", "read", "--port", dir.filePath("no-port"), "--out", out}, plainEnv());
+    const CliRun run =
+        runCli({"receiver", "read", "--port", dir.filePath("no-port"), "--out", out}, plainEnv());
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_TRUE(run.err.contains("No such port")) << run.err.constData();
     EXPECT_FALSE(QFile::exists(out));

@@ -19,7 +19,8 @@ protected:
         if (!QFile::exists(built))
             GTEST_SKIP() << "drvstarter is built only with the desktop parts";
         ASSERT_TRUE(QFile::copy(built, m_folder.filePath("drvstarter")));
-        QFile::setPermissions(m_folder.filePath("drvstarter"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_folder.filePath("drvstarter"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void installFakeInstaller()

@@ -15,11 +15,11 @@
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverModel.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialOpenFailure.h"
-#include "core/sheet/QelFileWriter.h"
-#include "core/sheet/SettingsSheet.h"
 #include "support_sim.h"
 
 namespace {
@@ -36,8 +36,8 @@ ReceiverImage randomBytes(std::uint32_t seed)
 bool writeMemoryFile(const QString& path, const ReceiverImage& image)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char*>(image.bytes().data()), ReceiverImage::Size) == ReceiverImage::Size;
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(image.bytes().data()),
+                                                         ReceiverImage::Size) == ReceiverImage::Size;
 }
 
 // The link as the main window drives it: the programmer's presence follows
@@ -45,9 +45,7 @@ bool writeMemoryFile(const QString& path, const ReceiverImage& image)
 class LinkDriver
 {
 public:
-    explicit LinkDriver(const QString& port)
-        : m_port(port)
-        , m_link(QtSerialPort::factory())
+    explicit LinkDriver(const QString& port) : m_port(port), m_link(QtSerialPort::factory())
     {
         m_discovery.setExplicitPorts({port});
         m_discovery.setConnectedPort(port);
@@ -74,13 +72,18 @@ public:
 
     bool waitFor(const std::function<bool()>& done, int ceilingMs = SimProcess::CeilingMs)
     {
-        return waitUntil([&] {
-            pump();
-            return done();
-        }, ceilingMs);
+        return waitUntil(
+            [&] {
+                pump();
+                return done();
+            },
+            ceilingMs);
     }
 
-    bool connect() { return open() && waitFor([this] { return m_link.PinCheckDone(); }); }
+    bool connect()
+    {
+        return open() && waitFor([this] { return m_link.PinCheckDone(); });
+    }
 
     Qel_Orv_Wr727Tx& link() { return m_link; }
     std::vector<AnswerFrame> frames;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/options/OptionsForm.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/options/OptionsForm.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -33,8 +33,7 @@ public:
         m_form = std::make_unique<TOptionsForm>(*m_settings);
     }
 
-    template <typename T>
-    T* child(const char* name)
+    template <typename T> T* child(const char* name)
     {
         T* widget = m_form->findChild<T*>(QLatin1String(name));
         if (!widget)

@@ -23,7 +23,8 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     Dialogs::setCurrent(m_previous);
     for (const Answer& answer : m_answers)
-        fail(QStringLiteral("an answer for a %1 was never asked for").arg(QLatin1String(kindName(int(answer.kind)))));
+        fail(QStringLiteral("an answer for a %1 was never asked for")
+                 .arg(QLatin1String(kindName(int(answer.kind)))));
 }
 
 ScriptedDialogs& ScriptedDialogs::answerMessage(int result, const QString& textContains)
@@ -176,8 +177,8 @@ bool ScriptedDialogs::take(Kind kind, const QString& question, Answer& answer)
     }
     if (m_answers.first().kind != kind) {
         fail(QStringLiteral("expected a %1 but the program opened a %2: %3")
-                 .arg(QLatin1String(kindName(int(m_answers.first().kind))), QLatin1String(kindName(int(kind))),
-                      question));
+                 .arg(QLatin1String(kindName(int(m_answers.first().kind))),
+                      QLatin1String(kindName(int(kind))), question));
         return false;
     }
     answer = m_answers.takeFirst();

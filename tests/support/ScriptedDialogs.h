@@ -62,7 +62,14 @@ public:
     const QStringList& failures() const { return m_failures; }
 
 private:
-    enum class Kind { Message, OpenFile, SaveFile, Font, Exec };
+    enum class Kind
+    {
+        Message,
+        OpenFile,
+        SaveFile,
+        Font,
+        Exec
+    };
     struct Answer
     {
         explicit Answer(Kind k) : kind(k) {}

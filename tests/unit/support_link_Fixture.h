@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/FakeClock.h"
 #include "core/link/FrameCodec.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
+#include "support/FakeClock.h"
 #include "support_link_MemoryLine.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -21,7 +21,7 @@ struct MemoryLine
     std::deque<std::uint8_t> incoming; // the link reads these
     std::vector<std::uint8_t> written; // everything the link wrote, in order
     ReceiverModel* model = nullptr;
-    bool holdAnswers = false;          // model answers are swallowed (a silent line)
+    bool holdAnswers = false; // model answers are swallowed (a silent line)
 
     SerialPortError::Kind openFailure = SerialPortError::Kind::None;
     bool failWrites = false;

@@ -23,9 +23,11 @@ TEST(FrameCodec, RequestsHaveTheExactBytesOfTheProtocol)
     EXPECT_EQ(bytesOf(FrameCodec::SignOff()), (Bytes{'O', 'V', 'K', 0x52}));
     EXPECT_EQ(bytesOf(FrameCodec::ReadBlock(0)), (Bytes{'O', 'V', 'E', 0x01, 0x5D}));
     EXPECT_EQ(bytesOf(FrameCodec::ReadRemote(0)), (Bytes{'O', 'V', 'L', 0x20, 0x00, 0x75}));
-    EXPECT_EQ(bytesOf(FrameCodec::PressChannels(true, false, false, false)), (Bytes{'O', 'V', 'P', 0x01, 0x48}));
+    EXPECT_EQ(bytesOf(FrameCodec::PressChannels(true, false, false, false)),
+              (Bytes{'O', 'V', 'P', 0x01, 0x48}));
     EXPECT_EQ(FrameCodec::ReadBlock(220).bytes[3], 221);
-    EXPECT_EQ(bytesOf(FrameCodec::ReadRemote(703)), (Bytes{'O', 'V', 'L', 0xDF, 0x02, 0x19 ^ 'L' ^ 0xDF ^ 0x02}));
+    EXPECT_EQ(bytesOf(FrameCodec::ReadRemote(703)),
+              (Bytes{'O', 'V', 'L', 0xDF, 0x02, 0x19 ^ 'L' ^ 0xDF ^ 0x02}));
 }
 
 TEST(FrameCodec, WriteRequestsLayOutTheirFields)
@@ -53,9 +55,9 @@ TEST(FrameCodec, LengthsFollowFromTheCommandByteAlone)
         char command;
         std::size_t answer;
         std::size_t request;
-    } table[] = {{'A', 4, 4}, {'B', 4, 0},  {'R', 4, 4},  {'Y', 4, 0},  {'Q', 5, 0},  {'V', 5, 4},  {'N', 11, 0},
-                 {'T', 13, 0}, {'L', 14, 6}, {'E', 36, 5}, {'D', 0, 4},  {'K', 0, 4},  {'P', 0, 5},  {'C', 0, 16},
-                 {'S', 0, 37}, {'Z', 0, 0},  {'e', 0, 0},  {'\0', 0, 0}};
+    } table[] = {{'A', 4, 4},  {'B', 4, 0},  {'R', 4, 4},  {'Y', 4, 0},  {'Q', 5, 0}, {'V', 5, 4},
+                 {'N', 11, 0}, {'T', 13, 0}, {'L', 14, 6}, {'E', 36, 5}, {'D', 0, 4}, {'K', 0, 4},
+                 {'P', 0, 5},  {'C', 0, 16}, {'S', 0, 37}, {'Z', 0, 0},  {'e', 0, 0}, {'\0', 0, 0}};
     for (const auto& row : table) {
         EXPECT_EQ(FrameCodec::FrameLength(std::uint8_t(row.command)), row.answer) << row.command;
         EXPECT_EQ(FrameCodec::RequestLength(std::uint8_t(row.command)), row.request) << row.command;

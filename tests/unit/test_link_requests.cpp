@@ -46,7 +46,7 @@ TEST_F(LinkFixture, VersionDuringAWholeReadLeavesThePinCheckToTheReadsOwnBlockZe
     EXPECT_TRUE(link.PinCheckDone());
     EXPECT_TRUE(link.PinRequired());
     EXPECT_EQ(link.ChannelTime(0), ReceiverImage::DefaultChannelTime); // not stored,
-    EXPECT_TRUE(written().empty());                                  // and no transfer step
+    EXPECT_TRUE(written().empty());                                    // and no transfer step
     advance(Link::BlockRetryMs + 1);
     step();
     EXPECT_EQ(written(), BytesOf(FrameCodec::ReadBlock(0))); // the retry reads it again for the transfer
@@ -168,7 +168,7 @@ TEST_F(LinkFixture, KnownRemoteSignalsUpdateTheCounterOnlyForTheirOwnSlot)
     link.PutRemote(10, 0x40000000u | 55, 3, 0x0001, true); // copy lock does not hide the match
     link.PutRemote(11, 66, 3, 0x0001, false);
     receive(FrameCodec::AnswerKnownRemote(0x40000000u | 55, 9, 2, 10));
-    receive(FrameCodec::AnswerKnownRemote(67, 9, 1, 11)); // another word than the slot's
+    receive(FrameCodec::AnswerKnownRemote(67, 9, 1, 11));  // another word than the slot's
     receive(FrameCodec::AnswerKnownRemote(66, 9, 1, 704)); // no such slot
     step();
     EXPECT_EQ(link.GetRemote(10).Counter, 9);

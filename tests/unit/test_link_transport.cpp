@@ -257,7 +257,7 @@ TEST_F(LinkFixture, PortFailuresSetTheirCodes)
     ASSERT_TRUE(link.StartReadAll());
     line->failWrites = true;
     advance(Link::BlockRetryMs + 1);
-    step(); // the retry cannot be written
+    step();                               // the retry cannot be written
     EXPECT_GT(link.NextWakeDelayMs(), 0); // and is not tried again on every wake-up
     link.StopTransfers();
     line->failWrites = false;

@@ -31,7 +31,8 @@ TEST(ReceiverModel, AnswersEveryRequestAsTheLinkExpects)
     EXPECT_EQ(feed(model, FrameCodec::Probe()), bytesOf(FrameCodec::AnswerPlain('A')));
     EXPECT_TRUE(feed(model, FrameCodec::Alive()).empty());
     EXPECT_EQ(feed(model, FrameCodec::ResetReceiver()), bytesOf(FrameCodec::AnswerPlain('R')));
-    EXPECT_EQ(feed(model, FrameCodec::ReadBlock(7)), bytesOf(FrameCodec::AnswerBlock(memory.block(7).first<32>())));
+    EXPECT_EQ(feed(model, FrameCodec::ReadBlock(7)),
+              bytesOf(FrameCodec::AnswerBlock(memory.block(7).first<32>())));
     EXPECT_EQ(feed(model, FrameCodec::ReadBlock(221)), bytesOf(FrameCodec::AnswerPlain('B')));
 
     std::array<std::uint8_t, 32> data{};
@@ -42,7 +43,8 @@ TEST(ReceiverModel, AnswersEveryRequestAsTheLinkExpects)
     EXPECT_EQ(feed(model, FrameCodec::WriteRemote(9, 0x40000123u, 7, 0x4321, true)),
               bytesOf(FrameCodec::AnswerPlain('Y')));
     EXPECT_EQ(model.memory().GetRemote(9), (DeviceRemote{0x40000123u, 7, 0x4321, true}));
-    EXPECT_EQ(feed(model, FrameCodec::ReadRemote(9)), bytesOf(FrameCodec::AnswerRemote(0xC0000123u, 7, 7, 0x4321)));
+    EXPECT_EQ(feed(model, FrameCodec::ReadRemote(9)),
+              bytesOf(FrameCodec::AnswerRemote(0xC0000123u, 7, 7, 0x4321)));
 
     EXPECT_TRUE(feed(model, FrameCodec::PressChannels(false, true, false, true)).empty());
     EXPECT_EQ(model.lastPressBits(), 0x0A);

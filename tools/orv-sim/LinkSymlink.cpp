@@ -12,8 +12,8 @@ bool LinkSymlink::pointAt(const QString& target, QString* error)
     const QByteArray final = m_path.toLocal8Bit();
     const QByteArray temp = final + ".tmp" + QByteArray::number(qint64(::getpid()));
     ::unlink(temp.constData());
-    if (::symlink(target.toLocal8Bit().constData(), temp.constData()) != 0
-        || ::rename(temp.constData(), final.constData()) != 0) {
+    if (::symlink(target.toLocal8Bit().constData(), temp.constData()) != 0 ||
+        ::rename(temp.constData(), final.constData()) != 0) {
         *error = QStringLiteral("cannot make the link %1: %2")
                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(temp.constData());

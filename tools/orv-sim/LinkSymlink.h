@@ -8,10 +8,7 @@
 class LinkSymlink
 {
 public:
-    explicit LinkSymlink(const QString& path)
-        : m_path(path)
-    {
-    }
+    explicit LinkSymlink(const QString& path) : m_path(path) {}
     ~LinkSymlink() { remove(); }
     LinkSymlink(const LinkSymlink&) = delete;
     LinkSymlink& operator=(const LinkSymlink&) = delete;

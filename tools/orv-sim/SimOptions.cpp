@@ -28,27 +28,26 @@ bool parseUnsigned(const QString& text, std::uint32_t* out)
 
 QString SimOptions::usage()
 {
-    return QStringLiteral(
-        "usage: orv-sim [OPTIONS]\n"
-        "Simulates the QEL ORV programmer and receiver on a pseudo-terminal.\n"
-        "\n"
-        "  --link PATH        a symlink to the pty (replaced atomically)\n"
-        "  --memory FILE      the receiver's memory (7072 bytes)\n"
-        "  --qel FILE         the receiver's memory from a settings file\n"
-        "  --random SEED      random remotes and settings\n"
-        "  --version M.m      firmware version (default 2.7)\n"
-        "  --multi            a MULTI receiver\n"
-        "  --pin DDDDD        the receiver's PIN\n"
-        "  --pin-required     the receiver requires its PIN\n"
-        "  --wire-timing      each request and answer takes its time at 9600 baud\n"
-        "  --drop P           leave an E or S request unanswered with probability P\n"
-        "  --corrupt P        flip one bit of an answer with probability P\n"
-        "  --busy P           answer B with probability P\n"
-        "  --seed N           seed of the faults\n"
-        "  --save FILE        write the memory to FILE on exit\n"
-        "\n"
-        "Commands on stdin: press SERIAL BUTTON | unplug SECONDS | dump | status | quit\n"
-        "(the end of stdin quits too)\n");
+    return QStringLiteral("usage: orv-sim [OPTIONS]\n"
+                          "Simulates the QEL ORV programmer and receiver on a pseudo-terminal.\n"
+                          "\n"
+                          "  --link PATH        a symlink to the pty (replaced atomically)\n"
+                          "  --memory FILE      the receiver's memory (7072 bytes)\n"
+                          "  --qel FILE         the receiver's memory from a settings file\n"
+                          "  --random SEED      random remotes and settings\n"
+                          "  --version M.m      firmware version (default 2.7)\n"
+                          "  --multi            a MULTI receiver\n"
+                          "  --pin DDDDD        the receiver's PIN\n"
+                          "  --pin-required     the receiver requires its PIN\n"
+                          "  --wire-timing      each request and answer takes its time at 9600 baud\n"
+                          "  --drop P           leave an E or S request unanswered with probability P\n"
+                          "  --corrupt P        flip one bit of an answer with probability P\n"
+                          "  --busy P           answer B with probability P\n"
+                          "  --seed N           seed of the faults\n"
+                          "  --save FILE        write the memory to FILE on exit\n"
+                          "\n"
+                          "Commands on stdin: press SERIAL BUTTON | unplug SECONDS | dump | status | quit\n"
+                          "(the end of stdin quits too)\n");
 }
 
 bool SimOptions::parse(const QStringList& arguments, QString* error)
@@ -121,13 +120,13 @@ bool SimOptions::parse(const QStringList& arguments, QString* error)
                 return false;
             }
             pin = value;
-        } else if (arg == QLatin1String("--drop") || arg == QLatin1String("--corrupt")
-                   || arg == QLatin1String("--busy")) {
+        } else if (arg == QLatin1String("--drop") || arg == QLatin1String("--corrupt") ||
+                   arg == QLatin1String("--busy")) {
             if (!need(i, &value))
                 return false;
-            double* target = arg == QLatin1String("--drop") ? &dropProbability
-                : arg == QLatin1String("--corrupt")         ? &corruptProbability
-                                                            : &busyProbability;
+            double* target = arg == QLatin1String("--drop")      ? &dropProbability
+                             : arg == QLatin1String("--corrupt") ? &corruptProbability
+                                                                 : &busyProbability;
             if (!parseProbability(value, target)) {
                 *error = QStringLiteral("%1 needs a probability 0..1, not '%2'").arg(arg, value);
                 return false;

@@ -10,14 +10,14 @@
 // which receiver it plays and which faults it injects.
 struct SimOptions
 {
-    QString linkPath;       // symlink to the pty slave; empty = none
-    QString memoryFile;     // 7072 bytes
-    QString qelFile;        // a settings file
+    QString linkPath;   // symlink to the pty slave; empty = none
+    QString memoryFile; // 7072 bytes
+    QString qelFile;    // a settings file
     std::optional<std::uint32_t> randomSeed;
     int versionMajor = 2;
     int versionMinor = 7;
     bool multi = false;
-    QString pin;            // five digits; empty = keep the memory's
+    QString pin; // five digits; empty = keep the memory's
     bool pinRequired = false;
     bool wireTiming = false;
     double dropProbability = 0.0;

@@ -30,7 +30,9 @@ void installSignals()
 {
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
@@ -51,9 +53,7 @@ bool parseSerial(const QByteArray& text, std::uint32_t* out)
 } // namespace
 
 Simulator::Simulator(const SimOptions& options, ReceiverModel& model)
-    : m_options(options)
-    , m_model(model)
-    , m_link(options.linkPath)
+    : m_options(options), m_model(model), m_link(options.linkPath)
 {
 }
 
@@ -260,15 +260,13 @@ bool Simulator::runCommand(const QByteArray& line)
     if (verb == "status" && words.size() == 1) {
         // For scripts and tests that need to know how far a client has got.
         const ReceiverModel::Counters c = m_model.counters();
-        say(QByteArray("status requests=") + QByteArray::number(quint64(c.requests))
-            + " dropped=" + QByteArray::number(quint64(c.dropped))
-            + " corrupted=" + QByteArray::number(quint64(c.corrupted))
-            + " busy=" + QByteArray::number(quint64(c.busy))
-            + " bad=" + QByteArray::number(quint64(c.badChecksums))
-            + " awake=" + (m_model.awake() ? "1" : "0")
-            + " pressbits=" + QByteArray::number(m_model.lastPressBits())
-            + " pressframes=" + QByteArray::number(quint64(m_model.pressFrames()))
-            + " plugged=" + (m_pty.isOpen() ? "1" : "0"));
+        say(QByteArray("status requests=") + QByteArray::number(quint64(c.requests)) +
+            " dropped=" + QByteArray::number(quint64(c.dropped)) + " corrupted=" +
+            QByteArray::number(quint64(c.corrupted)) + " busy=" + QByteArray::number(quint64(c.busy)) +
+            " bad=" + QByteArray::number(quint64(c.badChecksums)) + " awake=" +
+            (m_model.awake() ? "1" : "0") + " pressbits=" + QByteArray::number(m_model.lastPressBits()) +
+            " pressframes=" + QByteArray::number(quint64(m_model.pressFrames())) +
+            " plugged=" + (m_pty.isOpen() ? "1" : "0"));
         return true;
     }
     if (verb == "press" && words.size() == 3) {
@@ -298,8 +296,10 @@ bool Simulator::runCommand(const QByteArray& line)
         std::fprintf(stderr, "orv-sim: usage: unplug SECONDS (0..3600)\n");
         return true;
     }
-    std::fprintf(stderr, "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | status | quit)\n",
-                 line.simplified().constData());
+    std::fprintf(
+        stderr,
+        "orv-sim: unknown command '%s' (press SERIAL BUTTON | unplug SECONDS | dump | status | quit)\n",
+        line.simplified().constData());
     return true;
 }
 

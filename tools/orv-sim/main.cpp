@@ -24,7 +24,8 @@ int main(int argc, char** argv)
     }
     ReceiverImage memory;
     if (!SimMemory::initial(options, &memory, &error)) {
-        std::fprintf(stderr, "orv-sim: %s\n", qPrintable(error.replace(QLatin1String("\r\n"), QLatin1String(" "))));
+        std::fprintf(stderr, "orv-sim: %s\n",
+                     qPrintable(error.replace(QLatin1String("\r\n"), QLatin1String(" "))));
         return 1;
     }
 

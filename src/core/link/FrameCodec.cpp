@@ -98,11 +98,26 @@ std::uint16_t WireSlot(int slot)
 
 } // namespace
 
-Encoded RequestVersion() { return Bare('V'); }
-Encoded Probe() { return Bare('D'); }
-Encoded Alive() { return Bare('A'); }
-Encoded ResetReceiver() { return Bare('R'); }
-Encoded SignOff() { return Bare('K'); }
+Encoded RequestVersion()
+{
+    return Bare('V');
+}
+Encoded Probe()
+{
+    return Bare('D');
+}
+Encoded Alive()
+{
+    return Bare('A');
+}
+Encoded ResetReceiver()
+{
+    return Bare('R');
+}
+Encoded SignOff()
+{
+    return Bare('K');
+}
 
 Encoded ReadBlock(int block)
 {

@@ -12,8 +12,8 @@
 // Besides frames the link writes one bare wake-up byte "Z" after each (re)open.
 namespace FrameCodec {
 
-constexpr std::uint8_t Mark0 = 0x4F; // 'O'
-constexpr std::uint8_t Mark1 = 0x56; // 'V'
+constexpr std::uint8_t Mark0 = 0x4F;    // 'O'
+constexpr std::uint8_t Mark1 = 0x56;    // 'V'
 constexpr std::uint8_t WakeByte = 0x5A; // 'Z'
 constexpr std::size_t MaxAnswerLength = 36;
 constexpr std::size_t MaxRequestLength = 37;
@@ -46,22 +46,22 @@ struct Encoded
 Encoded Build(std::uint8_t command, std::span<const std::uint8_t> payload);
 
 // Requests. Blocks travel as b + 1 (1..221), slots as slot + 32 (32..735).
-Encoded RequestVersion();                            // V
-Encoded Probe();                                     // D
-Encoded Alive();                                     // A
-Encoded ReadBlock(int block);                        // E
+Encoded RequestVersion();                                              // V
+Encoded Probe();                                                       // D
+Encoded Alive();                                                       // A
+Encoded ReadBlock(int block);                                          // E
 Encoded WriteBlock(int block, std::span<const std::uint8_t, 32> data); // S: data, then b + 1
-Encoded ReadRemote(int slot);                        // L
+Encoded ReadRemote(int slot);                                          // L
 // C: serial word with bit 31 = copy lock, counter, counter again, channel map, slot + 32.
 Encoded WriteRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
                     bool copyLock);
 Encoded PressChannels(bool ch1, bool ch2, bool ch3, bool ch4); // P: bit k = channel k+1
-Encoded ResetReceiver();                             // R
-Encoded SignOff();                                   // K
+Encoded ResetReceiver();                                       // R
+Encoded SignOff();                                             // K
 
 // Answers, as the receiver sends them (used by the receiver model).
-Encoded AnswerPlain(std::uint8_t command);           // A, B, R or Y
-Encoded AnswerVersion(bool multi, int major, int minor); // V (single) or Q (multi)
+Encoded AnswerPlain(std::uint8_t command);                   // A, B, R or Y
+Encoded AnswerVersion(bool multi, int major, int minor);     // V (single) or Q (multi)
 Encoded AnswerBlock(std::span<const std::uint8_t, 32> data); // E
 // L: serial word (bit 31 = copy lock), counter, second copy, channel map.
 Encoded AnswerRemote(std::uint32_t serialWordWithLock, std::uint16_t counter, std::uint16_t counterCopy,

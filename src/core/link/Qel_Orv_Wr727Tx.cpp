@@ -108,15 +108,24 @@ QString Qel_Orv_Wr727Tx::PortName() const
     return m_portName;
 }
 
-bool Qel_Orv_Wr727Tx::IsRunning() const { return m_running; }
-bool Qel_Orv_Wr727Tx::IsReconnecting() const { return m_reconnecting; }
+bool Qel_Orv_Wr727Tx::IsRunning() const
+{
+    return m_running;
+}
+bool Qel_Orv_Wr727Tx::IsReconnecting() const
+{
+    return m_reconnecting;
+}
 
 bool Qel_Orv_Wr727Tx::IsReady() const
 {
     return m_portOpen && m_running && (!m_reconnecting || m_lastWriteEmpty);
 }
 
-int Qel_Orv_Wr727Tx::LastError() const { return m_error; }
+int Qel_Orv_Wr727Tx::LastError() const
+{
+    return m_error;
+}
 
 SerialPortError Qel_Orv_Wr727Tx::LastOpenError() const
 {
@@ -124,8 +133,14 @@ SerialPortError Qel_Orv_Wr727Tx::LastOpenError() const
     return m_openError;
 }
 
-bool Qel_Orv_Wr727Tx::LastWriteEmpty() const { return m_lastWriteEmpty; }
-bool Qel_Orv_Wr727Tx::WritesDisabled() const { return m_writesDisabled; }
+bool Qel_Orv_Wr727Tx::LastWriteEmpty() const
+{
+    return m_lastWriteEmpty;
+}
+bool Qel_Orv_Wr727Tx::WritesDisabled() const
+{
+    return m_writesDisabled;
+}
 
 bool Qel_Orv_Wr727Tx::OutputQueueEmpty()
 {
@@ -148,10 +163,19 @@ void Qel_Orv_Wr727Tx::SetPortPresent(bool present)
     wakeWorker();
 }
 
-bool Qel_Orv_Wr727Tx::PortPresent() const { return m_portPresent; }
+bool Qel_Orv_Wr727Tx::PortPresent() const
+{
+    return m_portPresent;
+}
 
-const AnswerFrame* Qel_Orv_Wr727Tx::PopAnswer() { return m_answers.pop(); }
-std::size_t Qel_Orv_Wr727Tx::QueuedAnswers() const { return m_answers.size(); }
+const AnswerFrame* Qel_Orv_Wr727Tx::PopAnswer()
+{
+    return m_answers.pop();
+}
+std::size_t Qel_Orv_Wr727Tx::QueuedAnswers() const
+{
+    return m_answers.size();
+}
 
 void Qel_Orv_Wr727Tx::requestStateReset()
 {
@@ -179,8 +203,8 @@ DeviceRemote Qel_Orv_Wr727Tx::GetRemote(int slot) const
     return m_image.GetRemote(slot);
 }
 
-void Qel_Orv_Wr727Tx::PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
-                                bool copyLock)
+void Qel_Orv_Wr727Tx::PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter,
+                                std::uint16_t channelMap, bool copyLock)
 {
     std::lock_guard lock(m_mainMutex);
     m_image.PutRemote(slot, serialWord, counter, channelMap, copyLock);

@@ -14,11 +14,11 @@
 
 #include "core/link/AnswerFrame.h"
 #include "core/link/AnswerQueue.h"
-#include "core/time/Clock.h"
 #include "core/link/DeviceRemote.h"
 #include "core/link/FrameParser.h"
 #include "core/link/ReceiverImage.h"
 #include "core/link/SerialPort.h"
+#include "core/time/Clock.h"
 
 class QThread;
 class SettingsSheet;
@@ -70,11 +70,11 @@ public:
         ErrorPinText = 10,     // a PIN text was not five digits
     };
 
-    static constexpr int AliveMs = 2500;        // a received frame keeps the link alive this long
-    static constexpr int WriteDeadlineMs = 400; // after any write, an answer is due within this
-    static constexpr int BlockRetryMs = 200;    // an unanswered block request is repeated after this
-    static constexpr int StepMs = 250;          // cadence of version requests and virtual-press frames
-    static constexpr int ReconnectRetryMs = 100; // between reopen attempts while reconnecting
+    static constexpr int AliveMs = 2500;             // a received frame keeps the link alive this long
+    static constexpr int WriteDeadlineMs = 400;      // after any write, an answer is due within this
+    static constexpr int BlockRetryMs = 200;         // an unanswered block request is repeated after this
+    static constexpr int StepMs = 250;               // cadence of version requests and virtual-press frames
+    static constexpr int ReconnectRetryMs = 100;     // between reopen attempts while reconnecting
     static constexpr int ReadFailureBackoffMs = 20;  // after a failed port read
     static constexpr int FailedWriteBackoffMs = 20;  // after a block retry that could not be written
     static constexpr unsigned PauseAfterWrites = 10; // more unanswered writes than this: pause
@@ -132,7 +132,8 @@ public:
     // --- Receiver image (nothing is sent) ---
     void ClearImage(bool resetChannels);
     DeviceRemote GetRemote(int slot) const;
-    void PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap, bool copyLock);
+    void PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
+                   bool copyLock);
     std::uint16_t ChannelTime(int c) const;
     void SetChannelTime(int c, std::uint16_t tenths);
     bool ChannelTransient(int c) const;
@@ -145,9 +146,9 @@ public:
     void SetGlobalCopyLock(bool on);
     bool AdminCopyLock() const;
     void SetAdminCopyLock(bool on);
-    QString PinText() const;          // never more than five characters
+    QString PinText() const;              // never more than five characters
     bool SetPinText(const QString& text); // false + error 10 unless the first five are digits
-    ReceiverImage Image() const;      // a copy
+    ReceiverImage Image() const;          // a copy
     void SetImage(const ReceiverImage& image);
     // Runs fn on the image under the link's lock (read-modify-write in one go);
     // fn must not call back into the link.
@@ -174,21 +175,21 @@ public:
     bool IsVirtualPressPending() const;
 
     // --- Requests: each writes one frame; false when refused or not written ---
-    bool RequestVersion();  // V
-    bool SendProbe();       // D
-    bool SendAlive();       // A
-    bool ReadBlock(int block);  // E; error 9 while a whole write runs
+    bool RequestVersion();                                              // V
+    bool SendProbe();                                                   // D
+    bool SendAlive();                                                   // A
+    bool ReadBlock(int block);                                          // E; error 9 while a whole write runs
     bool WriteBlock(int block, std::span<const std::uint8_t, 32> data); // S; error 8 while a whole read runs
-    bool ReadSettingsBlock();   // error 7 / 8, else ReadBlock(0)
-    bool WriteSettingsBlock();  // error 7 / 9, else WriteBlock(0, image block 0)
-    bool ReadRemote(int slot);  // L
+    bool ReadSettingsBlock();                                           // error 7 / 8, else ReadBlock(0)
+    bool WriteSettingsBlock(); // error 7 / 9, else WriteBlock(0, image block 0)
+    bool ReadRemote(int slot); // L
     bool WriteRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
-                     bool copyLock); // C
+                     bool copyLock);                            // C
     bool PressChannels(bool ch1, bool ch2, bool ch3, bool ch4); // P
-    bool ResetReceiver();   // R
-    bool SignOff();         // K; afterwards every write is refused until the next Open
-    bool StartReadAll();    // false if one runs; error 9 while a whole write runs
-    bool StartWriteAll();   // false if one runs; error 8 while a whole read runs
+    bool ResetReceiver();                                       // R
+    bool SignOff();       // K; afterwards every write is refused until the next Open
+    bool StartReadAll();  // false if one runs; error 9 while a whole write runs
+    bool StartWriteAll(); // false if one runs; error 8 while a whole read runs
     void StopTransfers();
 
 private:
@@ -211,7 +212,12 @@ private:
     bool onWorkerThread() const;
 
     // Frames and answers (Qel_Orv_Wr727TxAnswers.cpp).
-    enum class Parsed { None, Queue, Withhold };
+    enum class Parsed
+    {
+        None,
+        Queue,
+        Withhold
+    };
     Parsed ParseFrame();
     bool handleAnswer(); // false: the frame is withheld from the queue
     void handleBlockAnswer();

@@ -66,8 +66,8 @@ bool Qel_Orv_Wr727Tx::handleAnswer()
         break;
     case 'L': {
         const std::uint32_t word = LittleEndian::get32(f + 3);
-        m_image.PutRemote(m_pendingSlot, word & 0x7FFFFFFFu, LittleEndian::get16(f + 7), LittleEndian::get16(f + 11),
-                          (word & 0x80000000u) != 0);
+        m_image.PutRemote(m_pendingSlot, word & 0x7FFFFFFFu, LittleEndian::get16(f + 7),
+                          LittleEndian::get16(f + 11), (word & 0x80000000u) != 0);
         break;
     }
     case 'N':

@@ -171,8 +171,8 @@ bool Qel_Orv_Wr727Tx::ReadRemote(int slot)
     });
 }
 
-bool Qel_Orv_Wr727Tx::WriteRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
-                                  bool copyLock)
+bool Qel_Orv_Wr727Tx::WriteRemote(int slot, std::uint32_t serialWord, std::uint16_t counter,
+                                  std::uint16_t channelMap, bool copyLock)
 {
     return runOnWorker([=, this] {
         if (refusedWhileReconnecting() || !validSlot(slot))
@@ -188,7 +188,8 @@ bool Qel_Orv_Wr727Tx::PressChannels(bool ch1, bool ch2, bool ch3, bool ch4)
 
 bool Qel_Orv_Wr727Tx::ResetReceiver()
 {
-    return runOnWorker([this] { return !refusedWhileReconnecting() && writeEncoded(FrameCodec::ResetReceiver()); });
+    return runOnWorker(
+        [this] { return !refusedWhileReconnecting() && writeEncoded(FrameCodec::ResetReceiver()); });
 }
 
 bool Qel_Orv_Wr727Tx::SignOff()

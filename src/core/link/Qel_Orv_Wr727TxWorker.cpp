@@ -135,7 +135,8 @@ void Qel_Orv_Wr727Tx::workerMain()
 bool Qel_Orv_Wr727Tx::openPort()
 {
     if (!m_port) {
-        m_openError = {SerialPortError::Kind::Other, QStringLiteral("No serial port implementation is available.")};
+        m_openError = {SerialPortError::Kind::Other,
+                       QStringLiteral("No serial port implementation is available.")};
         m_error = ErrorOpen;
         return false;
     }

@@ -78,13 +78,15 @@ DeviceRemote ReceiverImage::GetRemote(int slot) const
     const std::uint32_t raw = RawSerialWord(slot);
     r.SerialWord = raw & 0x7FFFFFFFu;
     r.CopyLock = (raw & 0x80000000u) != 0;
-    r.Counter = std::uint16_t(m_bytes[std::size_t(offset(4, slot))] | (m_bytes[std::size_t(offset(5, slot))] << 8));
-    r.ChannelMap = std::uint16_t(m_bytes[std::size_t(offset(8, slot))] | (m_bytes[std::size_t(offset(9, slot))] << 8));
+    r.Counter =
+        std::uint16_t(m_bytes[std::size_t(offset(4, slot))] | (m_bytes[std::size_t(offset(5, slot))] << 8));
+    r.ChannelMap =
+        std::uint16_t(m_bytes[std::size_t(offset(8, slot))] | (m_bytes[std::size_t(offset(9, slot))] << 8));
     return r;
 }
 
-void ReceiverImage::PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
-                              bool copyLock)
+void ReceiverImage::PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter,
+                              std::uint16_t channelMap, bool copyLock)
 {
     if (!validSlot(slot))
         return;
@@ -128,7 +130,8 @@ void ReceiverImage::SetChannelTransient(int c, bool on)
     if (!validChannel(c))
         return;
     const auto bit = std::uint8_t(1u << c);
-    m_bytes[ChannelBitsByte] = on ? std::uint8_t(m_bytes[ChannelBitsByte] | bit) : std::uint8_t(m_bytes[ChannelBitsByte] & ~bit);
+    m_bytes[ChannelBitsByte] =
+        on ? std::uint8_t(m_bytes[ChannelBitsByte] | bit) : std::uint8_t(m_bytes[ChannelBitsByte] & ~bit);
 }
 
 bool ReceiverImage::ChannelDoublePress(int c) const
@@ -141,12 +144,14 @@ void ReceiverImage::SetChannelDoublePress(int c, bool on)
     if (!validChannel(c))
         return;
     const auto bit = std::uint8_t(1u << (c + 4));
-    m_bytes[ChannelBitsByte] = on ? std::uint8_t(m_bytes[ChannelBitsByte] | bit) : std::uint8_t(m_bytes[ChannelBitsByte] & ~bit);
+    m_bytes[ChannelBitsByte] =
+        on ? std::uint8_t(m_bytes[ChannelBitsByte] | bit) : std::uint8_t(m_bytes[ChannelBitsByte] & ~bit);
 }
 
 void ReceiverImage::setFlag(std::uint8_t bit, bool on)
 {
-    m_bytes[FlagsByte] = on ? std::uint8_t(m_bytes[FlagsByte] | bit) : std::uint8_t(m_bytes[FlagsByte] & ~bit);
+    m_bytes[FlagsByte] =
+        on ? std::uint8_t(m_bytes[FlagsByte] | bit) : std::uint8_t(m_bytes[FlagsByte] & ~bit);
 }
 
 QString ReceiverImage::PinText() const

@@ -59,7 +59,8 @@ public:
 
     DeviceRemote GetRemote(int slot) const;
     // Planes 0..3 = serial word (bit 31 = copy lock), 4..5 and 6..7 = counter, 8..9 = channel map.
-    void PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap, bool copyLock);
+    void PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
+                   bool copyLock);
     // The raw 32-bit serial word of a slot, copy-lock bit included.
     std::uint32_t RawSerialWord(int slot) const;
     // Stores a counter in both copies.

@@ -3,9 +3,7 @@
 #include "core/link/FrameCodec.h"
 #include "core/sheet/LittleEndian.h"
 
-ReceiverModel::ReceiverModel(const ReceiverOptions& options) : ReceiverModel(options, ReceiverImage())
-{
-}
+ReceiverModel::ReceiverModel(const ReceiverOptions& options) : ReceiverModel(options, ReceiverImage()) {}
 
 ReceiverModel::ReceiverModel(const ReceiverOptions& options, const ReceiverImage& memory)
     : m_options(options), m_memory(memory), m_random(options.Seed)
@@ -77,7 +75,8 @@ bool ReceiverModel::chance(double probability)
     return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
 }
 
-void ReceiverModel::sendFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out, bool answer)
+void ReceiverModel::sendFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out,
+                              bool answer)
 {
     const std::size_t start = out.size();
     out.insert(out.end(), frame.begin(), frame.end());

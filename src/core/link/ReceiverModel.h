@@ -65,7 +65,7 @@ public:
 
     struct Counters
     {
-        std::uint64_t requests = 0;      // good request frames
+        std::uint64_t requests = 0; // good request frames
         std::uint64_t badChecksums = 0;
         std::uint64_t ignoredAsleep = 0; // frames ignored after K
         std::uint64_t dropped = 0;

@@ -14,8 +14,7 @@
 // A NUL-terminated CP1250 text in a buffer of fixed capacity, as the sheet,
 // its files, the clipboard block and the history keep it. Every write is
 // bounded to MaxLength characters and keeps the terminator.
-template <std::size_t Capacity, std::size_t MaxLength>
-class FixedText
+template <std::size_t Capacity, std::size_t MaxLength> class FixedText
 {
     static_assert(MaxLength < Capacity, "room for the terminator");
 
@@ -45,7 +44,10 @@ public:
         std::copy_n(cp1250.data(), n, bytes.data());
         m_bytes = bytes;
     }
-    void assignBytes(const QByteArray& cp1250) { assignBytes(std::string_view(cp1250.constData(), cp1250.size())); }
+    void assignBytes(const QByteArray& cp1250)
+    {
+        assignBytes(std::string_view(cp1250.constData(), cp1250.size()));
+    }
     // Stores a Unicode text, converted to CP1250 and cut to MaxLength characters.
     void assign(QStringView text) { assignBytes(Cp1250::encode(text, qsizetype(MaxLength))); }
     void clear() { m_bytes.fill('\0'); }

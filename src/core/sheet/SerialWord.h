@@ -11,11 +11,26 @@ namespace SerialWord {
 constexpr std::uint32_t SerialMask = 0x0FFFFFFFu;
 constexpr std::uint32_t MultiFlag = 0x40000000u;
 
-constexpr bool isEmpty(std::uint32_t word) { return word == 0; }
-constexpr std::uint32_t serial(std::uint32_t word) { return word & SerialMask; }
-constexpr bool isMulti(std::uint32_t word) { return (word & MultiFlag) != 0; }
-constexpr std::uint32_t withMulti(std::uint32_t word) { return word | MultiFlag; }
-constexpr std::uint32_t withoutMulti(std::uint32_t word) { return word & SerialMask; }
+constexpr bool isEmpty(std::uint32_t word)
+{
+    return word == 0;
+}
+constexpr std::uint32_t serial(std::uint32_t word)
+{
+    return word & SerialMask;
+}
+constexpr bool isMulti(std::uint32_t word)
+{
+    return (word & MultiFlag) != 0;
+}
+constexpr std::uint32_t withMulti(std::uint32_t word)
+{
+    return word | MultiFlag;
+}
+constexpr std::uint32_t withoutMulti(std::uint32_t word)
+{
+    return word & SerialMask;
+}
 constexpr std::uint32_t make(std::uint32_t serialNumber, bool multi)
 {
     return (serialNumber & SerialMask) | (multi ? MultiFlag : 0u);

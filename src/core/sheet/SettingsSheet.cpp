@@ -21,7 +21,8 @@ void SettingsSheet::ClearSlot(int slot)
 
 int SettingsSheet::countOccupied() const
 {
-    return int(std::count_if(Remotes.begin(), Remotes.end(), [](const RemoteRecord& r) { return !r.isEmpty(); }));
+    return int(
+        std::count_if(Remotes.begin(), Remotes.end(), [](const RemoteRecord& r) { return !r.isEmpty(); }));
 }
 
 SheetSnapshot SettingsSheet::snapshot(bool adminCopyLock, bool globalCopyLock) const

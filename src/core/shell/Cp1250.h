@@ -17,7 +17,10 @@ QByteArray encode(QStringView text, qsizetype maxChars = -1);
 
 // Decodes CP1250 bytes (up to the first NUL, if any) to Unicode.
 QString decode(std::string_view bytes);
-inline QString decode(const QByteArray& bytes) { return decode(std::string_view(bytes.constData(), bytes.size())); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(std::string_view(bytes.constData(), bytes.size()));
+}
 
 // True when every character of text can be held by CP1250.
 bool canEncode(QStringView text);

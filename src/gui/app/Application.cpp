@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "gui/app/AppIcon.h"
-#include "gui/dialogs/Dialogs.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
+#include "gui/dialogs/Dialogs.h"
 
 namespace Application {
 

@@ -1,10 +1,10 @@
 #include "gui/app/CloseSequence.h"
 
-#include "gui/dialogs/Dialogs.h"
-#include "gui/app/MainForm.h"
 #include "gui/app/FileCommands.h"
+#include "gui/app/MainForm.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/WindowPlacement.h"
+#include "gui/dialogs/Dialogs.h"
 
 namespace {
 
@@ -34,9 +34,10 @@ bool CloseSequence::FormCloseQuery()
 
     Qel_Orv_Wr727Tx& link = m_main.link();
     if (link.IsRunning() && (link.IsReconnecting() || !link.IsReady())) {
-        const int answer = ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
-                                              "utratę zmian.\nCzy zamknąć program?"),
-                               Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+        const int answer =
+            ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
+                               "utratę zmian.\nCzy zamknąć program?"),
+                Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
         if (answer == MbResult::Yes)
             return true;
     }
@@ -61,7 +62,8 @@ bool CloseSequence::AskSaveChanges()
     constexpr unsigned flags = Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3;
     if (!sheet.SavedToDisk) {
         m_main.ClosePending = false;
-        const int answer = ask(QStringLiteral("Nie zapisano zmian na dysk. Czy chcesz zapisać zmiany na dysk?"), flags);
+        const int answer =
+            ask(QStringLiteral("Nie zapisano zmian na dysk. Czy chcesz zapisać zmiany na dysk?"), flags);
         if (answer == MbResult::Cancel)
             return false;
         if (answer == MbResult::Yes) {
@@ -73,8 +75,8 @@ bool CloseSequence::AskSaveChanges()
     if (sheet.SavedToReceiver)
         return true;
     m_main.ClosePending = false;
-    const int answer =
-        ask(QStringLiteral("Nie zapisano zmian do pamięci EEPROM. Czy chcesz zapisać zmiany do EEPROM?"), flags);
+    const int answer = ask(
+        QStringLiteral("Nie zapisano zmian do pamięci EEPROM. Czy chcesz zapisać zmiany do EEPROM?"), flags);
     if (answer == MbResult::Cancel)
         return false;
     if (answer == MbResult::No)

@@ -21,36 +21,38 @@ QPushButton* button(QWidget* group, const char* name, const QString& caption, co
 
 DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
 {
-    PanelKit::initBlock(this, "PanelDataOperatios", "DataoperationsLabel", QStringLiteral("Operacje na danych"));
+    PanelKit::initBlock(this, "PanelDataOperatios", "DataoperationsLabel",
+                        QStringLiteral("Operacje na danych"));
 
     QGroupBox* read = PanelKit::group(this, "GroupBox1", "ReadLabel", QStringLiteral("Odczyt"));
-    ToolBtnLoadFile = button(read, "ToolBtnLoadFile", QStringLiteral("Ładuj z pliku"),
-                             QStringLiteral("Wczytuje nastawy QEL ORV z pliku na dysku do arkusza nastaw"),
-                             "load-file");
-    ToolBtnLoadChip = button(read, "ToolBtnLoadChip", QStringLiteral("Ładuj z odbiornika"),
-                             QStringLiteral("Wczytuje nastawy QEL ORV z pamięci EEPROM do arkusza nastaw"),
-                             "load-chip");
+    ToolBtnLoadFile =
+        button(read, "ToolBtnLoadFile", QStringLiteral("Ładuj z pliku"),
+               QStringLiteral("Wczytuje nastawy QEL ORV z pliku na dysku do arkusza nastaw"), "load-file");
+    ToolBtnLoadChip =
+        button(read, "ToolBtnLoadChip", QStringLiteral("Ładuj z odbiornika"),
+               QStringLiteral("Wczytuje nastawy QEL ORV z pamięci EEPROM do arkusza nastaw"), "load-chip");
     ToolBtnLoadChip->setEnabled(false);
 
     QGroupBox* write = PanelKit::group(this, "GroupBox2", "WriteLabel", QStringLiteral("Zapis"));
-    ToolBtnSaveFile = button(write, "ToolBtnSaveFile", QStringLiteral("Zapisz do pliku"),
-                             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"),
-                             "save-file");
-    ToolBtnSaveChip = button(write, "ToolBtnSaveChip", QStringLiteral("Zapisz do odbiornika"),
-                             QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV w pamięci EEPROM"),
-                             "save-chip");
+    ToolBtnSaveFile =
+        button(write, "ToolBtnSaveFile", QStringLiteral("Zapisz do pliku"),
+               QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV do pliku na dysku"), "save-file");
+    ToolBtnSaveChip =
+        button(write, "ToolBtnSaveChip", QStringLiteral("Zapisz do odbiornika"),
+               QStringLiteral("Zapisuje widoczny arkusz nastaw QEL ORV w pamięci EEPROM"), "save-chip");
     ToolBtnSaveChip->setEnabled(false);
     ToolBtnAutosave = Toggle::make(write, "ToolBtnAutosave", QStringLiteral("Autozapis do odbiornika"), 1);
     ToolBtnAutosave->setIcon(AppIcon::picture("autosave"));
     PanelKit::add(write, ToolBtnAutosave);
 
     QGroupBox* others = PanelKit::group(this, "GroupBox3", "LabelOthers", QStringLiteral("Pozostałe"));
-    ToolBtnScan = button(others, "ToolBtnScan", QStringLiteral("Wyszukiwanie opisu do nastaw"),
-                         QStringLiteral("Odnajduje najbardziej dopasowane pliki z opisem do widocznego arkusza nastaw"),
-                         "scan");
-    ToolButtonReduction = button(others, "ToolButtonReduction", QStringLiteral("Kompaktowanie"),
-                                 QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"),
-                                 "compact");
+    ToolBtnScan =
+        button(others, "ToolBtnScan", QStringLiteral("Wyszukiwanie opisu do nastaw"),
+               QStringLiteral("Odnajduje najbardziej dopasowane pliki z opisem do widocznego arkusza nastaw"),
+               "scan");
+    ToolButtonReduction = button(
+        others, "ToolButtonReduction", QStringLiteral("Kompaktowanie"),
+        QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"), "compact");
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
                              QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
     // The search and the sheet-wide commands are not built yet: shown, not usable.

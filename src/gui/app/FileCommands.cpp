@@ -3,13 +3,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "gui/dialogs/Dialogs.h"
-#include "gui/app/MainForm.h"
-#include "gui/app/MainLayout.h"
 #include "core/link/ImageSheetCopy.h"
-#include "gui/sheet/IdentifierPanel.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/MainLayout.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/sheet/IdentifierPanel.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ QString FileCommands::defaultFileName(const QDateTime& now)
     const QDate d = now.date();
     const QTime t = now.time();
     return QString::asprintf("%04u-%02u-%02u_%02u_%02u_%02u.qel", unsigned(d.year()), unsigned(d.month()),
-                             unsigned(d.day()), unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()));
+                             unsigned(d.day()), unsigned(t.hour()), unsigned(t.minute()),
+                             unsigned(t.second()));
 }
 
 QString FileCommands::withQelExtension(const QString& name, int filterIndex)
@@ -97,8 +98,8 @@ void FileCommands::ToolBtnLoadFileClick()
 {
     SettingsSheet& sheet = m_main.sheet();
     if (!sheet.SavedToDisk) {
-        const int answer = Dialogs::current().messageBox(&m_main, unsavedDiskQuestion(), TMainForm::programName(),
-                                                         QuestionFlags);
+        const int answer = Dialogs::current().messageBox(&m_main, unsavedDiskQuestion(),
+                                                         TMainForm::programName(), QuestionFlags);
         if (answer == MbResult::Cancel)
             return;
         if (answer == MbResult::Yes)

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "gui/app/MainForm.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
-#include "gui/app/MainForm.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/options/OptionsForm.h"
 
@@ -33,8 +33,7 @@ QWidget* createAboutForm(FormRegistry& forms)
     return about;
 }
 
-template <typename T>
-QWidget* createChild(FormRegistry& forms, const char* name)
+template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
     w->setObjectName(QLatin1String(name));

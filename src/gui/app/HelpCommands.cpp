@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "gui/dialogs/Dialogs.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/ProgramFolder.h"
+#include "gui/dialogs/Dialogs.h"
 #include "platform/desktop/Shell.h"
 
 HelpCommands::HelpCommands(TMainForm& main) : QObject(&main), m_main(main)
@@ -29,7 +29,9 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
     if (QFileInfo(path).isFile() && Shell::current().openFile(path))
         return;
     Dialogs::current().messageBox(
-        &m_main, QStringLiteral("Plik pomocy nie został odnaleziony. Sprawdź czy zainstalowany jest plik pomocy\n") + path,
+        &m_main,
+        QStringLiteral("Plik pomocy nie został odnaleziony. Sprawdź czy zainstalowany jest plik pomocy\n") +
+            path,
         QStringLiteral("Błąd otwierania pliku pomocy"), Mb::Ok | Mb::IconError);
 }
 

@@ -34,8 +34,7 @@ inline void set(QAction* action, const QString& hint)
 }
 
 // Creates a child control carrying its designed name.
-template <typename T, typename... Args>
-T* named(QWidget* parent, const char* name, Args&&... args)
+template <typename T, typename... Args> T* named(QWidget* parent, const char* name, Args&&... args)
 {
     auto* w = new T(std::forward<Args>(args)..., parent);
     w->setObjectName(QLatin1String(name));

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/link/ImageSheetCopy.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
@@ -23,17 +24,16 @@
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/MainToolBar.h"
 #include "gui/app/MainTray.h"
-#include "gui/options/OptionsForm.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/events/EventsPage.h"
-#include "core/link/ImageSheetCopy.h"
 #include "gui/link/PortList.h"
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"
+#include "gui/options/OptionsForm.h"
 #include "gui/sheet/IdentifierPanel.h"
+#include "gui/sheet/SheetPage.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "platform/serial/QtSerialPort.h"
-#include "gui/sheet/SheetPage.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_tray = new MainTray(*this);
 
     Toggle::setDown(m_layout->eventsPage->ButtonZdarzeniaArchiwalne,
-                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"), QStringLiteral("PokazZdarzeniaArchiwalne"), true));
+                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"),
+                                         QStringLiteral("PokazZdarzeniaArchiwalne"), true));
 
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
@@ -112,7 +113,8 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_discovery = new ProgrammerDiscovery(this);
     m_discovery->setExplicitPorts(m_arguments.ports);
     m_discovery->setLister(prefetch.lister(m_arguments.ports));
-    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link, *m_discovery, this);
+    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link,
+                           *m_discovery, this);
     m_discovery->start();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -228,7 +230,8 @@ void TMainForm::OpenManual(const QString& topic, bool perLanguage)
 
 void TMainForm::RefreshChangeStatus()
 {
-    m_status->setPanelText(MainStatusBar::ChangeState, ChangeStatusText(m_sheet.SavedToDisk, m_sheet.SavedToReceiver));
+    m_status->setPanelText(MainStatusBar::ChangeState,
+                           ChangeStatusText(m_sheet.SavedToDisk, m_sheet.SavedToReceiver));
 }
 
 void TMainForm::repaintGrids()

@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "gui/options/OptionsHost.h"
-#include "gui/app/StartupArguments.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
-#include "gui/remote/VirtualRemoteConfig.h"
 #include "core/sheet/SettingsSheet.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/app/StartupArguments.h"
+#include "gui/options/OptionsHost.h"
+#include "gui/remote/VirtualRemoteConfig.h"
 
 class CloseSequence;
 class FileCommands;

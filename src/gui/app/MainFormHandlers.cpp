@@ -11,18 +11,18 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
-#include "gui/dialogs/Dialogs.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/Hints.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/options/OptionsForm.h"
 #include "gui/app/StartupProbe.h"
+#include "gui/dialogs/Dialogs.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/SecurityPanel.h"
+#include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
 
@@ -42,7 +42,8 @@ void TMainForm::FormShow()
     m_firstShow = false;
     // The language's menu item and file are the language subsystem's; the
     // name is kept and stored again at close.
-    m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"), QStringLiteral("Polski"));
+    m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"),
+                                           QStringLiteral("Polski"));
     SetDeviceControls(false);
     m_timerAutomat->start();
     StartupProbe::reportWhenPainted(this);
@@ -79,10 +80,14 @@ void TMainForm::SetDeviceControls(bool on)
     SheetPage* sheet = m_layout->sheetPage;
     VirtualRemotePanel* remote = m_layout->virtualRemote;
     SecurityPanel* security = m_layout->security;
-    QList<QObject*> controls = {m_layout->dataOperations->ToolBtnLoadChip, m_layout->dataOperations->ToolBtnSaveChip,
-                                remote->RemoteSettingsButton, remote->ButtonRemoteShow, security->ButtonPin,
+    QList<QObject*> controls = {m_layout->dataOperations->ToolBtnLoadChip,
+                                m_layout->dataOperations->ToolBtnSaveChip,
+                                remote->RemoteSettingsButton,
+                                remote->ButtonRemoteShow,
+                                security->ButtonPin,
                                 security->CheckBoxGlobalnaBlokadaKopiowania,
-                                security->CheckBoxAdministracyjnaBlokadaKopiowania, m_layout->misc->ButtonReset};
+                                security->CheckBoxAdministracyjnaBlokadaKopiowania,
+                                m_layout->misc->ButtonReset};
     for (QPushButton* b : remote->ButtonRemote)
         controls << b;
     for (const char* name : {"MenuRemoteLoadEprom", "MenuRemoteSaveEprom"})

@@ -52,9 +52,9 @@ MainLayout::MainLayout(const SettingsSheet& sheet, QWidget* parent) : QWidget(pa
     virtualRemote = new VirtualRemotePanel(column);
     security = new SecurityPanel(column);
     misc = new MiscPanel(column);
-    for (QWidget* block : {static_cast<QWidget*>(ports), static_cast<QWidget*>(dataOperations),
-                           static_cast<QWidget*>(virtualRemote), static_cast<QWidget*>(security),
-                           static_cast<QWidget*>(misc)})
+    for (QWidget* block :
+         {static_cast<QWidget*>(ports), static_cast<QWidget*>(dataOperations),
+          static_cast<QWidget*>(virtualRemote), static_cast<QWidget*>(security), static_cast<QWidget*>(misc)})
         blocks->addWidget(block);
     blocks->addStretch(1);
     split->addWidget(column);

@@ -22,7 +22,11 @@ class MainLayout : public QWidget
     Q_OBJECT
 
 public:
-    enum Page { SheetPageIndex = 0, EventsPageIndex = 1 };
+    enum Page
+    {
+        SheetPageIndex = 0,
+        EventsPageIndex = 1
+    };
 
     explicit MainLayout(const SettingsSheet& sheet, QWidget* parent = nullptr);
 

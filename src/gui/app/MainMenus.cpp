@@ -24,12 +24,14 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     MainMenuFile = menu(MainMenu, "MainMenuFile", QStringLiteral("Plik"));
-    MenuOptions = item(MainMenuFile, "MenuOptions", QStringLiteral("Opcje"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    MenuOptions =
+        item(MainMenuFile, "MenuOptions", QStringLiteral("Opcje"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     MainMenuFile->addSeparator();
     MainMenuQuit = item(MainMenuFile, "MainMenuQuit", QStringLiteral("Koniec"));
 
     MainMenuPrint = menu(MainMenu, "MainMenuPrint", QStringLiteral("Raporty"));
-    MainMenuPrintArkuszQEL = item(MainMenuPrint, "MainMenuPrintArkuszQEL", QStringLiteral("Arkusz nastaw QEL ORV"));
+    MainMenuPrintArkuszQEL =
+        item(MainMenuPrint, "MainMenuPrintArkuszQEL", QStringLiteral("Arkusz nastaw QEL ORV"));
     MainMenuPrintArkuszQEL->setEnabled(false); // the report is not built yet
 
     MainMenuEdit = menu(MainMenu, "MainMenuEdit", QStringLiteral("Edycja"));
@@ -37,9 +39,12 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MenuUndo = item(MainMenuEdit, "MenuUndo", QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     MenuRedo = item(MainMenuEdit, "MenuRedo", QStringLiteral("Ponów"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     MainMenuEdit->addSeparator();
-    MainMenuCut = item(MainMenuEdit, "MainMenuCut", QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    MainMenuCopy = item(MainMenuEdit, "MainMenuCopy", QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    MainMenuPaste = item(MainMenuEdit, "MainMenuPaste", QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    MainMenuCut =
+        item(MainMenuEdit, "MainMenuCut", QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    MainMenuCopy =
+        item(MainMenuEdit, "MainMenuCopy", QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    MainMenuPaste =
+        item(MainMenuEdit, "MainMenuPaste", QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* a : {MenuUndo, MenuRedo, MainMenuCut, MainMenuCopy, MainMenuPaste})
         a->setEnabled(false);
 
@@ -50,7 +55,8 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenuHelp = menu(MainMenu, "MainMenuHelp", QStringLiteral("Pomoc"));
     MainMenuHelpIndex = menu(MainMenuHelp, "MainMenuHelpIndex", QStringLiteral("Pomoc"));
     MainMenuHelp->addMenu(MainMenuHelpIndex);
-    MainMenuHelpSoft = item(MainMenuHelpIndex, "MainMenuHelpSoft", QStringLiteral("Corvald USB"), QKeySequence(Qt::Key_F1));
+    MainMenuHelpSoft =
+        item(MainMenuHelpIndex, "MainMenuHelpSoft", QStringLiteral("Corvald USB"), QKeySequence(Qt::Key_F1));
     MainMenuHelpReciever = item(MainMenuHelpIndex, "MainMenuHelpReciever", QStringLiteral("Odbiornik ORV"));
     MainMenuHelpRecieverSorrel =
         item(MainMenuHelpIndex, "MainMenuHelpRecieverSorrel", QStringLiteral("Odbiornik Sorrel 808"));

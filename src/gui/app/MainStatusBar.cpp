@@ -17,7 +17,8 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
         if (widths[i] > 0)
             label->setFixedWidth(widths[i]);
         else
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // long texts never widen the window
+            label->setSizePolicy(QSizePolicy::Ignored,
+                                 QSizePolicy::Preferred); // long texts never widen the window
         addPermanentWidget(label, widths[i] > 0 ? 0 : 1);
         m_panels[std::size_t(i)] = label;
     }

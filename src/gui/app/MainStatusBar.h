@@ -13,7 +13,13 @@ class MainStatusBar : public QStatusBar
     Q_OBJECT
 
 public:
-    enum Panel { Connection = 0, Activity = 1, Spare = 2, ChangeState = 3 };
+    enum Panel
+    {
+        Connection = 0,
+        Activity = 1,
+        Spare = 2,
+        ChangeState = 3
+    };
 
     explicit MainStatusBar(QWidget* parent = nullptr);
 

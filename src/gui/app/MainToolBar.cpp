@@ -26,12 +26,12 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(20, 20));
-    ToolButtonCut = button(this, "ToolButtonCut", QStringLiteral("Wycina zaznaczony element do pamięci"),
-                           "cut");
-    ToolButtonCopy = button(this, "ToolButtonCopy", QStringLiteral("Kopiuje zaznaczony element do pamięci"),
-                            "copy");
-    ToolButtonPaste = button(this, "ToolButtonPaste", QStringLiteral("Wkleja z pamięci do zaznaczonego elementu"),
-                             "paste");
+    ToolButtonCut =
+        button(this, "ToolButtonCut", QStringLiteral("Wycina zaznaczony element do pamięci"), "cut");
+    ToolButtonCopy =
+        button(this, "ToolButtonCopy", QStringLiteral("Kopiuje zaznaczony element do pamięci"), "copy");
+    ToolButtonPaste =
+        button(this, "ToolButtonPaste", QStringLiteral("Wkleja z pamięci do zaznaczonego elementu"), "paste");
     addSeparator();
     ToolButtonUndo = button(this, "ToolButtonUndo", QStringLiteral("Cofa zmianę"), "undo");
     ToolButtonRedo = button(this, "ToolButtonRedo", QStringLiteral("Ponawia cofniętą zmianę"), "redo");

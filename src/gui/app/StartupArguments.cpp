@@ -17,7 +17,8 @@ StartupArguments StartupArguments::parse(const QStringList& arguments)
         positional << a;
     }
     // Only the last argument may name the file; an option's value never does.
-    if (!positional.isEmpty() && arguments.last() == positional.last() && isAbsoluteSettingsPath(positional.last()))
+    if (!positional.isEmpty() && arguments.last() == positional.last() &&
+        isAbsoluteSettingsPath(positional.last()))
         result.settingsFile = positional.last();
     return result;
 }

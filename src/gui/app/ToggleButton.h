@@ -17,7 +17,13 @@ inline ToggleButton* make(QWidget* parent, const char* name, const QString& capt
     return b;
 }
 
-inline bool isDown(const ToggleButton* b) { return b->Down(); }
-inline void setDown(ToggleButton* b, bool down) { b->SetDown(down); }
+inline bool isDown(const ToggleButton* b)
+{
+    return b->Down();
+}
+inline void setDown(ToggleButton* b, bool down)
+{
+    b->SetDown(down);
+}
 
 } // namespace Toggle

@@ -1,7 +1,7 @@
 #include "gui/dialogs/AboutForm.h"
 
-#include "platform/desktop/Shell.h"
 #include "core/shell/SettingsFile.h"
+#include "platform/desktop/Shell.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -83,8 +83,7 @@ QString TAboutForm::versionLine(const QString& version)
 }
 
 TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_details(details)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_details(details)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O programie"));
@@ -144,8 +143,8 @@ void TAboutForm::showEvent(QShowEvent* event)
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_brenikLabel) {
             Shell::current().openUrl(QUrl(QStringLiteral("mailto:") + m_details.makerEmail));
             return true;

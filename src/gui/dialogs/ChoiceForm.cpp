@@ -7,8 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TChoiceForm::TChoiceForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TChoiceForm::TChoiceForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("ChoiceForm"));
     setMinimumSize(252, 135);

@@ -5,7 +5,8 @@
 // or traces mean the same on every platform).
 namespace Mb {
 
-enum Flag : unsigned {
+enum Flag : unsigned
+{
     // bits 0-2: the button set
     Ok = 0x0,
     OkCancel = 0x1,
@@ -34,7 +35,8 @@ enum Flag : unsigned {
 // The button that closed a message box.
 namespace MbResult {
 
-enum Result : int {
+enum Result : int
+{
     Ok = 1,
     Cancel = 2,
     Abort = 3,

@@ -37,8 +37,8 @@ const ButtonSet kButtonSets[] = {
     {{{"&Ponów", MbResult::Retry}, {nullptr, 0}, {"&Anuluj", MbResult::Cancel}}, 189},
 };
 constexpr unsigned kButtonSetCount = sizeof kButtonSets / sizeof kButtonSets[0];
-constexpr int kRowGap = 8;     // below the buttons
-constexpr int kWideGap = 15;   // between the buttons of a three-button row
+constexpr int kRowGap = 8;   // below the buttons
+constexpr int kWideGap = 15; // between the buttons of a three-button row
 constexpr int kScreenSlack = 200;
 
 } // namespace
@@ -135,7 +135,8 @@ void TMessageForm::applyButtonSet(unsigned set)
         button->setText(position.text ? QString::fromUtf8(position.text) : QString());
         button->setProperty("tag", position.result);
         const bool abortPicture = set == Mb::AbortRetryIgnore && i == 0;
-        button->setIcon(abortPicture ? style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this) : QIcon());
+        button->setIcon(abortPicture ? style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this)
+                                     : QIcon());
     }
     m_minTextWidth = spec.minTextWidth;
 }

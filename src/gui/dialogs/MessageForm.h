@@ -14,9 +14,9 @@ class TMessageForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kMargin = 16;       // the icon's left margin, m
+    static constexpr int kMargin = 16; // the icon's left margin, m
     static constexpr int kIconSize = 32;
-    static constexpr int kTextLeft = 64;     // the text's left edge
+    static constexpr int kTextLeft = 64; // the text's left edge
     static constexpr int kButtonWidth = 75;
     static constexpr int kButtonHeight = 25;
 

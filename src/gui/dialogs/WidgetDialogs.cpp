@@ -68,7 +68,8 @@ void WidgetDialogs::configure(QFileDialog& dialog, const FileDialogRequest& requ
         filters.append(qtNameFilter(type));
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    const int index = (request.filterIndex >= 1 && request.filterIndex <= filters.size()) ? request.filterIndex : 1;
+    const int index =
+        (request.filterIndex >= 1 && request.filterIndex <= filters.size()) ? request.filterIndex : 1;
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.at(index - 1));
 
@@ -85,10 +86,11 @@ void WidgetDialogs::configure(QFileDialog& dialog, const FileDialogRequest& requ
 
     dialog.setDefaultSuffix(request.defaultExtension);
     QFileDialog* target = &dialog;
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [target, request](const QString& filter) {
-        const int picked = int(target->nameFilters().indexOf(filter)) + 1;
-        target->setDefaultSuffix(request.extensionForFilter(picked));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [target, request](const QString& filter) {
+                         const int picked = int(target->nameFilters().indexOf(filter)) + 1;
+                         target->setDefaultSuffix(request.extensionForFilter(picked));
+                     });
 }
 
 void WidgetDialogs::readChoice(const QFileDialog& dialog, FileDialogRequest& request)

@@ -25,8 +25,8 @@ EventsPage::EventsPage(QWidget* parent) : QWidget(parent)
     auto* strip = new QWidget(this);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    ButtonZdarzeniaArchiwalne = Toggle::make(strip, "ButtonZdarzeniaArchiwalne",
-                                             QStringLiteral("Pokaż zdarzenia archiwalne"), 5);
+    ButtonZdarzeniaArchiwalne =
+        Toggle::make(strip, "ButtonZdarzeniaArchiwalne", QStringLiteral("Pokaż zdarzenia archiwalne"), 5);
     ButtonScrollEvents = Toggle::make(strip, "ButtonScrollEvents", QStringLiteral("Przewijaj zdarzenia"), 6);
     Toggle::setDown(ButtonZdarzeniaArchiwalne, true);
     Toggle::setDown(ButtonScrollEvents, true);

@@ -6,8 +6,8 @@
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 
-PortList::PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link, ProgrammerDiscovery& discovery,
-                   QObject* parent)
+PortList::PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link,
+                   ProgrammerDiscovery& discovery, QObject* parent)
     : QObject(parent), m_ports(ports), m_connect(connect), m_link(link), m_discovery(discovery)
 {
     setObjectName(QStringLiteral("PortList"));

@@ -9,9 +9,11 @@ PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
 {
     PanelKit::initBlock(this, "Panel3", "PortsLabel", QStringLiteral("Dostępne urządzenia"));
     ComboBoxPorts = Hints::named<QComboBox>(this, "ComboBoxPorts");
-    Hints::set(ComboBoxPorts, QStringLiteral("Umożliwia wybranie portu z którym połączone jesst urządzenie QEL ORV"));
+    Hints::set(ComboBoxPorts,
+               QStringLiteral("Umożliwia wybranie portu z którym połączone jesst urządzenie QEL ORV"));
     ButtonConnect = Hints::named<QPushButton>(this, "ButtonConnect", QStringLiteral("Połącz"));
-    Hints::set(ButtonConnect, QStringLiteral("Łączy z wybranym portem COM lub rozłącza istniejące połączenie"));
+    Hints::set(ButtonConnect,
+               QStringLiteral("Łączy z wybranym portem COM lub rozłącza istniejące połączenie"));
     ButtonConnect->setEnabled(false); // RefreshPorts enables it when a port is listed
     PanelKit::add(this, ComboBoxPorts);
     PanelKit::add(this, ButtonConnect);

@@ -7,15 +7,17 @@ SecurityPanel::SecurityPanel(QWidget* parent) : QFrame(parent)
     PanelKit::initBlock(this, "PanelSecure", "Label1", QStringLiteral("Zabezpieczenie"));
     ButtonPin = Toggle::make(this, "ButtonPin", QStringLiteral("Kod PIN"), 2);
     Hints::set(ButtonPin, QStringLiteral("Zawiera opcje kodu PIN urządzenia"));
-    CheckBoxGlobalnaBlokadaKopiowania =
-        Toggle::make(this, "CheckBoxGlobalnaBlokadaKopiowania", QStringLiteral("Globalna blokada kopiowania pilotów"), 3);
+    CheckBoxGlobalnaBlokadaKopiowania = Toggle::make(
+        this, "CheckBoxGlobalnaBlokadaKopiowania", QStringLiteral("Globalna blokada kopiowania pilotów"), 3);
     Hints::set(CheckBoxGlobalnaBlokadaKopiowania,
                QStringLiteral("Włącza / wyłącza globalną blokadę zdalnego dopisywania pilotów"));
-    CheckBoxAdministracyjnaBlokadaKopiowania = Toggle::make(this, "CheckBoxAdministracyjnaBlokadaKopiowania",
-                                                            QStringLiteral("Administracyjna blokada kopiowania pilotów"), 4);
+    CheckBoxAdministracyjnaBlokadaKopiowania =
+        Toggle::make(this, "CheckBoxAdministracyjnaBlokadaKopiowania",
+                     QStringLiteral("Administracyjna blokada kopiowania pilotów"), 4);
     Hints::set(CheckBoxAdministracyjnaBlokadaKopiowania,
                QStringLiteral("Włącza / wyłącza administracyjną blokadę zdalnego dopisywania pilotów"));
-    for (ToggleButton* b : {ButtonPin, CheckBoxGlobalnaBlokadaKopiowania, CheckBoxAdministracyjnaBlokadaKopiowania}) {
+    for (ToggleButton* b :
+         {ButtonPin, CheckBoxGlobalnaBlokadaKopiowania, CheckBoxAdministracyjnaBlokadaKopiowania}) {
         b->setEnabled(false); // they need a connected receiver
         PanelKit::add(this, b);
     }

@@ -14,8 +14,7 @@
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -36,12 +35,11 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 } // namespace
 
 TOptionsForm::TOptionsForm(SettingsFile& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_settings(settings)
-    , m_filterEvents(QStringLiteral(
-          "Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela (*.xls)|*.xls|Wszystie pliki (*.*)|*.*"))
-    , m_filterQel(QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*"))
-    , m_filterSound(QStringLiteral("Pliki dźwiękowe (*.wav)|*.wav|Wszystie pliki (*.*)|*.*"))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings),
+      m_filterEvents(QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela "
+                                    "(*.xls)|*.xls|Wszystie pliki (*.*)|*.*")),
+      m_filterQel(QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*")),
+      m_filterSound(QStringLiteral("Pliki dźwiękowe (*.wav)|*.wav|Wszystie pliki (*.*)|*.*"))
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Opcje"));
@@ -64,8 +62,8 @@ void TOptionsForm::buildEventsGroup()
         named(new QLabel(QStringLiteral("Maksymalna ilość zdarzeń"), m_label3), "LabelIloscZdarzen");
     m_editIloscZdarzen = named(new QLineEdit(m_label3), "EditIloscZdarzen");
     m_editIloscZdarzen->setMaxLength(6);
-    m_editIloscZdarzen->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_editIloscZdarzen));
+    m_editIloscZdarzen->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_editIloscZdarzen));
     // Designed states, kept until the box first changes.
     m_labelIloscZdarzen->setEnabled(false);
     m_editIloscZdarzen->setEnabled(false);
@@ -79,7 +77,8 @@ void TOptionsForm::buildEventsGroup()
     grid->addWidget(m_editIloscZdarzen, 2, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
-    connect(m_checkBoxZapisywanieZdarzen, &QCheckBox::toggled, this, &TOptionsForm::CheckBoxZapisywanieZdarzenClick);
+    connect(m_checkBoxZapisywanieZdarzen, &QCheckBox::toggled, this,
+            &TOptionsForm::CheckBoxZapisywanieZdarzenClick);
     connect(m_fileEventsLogButton, &QPushButton::clicked, this, &TOptionsForm::FileEventsLogButtonClick);
 }
 
@@ -135,14 +134,17 @@ void TOptionsForm::buildPrintGroup()
 void TOptionsForm::buildAutomationGroup()
 {
     m_label6 = named(new QGroupBox(QStringLiteral("Automatyzacja"), this), "Label6");
-    m_autoConnectCB = checkBox("AutoConnectCB", QStringLiteral("Po starcie programu połącz z urządzeniem"), m_label6);
+    m_autoConnectCB =
+        checkBox("AutoConnectCB", QStringLiteral("Po starcie programu połącz z urządzeniem"), m_label6);
     m_loadEpromSettingsCB =
         checkBox("LoadEpromSettingsCB", QStringLiteral("Ładuj dane EEPROM przy starcie programu"), m_label6);
-    m_afterEpromLoadOpenBrowseCB = checkBox("AfterEpromLoadOpenBrowseCB",
-        QStringLiteral("Po wczytaniu danych przejdź do okna wyszukiwania plików"), m_label6);
+    m_afterEpromLoadOpenBrowseCB =
+        checkBox("AfterEpromLoadOpenBrowseCB",
+                 QStringLiteral("Po wczytaniu danych przejdź do okna wyszukiwania plików"), m_label6);
     m_afterEpromLoadOpenBrowseCB->setEnabled(false);
-    m_settingsFileNameCB = checkBox("SettingsFileNameCB",
-        QStringLiteral("Wczytaj dane z poniższego pliku przy starcie programu"), m_label6);
+    m_settingsFileNameCB =
+        checkBox("SettingsFileNameCB",
+                 QStringLiteral("Wczytaj dane z poniższego pliku przy starcie programu"), m_label6);
     m_settingsFileNameEdit = named(new QLineEdit(m_label6), "SettingsFileNameEdit");
     m_settingsFileNameButton = button("SettingsFileNameButton", QStringLiteral("&Wybierz"), m_label6);
     m_cbAutoSave =
@@ -161,7 +163,8 @@ void TOptionsForm::buildAutomationGroup()
 
     connect(m_loadEpromSettingsCB, &QCheckBox::toggled, this, &TOptionsForm::LoadEpromSettingsCBClick);
     connect(m_settingsFileNameCB, &QCheckBox::toggled, this, &TOptionsForm::SettingsFileNameCBClick);
-    connect(m_settingsFileNameButton, &QPushButton::clicked, this, &TOptionsForm::SettingsFileNameButtonClick);
+    connect(m_settingsFileNameButton, &QPushButton::clicked, this,
+            &TOptionsForm::SettingsFileNameButtonClick);
 }
 
 void TOptionsForm::buildLayout()
@@ -223,10 +226,31 @@ Options TOptionsForm::options() const
     return result;
 }
 
-bool TOptionsForm::AutoConnect() const { return m_autoConnectCB->isChecked(); }
-bool TOptionsForm::LoadEpromSettings() const { return m_loadEpromSettingsCB->isChecked(); }
-bool TOptionsForm::AfterEpromLoadOpenBrowse() const { return m_afterEpromLoadOpenBrowseCB->isChecked(); }
-bool TOptionsForm::AutoSave() const { return m_cbAutoSave->isChecked(); }
-int TOptionsForm::EventSound() const { return m_radioGroupLogSound->itemIndex(); }
-QString TOptionsForm::SoundFile() const { return m_soundFileEdit->text(); }
-QString TOptionsForm::DefaultSettingsFile() const { return m_settingsFileNameEdit->text(); }
+bool TOptionsForm::AutoConnect() const
+{
+    return m_autoConnectCB->isChecked();
+}
+bool TOptionsForm::LoadEpromSettings() const
+{
+    return m_loadEpromSettingsCB->isChecked();
+}
+bool TOptionsForm::AfterEpromLoadOpenBrowse() const
+{
+    return m_afterEpromLoadOpenBrowseCB->isChecked();
+}
+bool TOptionsForm::AutoSave() const
+{
+    return m_cbAutoSave->isChecked();
+}
+int TOptionsForm::EventSound() const
+{
+    return m_radioGroupLogSound->itemIndex();
+}
+QString TOptionsForm::SoundFile() const
+{
+    return m_soundFileEdit->text();
+}
+QString TOptionsForm::DefaultSettingsFile() const
+{
+    return m_settingsFileNameEdit->text();
+}

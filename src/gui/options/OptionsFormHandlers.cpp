@@ -2,12 +2,12 @@
 // interplay of its check boxes, the file and font choosers and the sound test.
 #include "gui/options/OptionsForm.h"
 
-#include "gui/dialogs/Dialogs.h"
-#include "gui/options/OptionsHost.h"
-#include "platform/desktop/Sound.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/options/OptionsHost.h"
 #include "gui/widgets/RadioGroup.h"
+#include "platform/desktop/Sound.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -64,10 +64,9 @@ void TOptionsForm::FormCreate(OptionsHost& host)
         nameBytes.truncate(kRemoteNameBytes);
         name = Cp1250::decode(nameBytes);
     }
-    const std::array<quint16, 4> masks{readMask(m_settings, QStringLiteral("Przycisk1")),
-                                       readMask(m_settings, QStringLiteral("Przycisk2")),
-                                       readMask(m_settings, QStringLiteral("Przycisk3")),
-                                       readMask(m_settings, QStringLiteral("Przycisk4"))};
+    const std::array<quint16, 4> masks{
+        readMask(m_settings, QStringLiteral("Przycisk1")), readMask(m_settings, QStringLiteral("Przycisk2")),
+        readMask(m_settings, QStringLiteral("Przycisk3")), readMask(m_settings, QStringLiteral("Przycisk4"))};
     host.applyVirtualRemote(name, masks);
 
     if (m_settingsFileNameCB->isChecked())
@@ -76,25 +75,30 @@ void TOptionsForm::FormCreate(OptionsHost& host)
 
 void TOptionsForm::LoadOptions()
 {
-    m_fileEventsLogEdit->setText(m_settings.readString(kEvents, QStringLiteral("PlikZdarzen"),
-                                                       SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt")));
+    m_fileEventsLogEdit->setText(
+        m_settings.readString(kEvents, QStringLiteral("PlikZdarzen"),
+                              SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt")));
     m_soundFileEdit->setText(m_settings.readString(kSounds, QStringLiteral("PlikDzwiekowy")));
     m_radioGroupLogSound->setItemIndex(m_settings.readInteger(kSounds, QStringLiteral("RodzajDzwieku"), 1));
     m_printFontEdit->setText(m_settings.readString(kPrinting, QStringLiteral("CzcionkaNazwa")));
     m_printFontSizeEdit->setText(m_settings.readString(kPrinting, QStringLiteral("CzcionkaRozmiar")));
 
     m_autoConnectCB->setChecked(m_settings.ReadYesNo(kAutomation, QStringLiteral("Autopolaczenie"), true));
-    m_loadEpromSettingsCB->setChecked(m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"), true));
+    m_loadEpromSettingsCB->setChecked(
+        m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"), true));
     m_afterEpromLoadOpenBrowseCB->setChecked(
         m_settings.ReadYesNo(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"), true));
-    m_cbAutoSave->setChecked(m_settings.ReadYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), true));
+    m_cbAutoSave->setChecked(
+        m_settings.ReadYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), true));
 
     const QString defaultFile = m_settings.readString(kAutomation, QStringLiteral("NastawyDomyslne"));
     if (!defaultFile.isEmpty())
         m_settingsFileNameEdit->setText(defaultFile);
-    m_settingsFileNameCB->setChecked(m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"), false));
+    m_settingsFileNameCB->setChecked(
+        m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"), false));
 
-    m_checkBoxZapisywanieZdarzen->setChecked(m_settings.ReadYesNo(kEvents, QStringLiteral("Rejestracja"), true));
+    m_checkBoxZapisywanieZdarzen->setChecked(
+        m_settings.ReadYesNo(kEvents, QStringLiteral("Rejestracja"), true));
     m_editIloscZdarzen->setText(
         QString::number(m_settings.readInteger(kEvents, QStringLiteral("IloscZdarzen"), kDefaultMaxEvents)));
 }
@@ -108,11 +112,13 @@ bool TOptionsForm::StoreOptions()
     m_settings.writeString(kPrinting, QStringLiteral("CzcionkaRozmiar"), m_printFontSizeEdit->text());
 
     m_settings.WriteYesNo(kAutomation, QStringLiteral("Autopolaczenie"), m_autoConnectCB->isChecked());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"), m_loadEpromSettingsCB->isChecked());
+    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"),
+                          m_loadEpromSettingsCB->isChecked());
     m_settings.WriteYesNo(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"),
                           m_afterEpromLoadOpenBrowseCB->isChecked());
     m_settings.writeString(kAutomation, QStringLiteral("NastawyDomyslne"), m_settingsFileNameEdit->text());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"), m_settingsFileNameCB->isChecked());
+    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"),
+                          m_settingsFileNameCB->isChecked());
     m_settings.WriteYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), m_cbAutoSave->isChecked());
 
     m_settings.WriteYesNo(kEvents, QStringLiteral("Rejestracja"), m_checkBoxZapisywanieZdarzen->isChecked());
@@ -168,9 +174,9 @@ void TOptionsForm::SettingsFileNameCBClick()
 void TOptionsForm::CheckBoxZapisywanieZdarzenClick()
 {
     const bool on = m_checkBoxZapisywanieZdarzen->isChecked();
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_labelPlikZdarzen, m_fileEventsLogEdit,
-                                                          m_fileEventsLogButton, m_labelIloscZdarzen,
-                                                          m_editIloscZdarzen})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_labelPlikZdarzen, m_fileEventsLogEdit, m_fileEventsLogButton,
+                                         m_labelIloscZdarzen, m_editIloscZdarzen})
         widget->setEnabled(on);
 }
 

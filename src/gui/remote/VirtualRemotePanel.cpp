@@ -26,8 +26,10 @@ VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
     rowLayout->addWidget(ButtonRemoteShow);
     PanelKit::add(this, row);
 
-    RemoteSettingsButton = Hints::named<QPushButton>(this, "RemoteSettingsButton", QStringLiteral("Ustawienia"));
-    Hints::set(RemoteSettingsButton, QStringLiteral("Umożliwia dopasowanie działania przycisków wirtualnego pilota"));
+    RemoteSettingsButton =
+        Hints::named<QPushButton>(this, "RemoteSettingsButton", QStringLiteral("Ustawienia"));
+    Hints::set(RemoteSettingsButton,
+               QStringLiteral("Umożliwia dopasowanie działania przycisków wirtualnego pilota"));
     RemoteSettingsButton->setEnabled(false);
     PanelKit::add(this, RemoteSettingsButton);
 }

@@ -53,4 +53,3 @@ const int* ChannelGridModel::defaultWidths()
 {
     return Widths;
 }
-

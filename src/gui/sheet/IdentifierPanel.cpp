@@ -30,7 +30,8 @@ void IdentifierPanel::arrange()
     IdMemorySheetLabel->move(LabelLeft, labelTop);
     const int left = IdMemorySheetLabel->width() + 2 * LabelLeft;
     const int editHeight = qMin(IdMemorySheetEdit->sizeHint().height(), height() - 2);
-    IdMemorySheetEdit->setGeometry(left, (height() - editHeight) / 2, qMax(0, width() - left - LabelLeft), editHeight);
+    IdMemorySheetEdit->setGeometry(left, (height() - editHeight) / 2, qMax(0, width() - left - LabelLeft),
+                                   editHeight);
 }
 
 void IdentifierPanel::resizeEvent(QResizeEvent* event)

@@ -50,8 +50,8 @@ QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
 
 QStringList RemoteGridModel::defaultHeaders()
 {
-    return {QStringLiteral("Nr p."),      QStringLiteral("Numer seryjny"), QStringLiteral("Opis"),
-            QStringLiteral("Przycisk 1"), QStringLiteral("Przycisk 2"),    QStringLiteral("Przycisk 3"),
+    return {QStringLiteral("Nr p."),      QStringLiteral("Numer seryjny"),     QStringLiteral("Opis"),
+            QStringLiteral("Przycisk 1"), QStringLiteral("Przycisk 2"),        QStringLiteral("Przycisk 3"),
             QStringLiteral("Przycisk 4"), QStringLiteral("Blokada kopiowania")};
 }
 
@@ -59,4 +59,3 @@ const int* RemoteGridModel::defaultWidths()
 {
     return Widths;
 }
-

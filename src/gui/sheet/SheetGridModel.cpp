@@ -1,6 +1,7 @@
 #include "gui/sheet/SheetGridModel.h"
 
-SheetGridModel::SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers, QObject* parent)
+SheetGridModel::SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers,
+                               QObject* parent)
     : QAbstractTableModel(parent), m_sheet(sheet), m_rows(rows), m_headers(headers)
 {
 }
@@ -17,7 +18,8 @@ int SheetGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant SheetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_headers.size())
         return m_headers[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -13,7 +13,8 @@ class SheetGridModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers, QObject* parent = nullptr);
+    SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers,
+                   QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -78,14 +78,15 @@ void SheetPage::buildRemotes(const SettingsSheet& sheet)
     box->setContentsMargins(4, 4, 4, 4);
     ToolBarRemotes = Hints::named<QToolBar>(LabelRemotes, "ToolBarRemotes");
     ToolBarRemotes->setIconSize(QSize(16, 16));
-    ToolButtonRemoteAdd = makeToolButton(ToolBarRemotes, "ToolButtonRemoteAdd", QStringLiteral("Dodaje pilot do arkusza"),
-                                         "add");
+    ToolButtonRemoteAdd = makeToolButton(ToolBarRemotes, "ToolButtonRemoteAdd",
+                                         QStringLiteral("Dodaje pilot do arkusza"), "add");
     ToolButtonRemoteEdit = makeToolButton(ToolBarRemotes, "ToolButtonRemoteEdit",
                                           QStringLiteral("Edycja pilota w arkuszu"), "edit");
-    ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel", QStringLiteral("Usuwa pilota z arkusza"),
-                                         "delete");
+    ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel",
+                                         QStringLiteral("Usuwa pilota z arkusza"), "delete");
     remoteModel = new RemoteGridModel(sheet, this);
-    StringGridRemote = makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
+    StringGridRemote =
+        makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
     box->addWidget(ToolBarRemotes);
     box->addWidget(StringGridRemote, 1);
 }
@@ -101,14 +102,16 @@ void SheetPage::buildChannels(const SettingsSheet& sheet)
     ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
                                            QStringLiteral("Edycja zaznaczonego kanału"), "edit");
     channelModel = new ChannelGridModel(sheet, this);
-    StringGridChannels = makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
+    StringGridChannels =
+        makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
     box->addWidget(ToolBarChannels);
     box->addWidget(StringGridChannels, 1);
 
     PopupMenuChannel = Hints::named<QMenu>(this, "PopupMenuChannel");
     addItem(PopupMenuChannel, "MenuChannelEdit", QStringLiteral("Edycja kanału"));
-    connect(StringGridChannels, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenuChannel->popup(StringGridChannels->viewport()->mapToGlobal(at)); });
+    connect(StringGridChannels, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuChannel->popup(StringGridChannels->viewport()->mapToGlobal(at));
+    });
 }
 
 void SheetPage::buildRemoteMenu()
@@ -132,8 +135,9 @@ void SheetPage::buildRemoteMenu()
     m->addSeparator();
     addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
     addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));
-    connect(StringGridRemote, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenuRemote->popup(StringGridRemote->viewport()->mapToGlobal(at)); });
+    connect(StringGridRemote, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenuRemote->popup(StringGridRemote->viewport()->mapToGlobal(at));
+    });
 }
 
 void SheetPage::repaintGrids()

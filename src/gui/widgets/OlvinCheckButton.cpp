@@ -4,14 +4,12 @@
 #include <QEvent>
 #include <QPointer>
 
-TOlvinCheckButton::TOlvinCheckButton(QWidget* parent)
-    : QPushButton(parent)
+TOlvinCheckButton::TOlvinCheckButton(QWidget* parent) : QPushButton(parent)
 {
     connect(this, &QAbstractButton::clicked, this, &TOlvinCheckButton::applyModalResult);
 }
 
-TOlvinCheckButton::TOlvinCheckButton(const QString& text, QWidget* parent)
-    : TOlvinCheckButton(parent)
+TOlvinCheckButton::TOlvinCheckButton(const QString& text, QWidget* parent) : TOlvinCheckButton(parent)
 {
     setText(text);
 }

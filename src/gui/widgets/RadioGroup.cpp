@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent)
-    , m_group(new QButtonGroup(this))
-    , m_layout(new QVBoxLayout(this))
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
 {
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)

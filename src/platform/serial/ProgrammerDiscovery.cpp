@@ -45,7 +45,8 @@ QString ttySignature()
     if (!ttys.exists())
         return {};
     QString signature;
-    const QStringList names = ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names =
+        ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         signature += name;
         if (name.startsWith(QLatin1String("ttyACM")) || name.startsWith(QLatin1String("ttyUSB")))
@@ -61,28 +62,28 @@ QString ttySignature()
 } // namespace
 
 ProgrammerDiscovery::ProgrammerDiscovery(QObject* parent)
-    : QObject(parent)
-    , m_lister([this] {
-        // The system's port list is costly to make (hundreds of files on
-        // Linux); it is made again only when the set of tty devices changed.
-        const QString signature = ttySignature();
-        if (signature.isEmpty() || signature != m_ttySignature) {
-            m_system = QSerialPortInfo::availablePorts();
-            m_ttySignature = signature;
-        }
-        const QList<QSerialPortInfo>& system = m_system;
-        ProgrammerPortList list = programmersAmong(system);
-        for (const QString& name : m_explicit) {
-            // A named port is present while its path exists (a dangling
-            // symlink counts as gone) or the system lists it (COM5).
-            const bool listed = std::any_of(system.cbegin(), system.cend(), [&](const QSerialPortInfo& info) {
-                return info.portName() == name || info.systemLocation() == name;
-            });
-            if (listed || QFileInfo::exists(name))
-                list.append({name, QStringLiteral("serial port named by the user")});
-        }
-        return list;
-    })
+    : QObject(parent), m_lister([this] {
+          // The system's port list is costly to make (hundreds of files on
+          // Linux); it is made again only when the set of tty devices changed.
+          const QString signature = ttySignature();
+          if (signature.isEmpty() || signature != m_ttySignature) {
+              m_system = QSerialPortInfo::availablePorts();
+              m_ttySignature = signature;
+          }
+          const QList<QSerialPortInfo>& system = m_system;
+          ProgrammerPortList list = programmersAmong(system);
+          for (const QString& name : m_explicit) {
+              // A named port is present while its path exists (a dangling
+              // symlink counts as gone) or the system lists it (COM5).
+              const bool listed =
+                  std::any_of(system.cbegin(), system.cend(), [&](const QSerialPortInfo& info) {
+                      return info.portName() == name || info.systemLocation() == name;
+                  });
+              if (listed || QFileInfo::exists(name))
+                  list.append({name, QStringLiteral("serial port named by the user")});
+          }
+          return list;
+      })
 {
     m_explicit = portsFromEnvironment();
     m_timer.setInterval(IntervalMs);

@@ -66,9 +66,9 @@ bool QtSerialPort::configure()
 {
     if (!m_port)
         return false;
-    bool ok = m_port->setBaudRate(QSerialPort::Baud9600) && m_port->setDataBits(QSerialPort::Data8)
-        && m_port->setParity(QSerialPort::NoParity) && m_port->setStopBits(QSerialPort::OneStop)
-        && m_port->setFlowControl(QSerialPort::NoFlowControl);
+    bool ok = m_port->setBaudRate(QSerialPort::Baud9600) && m_port->setDataBits(QSerialPort::Data8) &&
+              m_port->setParity(QSerialPort::NoParity) && m_port->setStopBits(QSerialPort::OneStop) &&
+              m_port->setFlowControl(QSerialPort::NoFlowControl);
     // A pseudo-terminal or an adapter without modem lines refuses these; the
     // line works all the same.
     m_port->setDataTerminalReady(false);

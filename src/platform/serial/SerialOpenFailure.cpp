@@ -23,8 +23,9 @@ SerialPortError fromFacts(const Facts& facts)
     } else if (facts.accessDenied) {
         error.kind = SerialPortError::Kind::PermissionDenied;
         if (facts.group.isEmpty()) {
-            error.text = QStringLiteral("Permission denied on %1: your user may not read and write this port.")
-                             .arg(facts.name);
+            error.text =
+                QStringLiteral("Permission denied on %1: your user may not read and write this port.")
+                    .arg(facts.name);
         } else {
             error.text = QStringLiteral(
                              "Permission denied on %1: the port belongs to the group '%2' and your user may "
@@ -68,7 +69,9 @@ SerialPortError describe(const QString& name, int qtError, const QString& qtText
     facts.exists = qtError != QSerialPort::DeviceNotFoundError;
 #ifdef Q_OS_UNIX
     const QByteArray path = name.toLocal8Bit();
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.constData(), &info) != 0) {
         facts.exists = false;
     } else if (qtError == QSerialPort::PermissionError || qtError == QSerialPort::OpenError) {

@@ -11,12 +11,12 @@ namespace SerialOpenFailure {
 // What is known about the failed open, gathered by describe().
 struct Facts
 {
-    QString name;            // as the user gave it
-    bool exists = true;      // the device path exists
-    bool accessDenied = false; // this user lacks read/write permission on it
+    QString name;                   // as the user gave it
+    bool exists = true;             // the device path exists
+    bool accessDenied = false;      // this user lacks read/write permission on it
     bool lockedOrExclusive = false; // another program holds it
-    QString group;           // the device's group, when known
-    QString systemText;      // the system's own words
+    QString group;                  // the device's group, when known
+    QString systemText;             // the system's own words
 };
 
 SerialPortError fromFacts(const Facts& facts);

@@ -28,8 +28,7 @@ QAudioFormat toneFormat(const QAudioDevice& device)
 
 } // namespace
 
-DesktopSound::DesktopSound(QObject* parent)
-    : QObject(parent)
+DesktopSound::DesktopSound(QObject* parent) : QObject(parent)
 {
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, &DesktopSound::stopTone);
