@@ -12,7 +12,9 @@ namespace {
 class PaintWatcher : public QObject
 {
 public:
-    using QObject::QObject;
+    PaintWatcher(QWidget* window, bool thenClose) : QObject(window), m_window(window), m_thenClose(thenClose)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -20,16 +22,26 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // After this paint has finished; then straight out.
-            QTimer::singleShot(0, qApp, [] {
+            QTimer::singleShot(0, qApp, [window = m_window, thenClose = m_thenClose] {
                 std::fputs("shown\n", stdout);
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                if (!thenClose) {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                // The whole way out: the close sequence, the store written,
+                // the windows destroyed.
+                std::fputs("closing\n", stdout);
+                std::fflush(stdout);
+                window->close();
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QWidget* m_window;
+    bool m_thenClose;
     bool m_seen = false;
 };
 
@@ -39,14 +51,19 @@ namespace StartupProbe {
 
 bool enabled()
 {
-    return qEnvironmentVariableIntValue("CORVALD_STARTUP_PROBE") == 1;
+    return qEnvironmentVariableIntValue("CORVALD_STARTUP_PROBE") == 1 || closeAfterShown();
+}
+
+bool closeAfterShown()
+{
+    return qEnvironmentVariable("CORVALD_STARTUP_PROBE") == QLatin1String("close");
 }
 
 void reportWhenPainted(QWidget* window)
 {
     if (!enabled() || !window)
         return;
-    window->installEventFilter(new PaintWatcher(window));
+    window->installEventFilter(new PaintWatcher(window, closeAfterShown()));
 }
 
 } // namespace StartupProbe
