@@ -11,7 +11,9 @@
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/app/DataOperationsPanel.h"
 #include "gui/app/HelpCommands.h"
+#include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/ToggleButton.h"
@@ -48,7 +50,7 @@ void TestMainForm::firstRunShowsTheDefaults()
     QVERIFY(!m->isMaximized());
     QCOMPARE(m->LanguageName(), QStringLiteral("Polski"));
     QVERIFY(!m->firstShow());
-    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
 
     // Nothing connected: the receiver's controls are off, the port list on.
     for (const char* name :
@@ -293,7 +295,7 @@ void TestMainForm::damagedStoreGivesDefaultsAndIsRewritten()
     QCOMPARE(h.find<QTabWidget>("PageControl")->currentIndex(), 0);
     QVERIFY(!m->isMaximized()); // "tak" is not "Tak"
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB"));
-    QVERIFY(!m->optionsForm()->AutoConnect()); // the readable part still counts
+    QVERIFY(!m->options().autoConnect()); // the readable part still counts
     QVERIFY(m->close());
     SettingsFile stored(h.configPath());
     QVERIFY(stored.load());
@@ -343,8 +345,8 @@ void TestMainForm::closeQuestions()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    m->sheet().SavedToDisk = savedToDisk;
-    m->sheet().SavedToReceiver = savedToReceiver;
+    m->document().setSavedToDisk(savedToDisk);
+    m->document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
         h.dialogs.answerMessage(diskAnswer, QStringLiteral("Nie zapisano zmian na dysk."));
         if (diskAnswer == MbResult::Yes)
@@ -367,17 +369,19 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    m->sheet().SavedToReceiver = false;
-    QSignalSpy writes(m, &TMainForm::saveChipRequested);
+    m->document().setSavedToReceiver(false);
+    m->SetDeviceControls(true); // a receiver write can run
+    QSignalSpy writes(m->ui()->dataOperations->saveChip, &QAction::triggered);
 
     // Nothing answers the write: the receiver is still not written, so the window stays.
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
     QVERIFY(!m->close());
     QCOMPARE(writes.count(), 1);
-    QVERIFY(m->sheet().SavedToDisk); // set first, so the write asks nothing about the file
+    QVERIFY(m->document().savedToDisk()); // set first, so the write asks nothing about the file
 
     // A write that succeeds lets the window close.
-    QObject::connect(m, &TMainForm::saveChipRequested, m, [m] { m->sheet().SavedToReceiver = true; });
+    QObject::connect(m->ui()->dataOperations->saveChip, &QAction::triggered, m,
+                     [m] { m->document().setSavedToReceiver(true); });
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
     QVERIFY(m->close());
     QCOMPARE(writes.count(), 2);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "gui/app/CloseSequence.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/ToggleButton.h"
 #include "gui/options/OptionsForm.h"
@@ -77,16 +78,14 @@ void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
 
     // Everything saved: the receiver is signed off and the window waits.
     QVERIFY(!m->close());
-    QVERIFY(m->ClosePending);
+    QVERIFY(m->closeSequence()->closePending());
     QVERIFY(m->link().WritesDisabled());
     QVERIFY(m->isVisible());
     QVERIFY(!QFileInfo::exists(h.configPath()));
 
     // The connection's next dispatch calls close() again: now it closes, and
     // with no connection control present the port is closed here.
-    QSignalSpy disconnects(m, &TMainForm::disconnectRequested);
     QVERIFY(m->close());
-    QCOMPARE(disconnects.count(), 1);
     QVERIFY(!m->link().IsRunning());
     QVERIFY(QFileInfo::exists(h.configPath()));
 }
@@ -106,7 +105,7 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
     QTRY_VERIFY_WITH_TIMEOUT(m->link().IsReconnecting() || !m->link().IsReady(), 30000);
 
     // No: the usual questions follow (here the disk question, cancelled).
-    m->sheet().SavedToDisk = false;
+    m->document().setSavedToDisk(false);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urzadzeniem."))
         .answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
     QVERIFY(!m->close());
@@ -178,7 +177,7 @@ void TestMainFormClose::optionsAboutAndTheAutosaveToggle()
     // The toggle sets the option and the store (in memory only).
     autosave->click();
     QVERIFY(!autosave->Down());
-    QVERIFY(!m->optionsForm()->AutoSave());
+    QVERIFY(!m->options().autoSave());
     QCOMPARE(m->settings().readString("Automatyzacja", "ZapiszZmianyNatychmiast"), QStringLiteral("Nie"));
     QVERIFY(!QFileInfo::exists(h.configPath()));
 

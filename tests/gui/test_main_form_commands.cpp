@@ -82,7 +82,7 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
     {
         MainFormHarness h;
         h.create();
-        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        QSignalSpy connects(h.main->connectCommand(), &QAction::triggered);
         h.main->show();
         QTRY_COMPARE(connects.count(), 1);
         QVERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
@@ -93,7 +93,7 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
         MainFormHarness h;
         h.writeConfig("[Automatyzacja]\r\nAutopolaczenie=Nie\r\n");
         h.create();
-        QSignalSpy connects(h.main, &TMainForm::connectRequested);
+        QSignalSpy connects(h.main->connectCommand(), &QAction::triggered);
         h.main->show();
         QTRY_VERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
         QTest::qWait(20);

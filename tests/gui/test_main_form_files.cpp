@@ -9,7 +9,9 @@
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/shell/Cp1250.h"
+#include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
+#include "gui/app/MainLayout.h"
 #include "gui/app/MainStatusBar.h"
 #include "test_main_form_harness.h"
 
@@ -54,9 +56,9 @@ QString writeBytes(const QString& path, const QByteArray& bytes)
 void verifySampleLoaded(TMainForm* m, const QString& path)
 {
     const SettingsSheet expected = sampleSheet();
-    QCOMPARE(m->sheet().Remotes, expected.Remotes);
-    QCOMPARE(m->sheet().Channels, expected.Channels);
-    QCOMPARE(m->sheet().CurrentFileName, path);
+    QCOMPARE(m->document().sheet().Remotes, expected.Remotes);
+    QCOMPARE(m->document().sheet().Channels, expected.Channels);
+    QCOMPARE(m->document().fileName(), path);
     QCOMPARE(m->findChild<QLineEdit*>("IdMemorySheetEdit")->text(), QStringLiteral("Osiedle Zielone"));
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(QFileInfo(path).fileName()));
 }
@@ -113,8 +115,8 @@ void TestMainFormFiles::saveWritesTheSheet()
     MainFormHarness h;
     TMainForm* m = h.start();
     QTemporaryDir folder;
-    m->sheet().SavedToDisk = false;
-    m->sheet().SavedToReceiver = false;
+    m->document().setSavedToDisk(false);
+    m->document().setSavedToReceiver(false);
     m->findChild<QLineEdit*>("IdMemorySheetEdit")->setText(QStringLiteral("Zapisany"));
     h.dialogs.answerSaveFile(folder.filePath(chosen), filter);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
@@ -131,10 +133,10 @@ void TestMainFormFiles::saveWritesTheSheet()
     SettingsSheet back;
     QCOMPARE(QelFileReader().read(path, back), QString());
     QCOMPARE(back.Identifier.toString(), QStringLiteral("Zapisany"));
-    QCOMPARE(m->sheet().CurrentFileName, path);
+    QCOMPARE(m->document().fileName(), path);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(written));
-    QVERIFY(m->sheet().SavedToDisk);
-    QVERIFY(!m->sheet().SavedToReceiver);
+    QVERIFY(m->document().savedToDisk());
+    QVERIFY(!m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(m->settings().readString("Katalogi", "ZapisQel"), folder.path());
 
@@ -152,13 +154,13 @@ void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
     QTemporaryDir folder;
     const QString target = folder.filePath("taken.qel");
     QVERIFY(QDir().mkdir(target)); // a folder stands where the file would go
-    m->sheet().SavedToDisk = false;
+    m->document().setSavedToDisk(false);
     h.dialogs.answerSaveFile(target).answerMessage(MbResult::Ok, QStringLiteral("Nazwa pliku: ") + target);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
     QCOMPARE(h.dialogs.messages().last().caption, Caption);
     QCOMPARE(h.dialogs.messages().last().flags & Mb::IconMask, unsigned(Mb::IconError));
-    QVERIFY(!m->sheet().SavedToDisk);
-    QVERIFY(m->sheet().CurrentFileName.isEmpty());
+    QVERIFY(!m->document().savedToDisk());
+    QVERIFY(m->document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
     QVERIFY(QFileInfo(target).isDir());
 }
@@ -171,8 +173,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         // Cancel on the first question ends the command.
         MainFormHarness h;
         TMainForm* m = h.start();
-        m->sheet().SavedToDisk = false;
-        m->sheet().SavedToReceiver = false;
+        m->document().setSavedToDisk(false);
+        m->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QVERIFY(h.dialogs.fileRequests().isEmpty());
@@ -181,9 +183,10 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         // Disk: yes (the save dialog first), receiver: yes (the receiver write), then the open dialog.
         MainFormHarness h;
         TMainForm* m = h.start();
-        QSignalSpy receiverWrites(m, &TMainForm::saveChipRequested);
-        m->sheet().SavedToDisk = false;
-        m->sheet().SavedToReceiver = false;
+        m->SetDeviceControls(true); // a receiver write can run
+        QSignalSpy receiverWrites(m->ui()->dataOperations->saveChip, &QAction::triggered);
+        m->document().setSavedToDisk(false);
+        m->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
@@ -205,15 +208,17 @@ void TestMainFormFiles::loadReplacesTheSheet()
     const QString sample = writeSample(folder.path());
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(m, &TMainForm::historyStepRequested);
-    m->sheet().Remotes[700].SerialWord = 99; // replaced by the load
+    QSignalSpy history(&m->document(), &SheetDocument::stepRecorded);
+    RemoteRecord replaced = m->document().remote(700);
+    replaced.SerialWord = 99;
+    m->document().setRemote(700, replaced); // replaced by the load
     h.dialogs.answerOpenFile(sample);
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
 
     verifySampleLoaded(m, sample);
-    QCOMPARE(m->sheet().Remotes[700].SerialWord, 0u);
-    QVERIFY(m->sheet().SavedToDisk);
-    QVERIFY(!m->sheet().SavedToReceiver);
+    QCOMPARE(m->document().sheet().Remotes[700].SerialWord, 0u);
+    QVERIFY(m->document().savedToDisk());
+    QVERIFY(!m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(m->settings().readString("Katalogi", "OdczytQel"), folder.path());
     QCOMPARE(m->link().GetRemote(5).SerialWord, SerialWord::make(123456, true)); // the receiver image follows
@@ -252,12 +257,12 @@ void TestMainFormFiles::damagedFileIsReported()
         writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(m, &TMainForm::historyStepRequested);
+    QSignalSpy history(&m->document(), &SheetDocument::stepRecorded);
     h.dialogs.answerOpenFile(path).answerMessage(MbResult::Ok, QStringLiteral("Nierozpoznana wersja pliku"));
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
     QVERIFY(h.dialogs.messages()[0].text.endsWith(QStringLiteral("\r\nNazwa pliku: ") + path));
     QCOMPARE(m->windowTitle(), Caption);
-    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
     QCOMPARE(history.count(), 0);
 }
 
@@ -272,7 +277,7 @@ void TestMainFormFiles::defaultFileIsLoadedAtStartUp()
     TMainForm* m = h.create();
     verifySampleLoaded(m, sample);
     // No questions, and the flags are not changed.
-    QVERIFY(m->sheet().SavedToDisk && m->sheet().SavedToReceiver);
+    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
     QCOMPARE(m->link().GetRemote(5).SerialWord, 0u); // the receiver image is not touched
 }
@@ -297,10 +302,11 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
     {
         MainFormHarness h;
         TMainForm* m = h.create({QStringLiteral("--port"), QStringLiteral("/dev/pts/77"), sample});
-        QVERIFY(m->sheet().CurrentFileName.isEmpty()); // loaded at the first showing, not before
+        QVERIFY(m->document().fileName().isEmpty()); // loaded at the first showing, not before
         m->show();
+        QTRY_VERIFY(!m->document().fileName().isEmpty());
         verifySampleLoaded(m, sample);
-        QVERIFY(m->sheet().SavedToDisk && !m->sheet().SavedToReceiver);
+        QVERIFY(m->document().savedToDisk() && !m->document().savedToReceiver());
         QCOMPARE(m->arguments().ports, QStringList{"/dev/pts/77"});
     }
     {
@@ -309,7 +315,7 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
         MainFormHarness h;
         TMainForm* m = h.start({QStringLiteral("sample.qel")});
         QCOMPARE(m->windowTitle(), Caption);
-        QVERIFY(m->sheet().CurrentFileName.isEmpty());
+        QVERIFY(m->document().fileName().isEmpty());
         QCOMPARE(StartupArguments::parse({"corvald", "--port", sample}).settingsFile, QString());
         QCOMPARE(StartupArguments::parse({"corvald", sample, "--port", "/dev/x"}).settingsFile, QString());
     }

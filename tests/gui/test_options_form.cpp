@@ -63,7 +63,7 @@ void TestOptionsForm::freshStoreShowsDefaults()
         QVERIFY2(box(name)->isChecked(), name);
     QVERIFY(!box("SettingsFileNameCB")->isChecked());
     QVERIFY(box("AfterEpromLoadOpenBrowseCB")->isEnabled());
-    QCOMPARE(m_form->EventSound(), 1);
+    QCOMPARE(m_form->options().eventSound(), 1);
     QCOMPARE(edit("FileEventsLogEdit")->text(),
              SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
     QVERIFY(edit("FileEventsLogEdit")->text().startsWith(m_home.path()));
@@ -73,7 +73,7 @@ void TestOptionsForm::freshStoreShowsDefaults()
     QVERIFY(edit("PrintFontEdit")->isReadOnly());
     QCOMPARE(edit("PrintFontSizeEdit")->focusPolicy(), Qt::ClickFocus);
 
-    const Options live = m_form->options();
+    const OptionValues live = m_form->options().values();
     QVERIFY(live.autoConnect && live.loadEepromAfterConnect && live.searchAfterLoad && live.autoSave);
     QVERIFY(!live.loadDefaultFileAtStart);
     QCOMPARE(live.maxEvents, 5000);
@@ -130,8 +130,8 @@ void TestOptionsForm::eepromAndDefaultFileExcludeEachOther()
 
     box("LoadEpromSettingsCB")->click();
     QVERIFY(!box("AfterEpromLoadOpenBrowseCB")->isEnabled());
-    QVERIFY(!m_form->LoadEpromSettings());
-    QVERIFY(m_form->AfterEpromLoadOpenBrowse());
+    QVERIFY(!box("LoadEpromSettingsCB")->isChecked());
+    QVERIFY(box("AfterEpromLoadOpenBrowseCB")->isChecked()); // kept while disabled
 }
 
 void TestOptionsForm::eventCountTakesDigitsOnly()
@@ -145,7 +145,7 @@ void TestOptionsForm::eventCountTakesDigitsOnly()
     QVERIFY(m_form->StoreOptions());
     QCOMPARE(m_settings->readString(QStringLiteral("Zdarzenia"), QStringLiteral("IloscZdarzen")),
              QStringLiteral("5000"));
-    QCOMPARE(m_form->options().maxEvents, 5000);
+    QCOMPARE(m_form->options().values().maxEvents, 5000);
 }
 
 void TestOptionsForm::okStoresAndWritesFile()
@@ -185,8 +185,8 @@ void TestOptionsForm::okStoresAndWritesFile()
     QVERIFY(stored.hasKey(QStringLiteral("Drukowanie"), QStringLiteral("CzcionkaNazwa")));
 
     // After OK the dialog shows what was stored.
-    QVERIFY(!m_form->AutoConnect());
-    QCOMPARE(m_form->EventSound(), 2);
+    QVERIFY(!m_form->options().autoConnect());
+    QCOMPARE(m_form->options().eventSound(), 2);
 }
 
 void TestOptionsForm::cancelWritesNothingAndRestores()
@@ -203,14 +203,14 @@ void TestOptionsForm::cancelWritesNothingAndRestores()
     QCOMPARE(Dialogs::current().exec(m_form.get()), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(m_settings->path()));
     QVERIFY(!m_settings->hasKey(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")));
-    QVERIFY(m_form->AutoSave());
-    QVERIFY(m_form->LoadEpromSettings());
+    QVERIFY(m_form->options().autoSave());
+    QVERIFY(m_form->options().loadEepromAfterConnect());
     QVERIFY(box("AfterEpromLoadOpenBrowseCB")->isEnabled());
-    QCOMPARE(m_form->EventSound(), 1);
+    QCOMPARE(m_form->options().eventSound(), 1);
 
     box("AutoConnectCB")->click();
     QCOMPARE(Dialogs::current().exec(m_form.get()), int(QDialog::Rejected));
-    QVERIFY(m_form->AutoConnect());
+    QVERIFY(m_form->options().autoConnect());
 }
 
 void TestOptionsForm::failedWriteIsReported()
@@ -258,22 +258,23 @@ void TestOptionsForm::formCreateActsOnMainWindow()
     m_settings->writeInteger(ui, QStringLiteral("Zakladka"), 1);
     m_settings->WriteYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"), true);
     m_settings->writeString(kAutomation, QStringLiteral("NastawyDomyslne"), QStringLiteral("/data/d.qel"));
-    TOptionsForm second(*m_settings);
+    Options secondOptions;
+    TOptionsForm second(*m_settings, secondOptions);
     RecordingHost other;
     second.FormCreate(other);
     QCOMPARE(other.placements.first().page, 1);
     QCOMPARE(other.defaultLoads, 1);
-    QCOMPARE(second.DefaultSettingsFile(), QStringLiteral("/data/d.qel"));
-    QVERIFY(!second.LoadEpromSettings());
+    QCOMPARE(secondOptions.defaultSettingsFile(), QStringLiteral("/data/d.qel"));
+    QVERIFY(!secondOptions.loadEepromAfterConnect());
 }
 
 void TestOptionsForm::autosaveToggleReachesStoreOnly()
 {
+    // The main window's toggle changes the Options; the closed dialog shows
+    // it, and nothing is written to the file.
     m_form->LoadOptions();
-    m_form->SetAutoSave(false);
-    QVERIFY(!m_form->AutoSave());
-    QCOMPARE(m_settings->readString(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast")),
-             QStringLiteral("Nie"));
+    m_form->options().setAutoSave(false);
+    QVERIFY(!box("CBAutoSave")->isChecked());
     QVERIFY(!QFile::exists(m_settings->path()));
 }
 

@@ -39,7 +39,7 @@ void TestOptionsChoosers::choosingDefaultFileChecksItUnlessEepromIsOn()
     // EEPROM option on: the field is filled, the option stays off.
     dialogs.answerOpenFile(QStringLiteral("/data/a.qel"));
     child<QPushButton>("SettingsFileNameButton")->click();
-    QCOMPARE(m_form->DefaultSettingsFile(), QStringLiteral("/data/a.qel"));
+    QCOMPARE(edit("SettingsFileNameEdit")->text(), QStringLiteral("/data/a.qel"));
     QVERIFY(!box("SettingsFileNameCB")->isChecked());
 
     // EEPROM option off: choosing a file also turns the option on.
@@ -55,7 +55,7 @@ void TestOptionsChoosers::choosingDefaultFileChecksItUnlessEepromIsOn()
 
     dialogs.cancelOpenFile();
     child<QPushButton>("SettingsFileNameButton")->click();
-    QCOMPARE(m_form->DefaultSettingsFile(), QStringLiteral("/data/b.qel"));
+    QCOMPARE(edit("SettingsFileNameEdit")->text(), QStringLiteral("/data/b.qel"));
 }
 
 void TestOptionsChoosers::fileChooserRequests()

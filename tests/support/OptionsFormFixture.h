@@ -28,9 +28,11 @@ public:
     void resetForm()
     {
         m_form.reset();
+        m_options.reset();
         QFile::remove(m_home.filePath(QStringLiteral("config.txt")));
         m_settings = std::make_unique<SettingsFile>(m_home.filePath(QStringLiteral("config.txt")));
-        m_form = std::make_unique<TOptionsForm>(*m_settings);
+        m_options = std::make_unique<Options>();
+        m_form = std::make_unique<TOptionsForm>(*m_settings, *m_options);
     }
 
     template <typename T> T* child(const char* name)
@@ -45,5 +47,6 @@ public:
 
     QTemporaryDir m_home;
     std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<Options> m_options;
     std::unique_ptr<TOptionsForm> m_form;
 };

@@ -1,38 +1,46 @@
 #include "gui/app/CloseSequence.h"
 
-#include "gui/app/FileCommands.h"
-#include "gui/app/MainForm.h"
+#include <QWidget>
+
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/shell/SettingsFile.h"
+#include "gui/app/FloatingWindows.h"
 #include "gui/app/MainTray.h"
+#include "gui/app/ProgramName.h"
+#include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/remote/VirtualRemoteConfig.h"
 
 namespace {
 
 const QString Remote = QStringLiteral("Pilot");
+// How long closing waits for the sign-off to leave before closing the port.
+constexpr int SignOffWaitMs = 200;
 
 } // namespace
 
-CloseSequence::CloseSequence(TMainForm& main) : QObject(&main), m_main(main)
+CloseSequence::CloseSequence(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
     setObjectName(QStringLiteral("CloseSequence"));
 }
 
 int CloseSequence::ask(const QString& text, unsigned flags)
 {
-    return Dialogs::current().messageBox(&m_main, text, TMainForm::programName(), flags);
+    return Dialogs::current().messageBox(&m_parts.window, text, programName(), flags);
 }
 
 bool CloseSequence::FormCloseQuery()
 {
     // With the floating remote shown, closing hides the window to the tray.
-    if (m_main.remoteWindowVisible()) {
-        m_main.tray()->show();
-        m_main.hide();
-        m_main.remoteWindow()->raise();
+    if (m_parts.windows.remoteVisible()) {
+        m_parts.tray.show();
+        m_parts.window.hide();
+        m_parts.windows.remote->raise();
         return false;
     }
 
-    Qel_Orv_Wr727Tx& link = m_main.link();
+    Qel_Orv_Wr727Tx& link = m_parts.link;
     if (link.IsRunning() && (link.IsReconnecting() || !link.IsReady())) {
         const int answer =
             ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
@@ -44,60 +52,42 @@ bool CloseSequence::FormCloseQuery()
     if (link.IsRunning() && !link.IsReady() && !link.OutputQueueEmpty())
         return link.LastWriteEmpty();
 
-    if (m_main.ClosePending && link.WritesDisabled())
+    if (m_closePending && link.WritesDisabled())
         return true;
     if (!AskSaveChanges())
         return false;
     if (link.WritesDisabled() || link.LastWriteEmpty() || !link.Version().known())
         return true;
     // Sign off first; the connection's next dispatch closes the window.
-    m_main.ClosePending = true;
+    m_closePending = true;
     link.SignOff();
     return false;
 }
 
 bool CloseSequence::AskSaveChanges()
 {
-    SettingsSheet& sheet = m_main.sheet();
-    constexpr unsigned flags = Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3;
-    if (!sheet.SavedToDisk) {
-        m_main.ClosePending = false;
-        const int answer =
-            ask(QStringLiteral("Nie zapisano zmian na dysk. Czy chcesz zapisać zmiany na dysk?"), flags);
-        if (answer == MbResult::Cancel)
-            return false;
-        if (answer == MbResult::Yes) {
-            m_main.fileCommands()->ToolBtnSaveFileClick();
-            if (!sheet.SavedToDisk)
-                return false; // cancelled or failed
-        }
-    }
-    if (sheet.SavedToReceiver)
+    // A question cancels a close that was waiting.
+    if (m_parts.guard.anythingUnsaved())
+        m_closePending = false;
+    switch (m_parts.guard.askBeforeClosing()) {
+    case UnsavedChangesGuard::Outcome::GoOn:
         return true;
-    m_main.ClosePending = false;
-    const int answer = ask(
-        QStringLiteral("Nie zapisano zmian do pamięci EEPROM. Czy chcesz zapisać zmiany do EEPROM?"), flags);
-    if (answer == MbResult::Cancel)
-        return false;
-    if (answer == MbResult::No)
-        return true;
-    // So that the write does not ask its own question about updating the file.
-    sheet.SavedToDisk = true;
-    m_main.ToolBtnSaveChipClick();
-    if (m_main.progressWindowVisible()) {
+    case UnsavedChangesGuard::Outcome::WriteRunning:
         // A whole write runs; its end closes the window.
-        m_main.ClosePending = true;
+        m_closePending = true;
         return false;
+    case UnsavedChangesGuard::Outcome::Stop:
+        break;
     }
-    return sheet.SavedToReceiver;
+    return false;
 }
 
 void CloseSequence::FormClose()
 {
-    SettingsFile& settings = m_main.settings();
-    m_main.placement()->store(m_main.LanguageName());
+    SettingsFile& settings = m_parts.settings;
+    m_parts.placement.store(m_parts.languageName);
 
-    const VirtualRemoteConfig& remote = m_main.virtualRemote();
+    const VirtualRemoteConfig& remote = m_parts.virtualRemote;
     settings.writeString(Remote, QStringLiteral("Nazwa"), remote.name);
     for (int i = 0; i < 4; ++i)
         settings.writeString(Remote, QStringLiteral("Przycisk%1").arg(i + 1),
@@ -105,15 +95,14 @@ void CloseSequence::FormClose()
 
     QString error;
     if (!settings.SaveSettingsFile(&error))
-        Dialogs::current().messageBox(&m_main, error + u'\n' + settings.path(), TMainForm::programName(),
+        Dialogs::current().messageBox(&m_parts.window, error + u'\n' + settings.path(), programName(),
                                       Mb::Ok | Mb::IconError);
 
-    if (m_main.link().IsRunning())
-        Q_EMIT m_main.disconnectRequested();
-    if (m_main.link().IsRunning()) {
-        // No connection control took it: sign off and close the port here.
-        m_main.link().SignOff();
-        m_main.link().WaitForWritten(200);
-        m_main.link().Close();
+    // Disconnect: sign off and close the port.
+    Qel_Orv_Wr727Tx& link = m_parts.link;
+    if (link.IsRunning()) {
+        link.SignOff();
+        link.WaitForWritten(SignOffWaitMs);
+        link.Close();
     }
 }

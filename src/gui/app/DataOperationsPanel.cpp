@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "gui/app/AppIcon.h"
+#include "gui/app/CommandButton.h"
 #include "gui/app/PanelKit.h"
 
 namespace {
@@ -15,6 +16,18 @@ QPushButton* button(QWidget* group, const char* name, const QString& caption, co
     Hints::set(b, hint);
     PanelKit::add(group, b);
     return b;
+}
+
+// The command behind a button: same caption, hint and picture.
+QAction* command(QPushButton* button, const char* name)
+{
+    auto* a = new QAction(button->icon(), button->text(), button->parentWidget());
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(button->toolTip());
+    a->setStatusTip(button->statusTip());
+    a->setEnabled(button->isEnabled());
+    CommandButton::bind(button, a);
+    return a;
 }
 
 } // namespace
@@ -59,6 +72,11 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
     ToolBtnScan->setEnabled(false);
     ToolButtonReduction->setEnabled(false);
     ToolButtonKasuj->setEnabled(false);
+
+    loadFile = command(ToolBtnLoadFile, "LoadFileCommand");
+    loadChip = command(ToolBtnLoadChip, "LoadChipCommand");
+    saveFile = command(ToolBtnSaveFile, "SaveFileCommand");
+    saveChip = command(ToolBtnSaveChip, "SaveChipCommand");
 
     PanelKit::add(this, read);
     PanelKit::add(this, write);

@@ -4,10 +4,12 @@
 
 #include "gui/app/ToggleButton.h"
 
+class QAction;
 class QPushButton;
 
 // "Operacje na danych": reading and writing the sheet (file and receiver),
-// autosave, and the sheet-wide commands of "Pozostałe".
+// autosave, and the sheet-wide commands of "Pozostałe". Each button stands
+// for its command's QAction: connect to the action, enable the action.
 class DataOperationsPanel : public QFrame
 {
     Q_OBJECT
@@ -23,4 +25,9 @@ public:
     QPushButton* ToolBtnScan = nullptr;
     QPushButton* ToolButtonReduction = nullptr;
     QPushButton* ToolButtonKasuj = nullptr;
+
+    QAction* loadFile = nullptr;
+    QAction* loadChip = nullptr;
+    QAction* saveFile = nullptr;
+    QAction* saveChip = nullptr;
 };

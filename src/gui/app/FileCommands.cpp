@@ -1,45 +1,34 @@
 #include "gui/app/FileCommands.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
+#include <QWidget>
 
-#include "core/link/ImageSheetCopy.h"
-#include "core/sheet/QelFileReader.h"
-#include "core/sheet/QelFileWriter.h"
-#include "gui/app/MainForm.h"
-#include "gui/app/MainLayout.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/shell/SettingsFile.h"
+#include "gui/app/ProgramName.h"
+#include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
-#include "gui/sheet/IdentifierPanel.h"
 
 namespace {
 
 const QString OpenKey = QStringLiteral("OdczytQel");
 const QString SaveKey = QStringLiteral("ZapisQel");
-constexpr int LoadFromFileStep = 15; // the history step kind of a load from a file
-
-QString unsavedDiskQuestion()
-{
-    return QStringLiteral("Nie zapisano zmian na dysk. Czy chcesz zapisać zmiany na dysk?");
-}
-
-QString unsavedReceiverQuestion()
-{
-    return QStringLiteral("Nie zapisano zmian do pamięci EEPROM. Czy chcesz zapisać zmiany do EEPROM?");
-}
-
-constexpr unsigned QuestionFlags = Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3;
 
 } // namespace
 
-FileCommands::FileCommands(TMainForm& main) : QObject(&main), m_main(main)
+FileCommands::FileCommands(SheetDocument& document, SettingsFile& settings, Qel_Orv_Wr727Tx& link,
+                           UnsavedChangesGuard& guard, std::function<bool()> autosaveApplies, QWidget* parent)
+    : QObject(parent), m_document(document), m_settings(settings), m_link(link), m_guard(guard),
+      m_autosaveApplies(std::move(autosaveApplies)), m_parent(parent)
 {
     setObjectName(QStringLiteral("FileCommands"));
 }
 
 void FileCommands::readFolders()
 {
-    m_openFolder = m_main.settings().readString(folderSection(), OpenKey);
-    m_saveFolder = m_main.settings().readString(folderSection(), SaveKey);
+    m_openFolder = m_settings.readString(folderSection(), OpenKey);
+    m_saveFolder = m_settings.readString(folderSection(), SaveKey);
 }
 
 FileDialogRequest FileCommands::request(const QString& folder) const
@@ -69,112 +58,71 @@ QString FileCommands::withQelExtension(const QString& name, int filterIndex)
 
 void FileCommands::ToolBtnSaveFileClick()
 {
-    SettingsSheet& sheet = m_main.sheet();
     FileDialogRequest r = request(m_saveFolder);
-    r.fileName = sheet.CurrentFileName;
+    r.fileName = m_document.fileName();
     if (r.fileName.isEmpty())
         r.fileName = defaultFileName(QDateTime::currentDateTime());
     r.confirmOverwrite = true;
-    if (!Dialogs::current().saveFile(&m_main, r))
+    if (!Dialogs::current().saveFile(m_parent, r))
         return;
 
     m_saveFolder = QFileInfo(r.fileName).absolutePath();
-    m_main.settings().writeString(folderSection(), SaveKey, m_saveFolder);
+    m_settings.writeString(folderSection(), SaveKey, m_saveFolder);
     const QString name = withQelExtension(r.fileName, r.filterIndex);
-
-    sheet.Identifier.assign(m_main.ui()->identifier->IdMemorySheetEdit->text());
-    const QString error = QelFileWriter::write(name, sheet);
-    if (!error.isEmpty()) {
-        showError(error);
-    } else {
-        sheet.CurrentFileName = name;
-        m_main.UpdateTitle(name);
-        sheet.SavedToDisk = true;
+    if (!m_document.writeFile(name)) {
+        showError(m_document.errorString());
+        return;
     }
-    m_main.RefreshChangeStatus();
+    m_document.setFileName(name);
+    m_document.setSavedToDisk(true);
 }
 
 void FileCommands::ToolBtnLoadFileClick()
 {
-    SettingsSheet& sheet = m_main.sheet();
-    if (!sheet.SavedToDisk) {
-        const int answer = Dialogs::current().messageBox(&m_main, unsavedDiskQuestion(),
-                                                         TMainForm::programName(), QuestionFlags);
-        if (answer == MbResult::Cancel)
-            return;
-        if (answer == MbResult::Yes)
-            ToolBtnSaveFileClick();
-    }
-    if (!sheet.SavedToReceiver) {
-        const int answer = Dialogs::current().messageBox(&m_main, unsavedReceiverQuestion(),
-                                                         TMainForm::programName(), QuestionFlags);
-        if (answer == MbResult::Cancel)
-            return;
-        if (answer == MbResult::Yes)
-            m_main.ToolBtnSaveChipClick();
-    }
-
+    if (!m_guard.askBeforeReplacing())
+        return;
     FileDialogRequest r = request(m_openFolder);
     r.fileMustExist = true;
-    if (!Dialogs::current().openFile(&m_main, r))
+    if (!Dialogs::current().openFile(m_parent, r))
         return;
     m_openFolder = QFileInfo(r.fileName).absolutePath();
-    m_main.settings().writeString(folderSection(), OpenKey, m_openFolder);
+    m_settings.writeString(folderSection(), OpenKey, m_openFolder);
     LoadFile(r.fileName);
 }
 
 bool FileCommands::LoadFile(const QString& path)
 {
-    SettingsSheet& sheet = m_main.sheet();
-    ClearSheet(sheet, m_main.link(), true, true);
-    QelFileReader reader;
-    const QString error = reader.read(path, sheet);
-    if (!error.isEmpty()) {
+    m_document.clear(true, true);
+    m_link.ClearImage(true);
+    bool newer = false;
+    if (!m_document.readFile(path, &newer)) {
         // The sheet shows what was cleared and read; flags and history stay.
-        m_main.repaintGrids();
-        showError(error);
+        showError(m_document.errorString());
         return false;
     }
-    if (reader.newerVersion())
+    if (newer)
         showError(QStringLiteral("Wersja pliku jest nowsza od obsługiwanej przez program.\n"
                                  "Niektóre ustawienia mogły zostać załadowane niepoprawnie."));
-    m_main.link().CopySheetToImage(sheet);
-    adoptFile(path);
-    sheet.SavedToDisk = true;
-    sheet.SavedToReceiver = false;
-    m_main.RefreshChangeStatus();
-    m_main.repaintGrids();
-    Q_EMIT m_main.historyStepRequested(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
-    if (m_main.AutosaveApplies())
-        Q_EMIT m_main.writeSheetRequested();
+    m_link.CopySheetToImage(m_document.sheet());
+    m_document.setFileName(path);
+    m_document.setChangeState(true, false);
+    m_document.recordStep(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
+    if (m_autosaveApplies && m_autosaveApplies())
+        Q_EMIT wholeWriteWanted();
     return true;
 }
 
 void FileCommands::LoadDefaultSettingsFile(const QString& path)
 {
-    SettingsSheet& sheet = m_main.sheet();
-    QelFileReader reader;
-    const QString error = reader.read(path, sheet);
-    if (!error.isEmpty()) {
-        m_main.repaintGrids();
-        showError(error);
+    if (!m_document.readFile(path)) {
+        showError(m_document.errorString());
         return;
     }
-    adoptFile(path);
-    m_main.RefreshChangeStatus();
-    m_main.repaintGrids();
-    Q_EMIT m_main.historyStepRequested(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
-}
-
-void FileCommands::adoptFile(const QString& path)
-{
-    SettingsSheet& sheet = m_main.sheet();
-    m_main.ui()->identifier->IdMemorySheetEdit->setText(sheet.Identifier.toString());
-    sheet.CurrentFileName = path;
-    m_main.UpdateTitle(path);
+    m_document.setFileName(path);
+    m_document.recordStep(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
 }
 
 void FileCommands::showError(const QString& text)
 {
-    Dialogs::current().messageBox(&m_main, text, TMainForm::programName(), Mb::Ok | Mb::IconError);
+    Dialogs::current().messageBox(m_parent, text, programName(), Mb::Ok | Mb::IconError);
 }

@@ -4,13 +4,19 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 struct FileDialogRequest;
-class TMainForm;
+class Qel_Orv_Wr727Tx;
+class SettingsFile;
+class SheetDocument;
+class UnsavedChangesGuard;
+class QWidget;
 
 // "Zapisz do pliku", "Ładuj z pliku", the start-up load of the default file
 // and the load of a file named on the command line. Questions and file
-// choosers go through the Dialogs seam; the sheet is read and written with
-// QelFileReader and QelFileWriter.
+// choosers go through the Dialogs seam; the sheet is read and written by the
+// sheet document, whose signals show the result.
 class FileCommands : public QObject
 {
     Q_OBJECT
@@ -18,8 +24,12 @@ class FileCommands : public QObject
 public:
     static QString filter() { return QStringLiteral("Pliki nastaw (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"); }
     static QString folderSection() { return QStringLiteral("Katalogi"); }
+    static constexpr int LoadFromFileStep = 15; // the history step kind of a load from a file
 
-    explicit FileCommands(TMainForm& main);
+    // autosaveApplies: whether a changed sheet is to be written to the
+    // receiver at once (the option is on and a receiver is connected).
+    FileCommands(SheetDocument& document, SettingsFile& settings, Qel_Orv_Wr727Tx& link,
+                 UnsavedChangesGuard& guard, std::function<bool()> autosaveApplies, QWidget* parent);
 
     // The dialogs' first folders, from "Katalogi" (read when the window is created).
     void readFolders();
@@ -42,12 +52,20 @@ public:
     QString openFolder() const { return m_openFolder; }
     QString saveFolder() const { return m_saveFolder; }
 
+Q_SIGNALS:
+    // A loaded sheet is to be written to the receiver whole (autosave).
+    void wholeWriteWanted();
+
 private:
     void showError(const QString& text);
-    void adoptFile(const QString& path);
     FileDialogRequest request(const QString& folder) const;
 
-    TMainForm& m_main;
+    SheetDocument& m_document;
+    SettingsFile& m_settings;
+    Qel_Orv_Wr727Tx& m_link;
+    UnsavedChangesGuard& m_guard;
+    std::function<bool()> m_autosaveApplies;
+    QWidget* m_parent;
     QString m_openFolder;
     QString m_saveFolder;
 };

@@ -1,7 +1,5 @@
 #include "gui/app/FormRegistry.h"
 
-#include <cstring>
-
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
@@ -20,7 +18,7 @@ QWidget* createMainForm(FormRegistry& forms)
 QWidget* createOptionsForm(FormRegistry& forms)
 {
     TMainForm* main = forms.mainForm();
-    auto* options = new TOptionsForm(main->settings(), main);
+    auto* options = new TOptionsForm(main->settings(), main->options(), main);
     options->setObjectName(QStringLiteral("OptionsForm"));
     return options;
 }
@@ -81,8 +79,10 @@ FormRegistry::~FormRegistry()
 
 void FormRegistry::createAll()
 {
+    if (!m_forms.empty())
+        return;
     for (const Entry& entry : startupOrder()) {
-        if (!entry.create || form(entry.className))
+        if (!entry.create)
             continue;
         QWidget* w = entry.create(*this);
         m_forms.emplace_back(entry.className, w);
@@ -92,22 +92,14 @@ void FormRegistry::createAll()
     }
 }
 
-QWidget* FormRegistry::form(const char* className) const
-{
-    for (const auto& [name, widget] : m_forms)
-        if (std::strcmp(name, className) == 0)
-            return widget;
-    return nullptr;
-}
-
 TMainForm* FormRegistry::mainForm() const
 {
-    return static_cast<TMainForm*>(form("TMainForm"));
+    return form<TMainForm>();
 }
 
 TOptionsForm* FormRegistry::optionsForm() const
 {
-    return static_cast<TOptionsForm*>(form("TOptionsForm"));
+    return form<TOptionsForm>();
 }
 
 QStringList FormRegistry::created() const

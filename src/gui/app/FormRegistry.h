@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 #include "gui/app/StartupArguments.h"
 
-class QWidget;
 class TMainForm;
 class TOptionsForm;
 
@@ -39,7 +39,14 @@ public:
     // Creates every window that exists, in order.
     void createAll();
 
-    QWidget* form(const char* className) const;
+    // The window of class T, once created.
+    template <typename T> T* form() const
+    {
+        for (const auto& created : m_forms)
+            if (T* window = qobject_cast<T*>(created.second))
+                return window;
+        return nullptr;
+    }
     TMainForm* mainForm() const;
     TOptionsForm* optionsForm() const;
     // The classes created, in creation order.

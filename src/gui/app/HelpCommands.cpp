@@ -2,13 +2,15 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 
-#include "gui/app/MainForm.h"
+#include "core/shell/SettingsFile.h"
 #include "gui/app/ProgramFolder.h"
 #include "gui/dialogs/Dialogs.h"
 #include "platform/desktop/Shell.h"
 
-HelpCommands::HelpCommands(TMainForm& main) : QObject(&main), m_main(main)
+HelpCommands::HelpCommands(const SettingsFile& settings, const QString& languageName, QWidget* parent)
+    : QObject(parent), m_settings(settings), m_languageName(languageName), m_parent(parent)
 {
     setObjectName(QStringLiteral("HelpCommands"));
 }
@@ -17,7 +19,7 @@ QString HelpCommands::manualPath(const QString& topic, bool perLanguage) const
 {
     const QString folder = ProgramFolder::path() + u'/';
     if (perLanguage)
-        return QStringLiteral("%1manual/%2_%3.pdf").arg(folder, topic, m_main.LanguageName());
+        return QStringLiteral("%1manual/%2_%3.pdf").arg(folder, topic, m_languageName);
     return QStringLiteral("%1manual/%2.pdf").arg(folder, topic);
 }
 
@@ -29,7 +31,7 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
     if (QFileInfo(path).isFile() && Shell::current().openFile(path))
         return;
     Dialogs::current().messageBox(
-        &m_main,
+        m_parent,
         QStringLiteral("Plik pomocy nie został odnaleziony. Sprawdź czy zainstalowany jest plik pomocy\n") +
             path,
         QStringLiteral("Błąd otwierania pliku pomocy"), Mb::Ok | Mb::IconError);
@@ -37,7 +39,7 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
 
 QString HelpCommands::server() const
 {
-    return m_main.settings().readString(serverSection(), serverKey()).trimmed();
+    return m_settings.readString(serverSection(), serverKey()).trimmed();
 }
 
 QString HelpCommands::updateAddress(const QString& server, const QString& version)

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
 class SettingsFile;
-class TMainForm;
 
 // The help menu: the PDF manuals beside the program and the maker's update
 // page. Both are handed to the desktop through the Shell seam.
@@ -17,7 +17,8 @@ public:
     static QString serverSection() { return QStringLiteral("Aktualizacje"); }
     static QString serverKey() { return QStringLiteral("Serwer"); }
 
-    explicit HelpCommands(TMainForm& main);
+    // languageName: the current language, read whenever a manual is opened.
+    HelpCommands(const SettingsFile& settings, const QString& languageName, QWidget* parent);
 
     // "manual/<topic>_<language>.pdf" or "manual/<topic>.pdf" in the program's
     // folder; a missing file or a refusal of the desktop is reported.
@@ -37,5 +38,7 @@ public:
     QString server() const;
 
 private:
-    TMainForm& m_main;
+    const SettingsFile& m_settings;
+    const QString& m_languageName;
+    QWidget* m_parent;
 };

@@ -1,29 +1,30 @@
 #include "gui/app/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/link/ImageSheetCopy.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/HelpCommands.h"
-#include "gui/app/Hints.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/MainToolBar.h"
 #include "gui/app/MainTray.h"
+#include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/events/EventsPage.h"
 #include "gui/link/PortList.h"
@@ -87,34 +88,26 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_settings.load();
 
     m_menus = new MainMenus(this);
-    m_toolBar = new MainToolBar(this);
+    m_toolBar = new MainToolBar(*m_menus, this);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_status = new MainStatusBar(this);
     setStatusBar(m_status);
-    m_layout = new MainLayout(m_sheet, this);
+    m_layout = new MainLayout(m_document, this);
     setCentralWidget(m_layout);
     createTimers();
-
-    m_files = new FileCommands(*this);
-    m_files->readFolders();
-    m_close = new CloseSequence(*this);
-    m_placement = new WindowPlacement(*this, *m_layout->PageControl, m_settings);
-    m_help = new HelpCommands(*this);
-    m_tray = new MainTray(*this);
-
-    Toggle::setDown(m_layout->eventsPage->ButtonZdarzeniaArchiwalne,
-                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"),
-                                         QStringLiteral("PokazZdarzeniaArchiwalne"), true));
-
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     // Device notifications: the discovery re-reads the port list every second
     // and reports a change of it.
     m_discovery = new ProgrammerDiscovery(this);
     m_discovery->setExplicitPorts(m_arguments.ports);
     m_discovery->setLister(prefetch.lister(m_arguments.ports));
-    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link,
-                           *m_discovery, this);
+    createSubsystems();
+
+    Toggle::setDown(m_layout->eventsPage->ButtonZdarzeniaArchiwalne,
+                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"),
+                                         QStringLiteral("PokazZdarzeniaArchiwalne"), true));
+
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_discovery->start();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -122,22 +115,22 @@ void TMainForm::FormCreate(const QString& settingsPath)
             KeepRemoteOnTop();
     });
 
-    ClosePending = false;
-    m_sheet.SavedToDisk = true;
-    m_sheet.SavedToReceiver = true;
     m_connectedPort.clear();
-
     m_status->setPanelText(MainStatusBar::Connection, QStringLiteral("Wybierz port i połącz się"));
-    m_sheet.CurrentFileName.clear();
-    UpdateTitle(QString());
-    ClearSheet(m_sheet, m_link, true, true);
-    RefreshChangeStatus();
+    wireDocument();
+    // The document starts empty and saved; what follows it shows that now.
+    m_document.setFileName(QString());
+    m_document.clear(true, true);
+    m_document.setChangeState(true, true);
+    m_link.ClearImage(true);
+    UpdateTitle(m_document.fileName());
+    RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
 
     RefreshPorts();
     UpdatePortPresent();
 
     m_menus->MainMenuUpdate->setEnabled(!m_help->server().isEmpty());
-    wireHandlers();
+    wireCommands();
 }
 
 void TMainForm::createTimers()
@@ -154,7 +147,41 @@ void TMainForm::createTimers()
     m_timerAutomat = timer("TimerAutomat", 1, true);
 }
 
-void TMainForm::wireHandlers()
+void TMainForm::createSubsystems()
+{
+    DataOperationsPanel* dataPanel = m_layout->dataOperations;
+    m_connectCommand = new QAction(m_layout->ports->ButtonConnect->text(), this);
+    m_connectCommand->setObjectName(QStringLiteral("ConnectCommand"));
+
+    m_guard = std::make_unique<UnsavedChangesGuard>(m_document, this, dataPanel->saveFile,
+                                                    dataPanel->saveChip, m_floating);
+    m_files = new FileCommands(
+        m_document, m_settings, m_link, *m_guard, [this] { return AutosaveApplies(); }, this);
+    m_files->readFolders();
+    m_placement = std::make_unique<WindowPlacement>(*this, *m_layout->PageControl, m_settings);
+    m_help = new HelpCommands(m_settings, m_languageName, this);
+    m_tray = new MainTray(*this, m_floating);
+    m_close = new CloseSequence({*this, m_link, *m_guard, *m_placement, m_settings, m_virtualRemote,
+                                 m_languageName, m_floating, *m_tray});
+    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link,
+                           *m_discovery, this);
+}
+
+void TMainForm::wireDocument()
+{
+    connect(&m_document, &SheetDocument::fileNameChanged, this, &TMainForm::UpdateTitle);
+    connect(&m_document, &SheetDocument::changeStateChanged, this, &TMainForm::RefreshChangeStatus);
+
+    // The identifier edit and the document follow each other.
+    QLineEdit* identifier = m_layout->identifier->IdMemorySheetEdit;
+    connect(identifier, &QLineEdit::textChanged, &m_document, &SheetDocument::setIdentifier);
+    connect(&m_document, &SheetDocument::identifierChanged, identifier, [identifier](const QString& text) {
+        if (identifier->text() != text)
+            identifier->setText(text);
+    });
+}
+
+void TMainForm::wireCommands()
 {
     connect(m_timerAutomat, &QTimer::timeout, this, &TMainForm::TimerAutomatTimer);
     connect(m_discovery, &ProgrammerDiscovery::devicesChanged, this, [this] {
@@ -174,13 +201,31 @@ void TMainForm::wireHandlers()
     connect(m->MainMenuHelpInterface, &QAction::triggered, m_help, &HelpCommands::MainMenuHelpInterfaceClick);
     connect(m->MainMenuHelpClone, &QAction::triggered, m_help, &HelpCommands::MainMenuHelpCloneClick);
     connect(m->MainMenuUpdate, &QAction::triggered, m_help, &HelpCommands::MainMenuUpdateClick);
+    shareEditCommands();
 
     DataOperationsPanel* d = m_layout->dataOperations;
-    connect(d->ToolBtnSaveFile, &QPushButton::clicked, m_files, &FileCommands::ToolBtnSaveFileClick);
-    connect(d->ToolBtnLoadFile, &QPushButton::clicked, m_files, &FileCommands::ToolBtnLoadFileClick);
-    connect(d->ToolBtnSaveChip, &QPushButton::clicked, this, &TMainForm::ToolBtnSaveChipClick);
+    connect(d->saveFile, &QAction::triggered, m_files, &FileCommands::ToolBtnSaveFileClick);
+    connect(d->loadFile, &QAction::triggered, m_files, &FileCommands::ToolBtnLoadFileClick);
     connect(d->ToolBtnAutosave, &QPushButton::clicked, this, &TMainForm::ToolBtnAutosaveClick);
-    connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, this, &TMainForm::ButtonConnectClick);
+    connect(&m_options, &Options::changed, this,
+            [this] { Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave()); });
+    connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
+}
+
+void TMainForm::shareEditCommands()
+{
+    // The grid's popup shows the Edit menu's own cut, copy and paste, so one
+    // command is enabled in every place it shows.
+    SheetPage* page = m_layout->sheetPage;
+    const std::pair<QAction**, QAction*> shared[] = {{&page->MenuCut, m_menus->MainMenuCut},
+                                                     {&page->MenuCopy, m_menus->MainMenuCopy},
+                                                     {&page->MenuPaste, m_menus->MainMenuPaste}};
+    for (const auto& [own, command] : shared) {
+        page->PopupMenuRemote->insertAction(*own, command);
+        page->PopupMenuRemote->removeAction(*own);
+        delete *own;
+        *own = command;
+    }
 }
 
 void TMainForm::UpdateTitle(const QString& fileName)
@@ -194,11 +239,6 @@ void TMainForm::UpdateTitle(const QString& fileName)
     for (QChar separator : {QChar(u'\\'), QChar(u'/'), QChar(u':')})
         cut = qMax(cut, fileName.lastIndexOf(separator));
     setWindowTitle(QStringLiteral("%1 [%2]").arg(programName(), fileName.mid(cut + 1)));
-}
-
-bool TMainForm::AskSaveChanges()
-{
-    return m_close->AskSaveChanges();
 }
 
 void TMainForm::ArrangeLayout()
@@ -223,26 +263,20 @@ void TMainForm::setConnectedPort(const QString& port)
     m_discovery->setConnectedPort(port);
 }
 
-void TMainForm::OpenManual(const QString& topic, bool perLanguage)
+void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 {
-    m_help->OpenManual(topic, perLanguage);
-}
-
-void TMainForm::RefreshChangeStatus()
-{
-    m_status->setPanelText(MainStatusBar::ChangeState,
-                           ChangeStatusText(m_sheet.SavedToDisk, m_sheet.SavedToReceiver));
-}
-
-void TMainForm::repaintGrids()
-{
-    m_layout->sheetPage->repaintGrids();
+    m_status->setPanelText(MainStatusBar::ChangeState, ChangeStatusText(savedToDisk, savedToReceiver));
 }
 
 bool TMainForm::AutosaveApplies() const
 {
-    const TOptionsForm* options = optionsForm();
-    return options && options->AutoSave() && !m_connectedPort.isEmpty();
+    return m_options.autoSave() && !m_connectedPort.isEmpty();
+}
+
+void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)
+{
+    m_floating.remote = window;
+    m_floating.remoteMenu = menu;
 }
 
 void TMainForm::applyPlacement(const Placement& placement)
@@ -260,6 +294,5 @@ void TMainForm::applyVirtualRemote(const QString& name, const std::array<quint16
 
 void TMainForm::LoadDefaultSettingsFile()
 {
-    if (const TOptionsForm* options = optionsForm())
-        m_files->LoadDefaultSettingsFile(options->DefaultSettingsFile());
+    m_files->LoadDefaultSettingsFile(m_options.defaultSettingsFile());
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 #include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/app/FloatingWindows.h"
+#include "gui/app/ProgramName.h"
 #include "gui/app/StartupArguments.h"
+#include "gui/options/Options.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 
@@ -22,21 +26,23 @@ class MainToolBar;
 class MainTray;
 class PortList;
 class ProgrammerDiscovery;
+class QAction;
 class QTimer;
 class TOptionsForm;
+class UnsavedChangesGuard;
 class WindowPlacement;
 
-// The main window and the program's hub. It owns the sheet, the settings
-// store and the receiver link, runs the start-up and shut-down sequences and
-// carries every control; the work itself lives in the classes it owns (file
-// commands, close sequence, placement, ports, help, tray), and the subsystems
-// built later attach to the signals below.
+// The main window. It owns the sheet document, the options, the settings
+// store and the receiver link, creates the subsystems (file commands, close
+// sequence, placement, ports, help, tray), hands each only what it uses and
+// connects their slots to the commands; it serves nothing itself beyond the
+// window's own events.
 class TMainForm : public QMainWindow, public OptionsHost
 {
     Q_OBJECT
 
 public:
-    static QString programName() { return QStringLiteral("Corvald USB"); }
+    static QString programName() { return ::programName(); }
 
     // Runs FormCreate. The settings store is read from settingsPath (the
     // user's config.txt when empty).
@@ -48,49 +54,32 @@ public:
     void setForms(FormRegistry* forms) { m_forms = forms; }
     TOptionsForm* optionsForm() const;
 
-    // --- Operations other parts call ---
+    // The title follows the document's file name.
     void UpdateTitle(const QString& fileName);
-    bool AskSaveChanges();
     void ArrangeLayout();
     void RefreshPorts();
     void UpdatePortPresent();
-    void OpenManual(const QString& topic, bool perLanguage);
-    void RefreshChangeStatus();
     void SetDeviceControls(bool on);
-    void repaintGrids();
     bool AutosaveApplies() const;
     // The port the link is open on; empty = none.
     const QString& ConnectedPort() const { return m_connectedPort; }
     void setConnectedPort(const QString& port);
-
-    bool ClosePending = false;
 
     // --- OptionsHost: what the options dialog's creation does to this window ---
     void applyPlacement(const Placement& placement) override;
     void applyVirtualRemote(const QString& name, const std::array<quint16, 4>& masks) override;
     void LoadDefaultSettingsFile() override;
 
-    // --- Handlers ---
-    void FormShow();
-    void TimerAutomatTimer();
-    void ButtonConnectClick();
-    void ToolBtnSaveChipClick();
-    void ToolBtnAutosaveClick();
-    void MenuOptionsClick();
-    void MainMenuQuitClick();
-    void MainMenuAboutClick();
-    void AppMinimize();
-    void AppRestore();
-    void AppHint(const QString& hint);
-    void KeepRemoteOnTop();
-
-    // --- State ---
-    SettingsSheet& sheet() { return m_sheet; }
+    // --- What the subsystems are handed ---
+    SheetDocument& document() { return m_document; }
+    Options& options() { return m_options; }
     SettingsFile& settings() { return m_settings; }
     Qel_Orv_Wr727Tx& link() { return m_link; }
     ProgrammerDiscovery& discovery() const { return *m_discovery; }
     const StartupArguments& arguments() const { return m_arguments; }
     VirtualRemoteConfig& virtualRemote() { return m_virtualRemote; }
+    FloatingWindows& floatingWindows() { return m_floating; }
+    UnsavedChangesGuard& unsavedChangesGuard() { return *m_guard; }
     const QString& LanguageName() const { return m_languageName; }
     bool firstShow() const { return m_firstShow; }
 
@@ -100,34 +89,31 @@ public:
     MainStatusBar* status() const { return m_status; }
     FileCommands* fileCommands() const { return m_files; }
     CloseSequence* closeSequence() const { return m_close; }
-    WindowPlacement* placement() const { return m_placement; }
+    WindowPlacement* placement() const { return m_placement.get(); }
     MainTray* tray() const { return m_tray; }
+    // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
+    // triggers it as if the button were clicked).
+    QAction* connectCommand() const { return m_connectCommand; }
     QTimer* TimerQel() const { return m_timerQel; }
     QTimer* TimerLogFlash() const { return m_timerLogFlash; }
     QTimer* TimerAutomat() const { return m_timerAutomat; }
 
     // Windows of later subsystems, attached when they are built: the
-    // floating virtual remote and the whole-transfer progress window.
-    void setRemoteWindow(QWidget* window) { m_remoteWindow = window; }
-    QWidget* remoteWindow() const { return m_remoteWindow; }
-    bool remoteWindowVisible() const { return m_remoteWindow && m_remoteWindow->isVisible(); }
-    void setProgressWindow(QWidget* window) { m_progressWindow = window; }
-    bool progressWindowVisible() const { return m_progressWindow && m_progressWindow->isVisible(); }
+    // floating virtual remote (with its popup menu) and the progress window.
+    void setRemoteWindow(QWidget* window, QMenu* menu = nullptr);
+    void setProgressWindow(QWidget* window) { m_floating.progress = window; }
 
-Q_SIGNALS:
-    // "Połącz"/"Rozłącz" was clicked (or TimerAutomat acted as if): the
-    // connection control answers it.
-    void connectRequested();
-    // "Zapisz do odbiornika" was asked for (its own button or a save question).
-    void saveChipRequested();
-    // The whole sheet is to be written to the receiver at once (autosave).
-    void writeSheetRequested();
-    // The link is to be disconnected before the program ends.
-    void disconnectRequested();
-    // A history step with a snapshot of the sheet ("Ładowanie arkusza z pliku" = 15).
-    void historyStepRequested(int kind, const QString& description);
-    // The first showing is about to read back archived events.
-    void archivedEventsRequested();
+    // --- Handlers ---
+    void FormShow();
+    void TimerAutomatTimer();
+    void ToolBtnAutosaveClick();
+    void MenuOptionsClick();
+    void MainMenuQuitClick();
+    void MainMenuAboutClick();
+    void AppMinimize();
+    void AppRestore();
+    void AppHint(const QString& hint);
+    void KeepRemoteOnTop();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,35 +125,45 @@ protected:
 private:
     void FormCreate(const QString& settingsPath);
     void createTimers();
-    void wireHandlers();
+    void createSubsystems();
+    void wireDocument();
+    void wireCommands();
+    void shareEditCommands();
     void PageControlChange(int index);
+    void RefreshChangeStatus(bool savedToDisk, bool savedToReceiver);
+    void loadCommandLineFile();
 
     StartupArguments m_arguments;
-    SettingsSheet m_sheet;
+    SheetDocument m_document;
+    Options m_options;
     SettingsFile m_settings;
     Qel_Orv_Wr727Tx m_link;
     VirtualRemoteConfig m_virtualRemote;
+    FloatingWindows m_floating;
     QString m_connectedPort;
     QString m_languageName;
     QStringList m_languageNames;
     bool m_progressWasVisible = false;
     bool m_firstShow = true;
+    // The command-line file waits for the window's first paint, so that its
+    // messages show over the window.
+    QString m_pendingFile;
 
     FormRegistry* m_forms = nullptr;
     MainMenus* m_menus = nullptr;
     MainToolBar* m_toolBar = nullptr;
     MainStatusBar* m_status = nullptr;
     MainLayout* m_layout = nullptr;
+    std::unique_ptr<UnsavedChangesGuard> m_guard;
+    std::unique_ptr<WindowPlacement> m_placement;
     FileCommands* m_files = nullptr;
     CloseSequence* m_close = nullptr;
-    WindowPlacement* m_placement = nullptr;
     HelpCommands* m_help = nullptr;
     PortList* m_ports = nullptr;
     MainTray* m_tray = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
+    QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;
     QTimer* m_timerLogFlash = nullptr;
     QTimer* m_timerAutomat = nullptr;
-    QPointer<QWidget> m_remoteWindow;
-    QPointer<QWidget> m_progressWindow;
 };

@@ -18,6 +18,7 @@
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/StartupProbe.h"
+#include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
@@ -37,8 +38,7 @@ void TMainForm::FormShow()
 {
     if (!m_firstShow)
         return;
-    if (m_settings.ReadYesNo(QStringLiteral("Zdarzenia"), QStringLiteral("Rejestracja"), false))
-        Q_EMIT archivedEventsRequested();
+    // The events log reads back its archive here once it exists.
     m_firstShow = false;
     // The language's menu item and file are the language subsystem's; the
     // name is kept and stored again at close.
@@ -47,31 +47,32 @@ void TMainForm::FormShow()
     SetDeviceControls(false);
     m_timerAutomat->start();
     StartupProbe::reportWhenPainted(this);
-    if (!m_arguments.settingsFile.isEmpty())
-        m_files->LoadFile(m_arguments.settingsFile);
+    // Loaded once the window is on the screen, so that a message about the
+    // file shows over it rather than over an empty desktop.
+    m_pendingFile = m_arguments.settingsFile;
+}
+
+void TMainForm::loadCommandLineFile()
+{
+    const QString path = m_pendingFile;
+    m_pendingFile.clear();
+    if (!path.isEmpty())
+        m_files->LoadFile(path);
 }
 
 void TMainForm::TimerAutomatTimer()
 {
     m_timerAutomat->stop();
-    if (const TOptionsForm* options = optionsForm(); options && options->AutoConnect())
-        ButtonConnectClick();
-}
-
-void TMainForm::ButtonConnectClick()
-{
-    Q_EMIT connectRequested();
-}
-
-void TMainForm::ToolBtnSaveChipClick()
-{
-    Q_EMIT saveChipRequested();
+    if (m_options.autoConnect())
+        m_connectCommand->trigger();
 }
 
 void TMainForm::ToolBtnAutosaveClick()
 {
-    if (TOptionsForm* options = optionsForm())
-        options->SetAutoSave(Toggle::isDown(m_layout->dataOperations->ToolBtnAutosave));
+    // The option follows the toggle; the store gets it in memory only.
+    const bool on = Toggle::isDown(m_layout->dataOperations->ToolBtnAutosave);
+    m_settings.WriteYesNo(QStringLiteral("Automatyzacja"), QStringLiteral("ZapiszZmianyNatychmiast"), on);
+    m_options.setAutoSave(on);
 }
 
 void TMainForm::SetDeviceControls(bool on)
@@ -80,8 +81,10 @@ void TMainForm::SetDeviceControls(bool on)
     SheetPage* sheet = m_layout->sheetPage;
     VirtualRemotePanel* remote = m_layout->virtualRemote;
     SecurityPanel* security = m_layout->security;
-    QList<QObject*> controls = {m_layout->dataOperations->ToolBtnLoadChip,
-                                m_layout->dataOperations->ToolBtnSaveChip,
+    QList<QObject*> controls = {m_layout->dataOperations->loadChip,
+                                m_layout->dataOperations->saveChip,
+                                sheet->MenuRemoteLoadEprom,
+                                sheet->MenuRemoteSaveEprom,
                                 remote->RemoteSettingsButton,
                                 remote->ButtonRemoteShow,
                                 security->ButtonPin,
@@ -90,8 +93,6 @@ void TMainForm::SetDeviceControls(bool on)
                                 m_layout->misc->ButtonReset};
     for (QPushButton* b : remote->ButtonRemote)
         controls << b;
-    for (const char* name : {"MenuRemoteLoadEprom", "MenuRemoteSaveEprom"})
-        controls << sheet->PopupMenuRemote->findChild<QAction*>(QLatin1String(name));
     for (QObject* c : controls) {
         if (auto* w = qobject_cast<QWidget*>(c))
             w->setEnabled(on);
@@ -103,8 +104,7 @@ void TMainForm::SetDeviceControls(bool on)
     Toggle::setDown(security->ButtonPin, on && m_link.PinRequired());
     Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_link.GlobalCopyLock());
     Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && m_link.AdminCopyLock());
-    if (const TOptionsForm* options = optionsForm())
-        Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, options->AutoSave());
+    Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave());
 }
 
 void TMainForm::MenuOptionsClick()
@@ -112,22 +112,22 @@ void TMainForm::MenuOptionsClick()
     TOptionsForm* options = optionsForm();
     if (!options)
         return;
+    // The autosave toggle follows the options' changed signal.
     Dialogs::current().exec(options);
-    Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, options->AutoSave());
 }
 
 void TMainForm::MainMenuQuitClick()
 {
-    if (remoteWindowVisible())
-        m_remoteWindow->close();
+    if (m_floating.remoteVisible())
+        m_floating.remote->close();
     Toggle::setDown(m_layout->virtualRemote->ButtonRemoteShow, false);
     close();
 }
 
 void TMainForm::MainMenuAboutClick()
 {
-    if (QWidget* about = m_forms ? m_forms->form("TAboutForm") : nullptr)
-        Dialogs::current().exec(qobject_cast<QDialog*>(about));
+    if (TAboutForm* about = m_forms ? m_forms->form<TAboutForm>() : nullptr)
+        Dialogs::current().exec(about);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -166,15 +166,15 @@ void TMainForm::changeEvent(QEvent* event)
 
 void TMainForm::AppMinimize()
 {
-    m_progressWasVisible = progressWindowVisible();
-    if (m_progressWindow)
-        m_progressWindow->hide();
+    m_progressWasVisible = m_floating.progressVisible();
+    if (m_floating.progress)
+        m_floating.progress->hide();
 }
 
 void TMainForm::AppRestore()
 {
-    if (m_progressWindow)
-        m_progressWindow->setVisible(m_progressWasVisible);
+    if (m_floating.progress)
+        m_floating.progress->setVisible(m_progressWasVisible);
 }
 
 void TMainForm::AppHint(const QString& hint)
@@ -184,8 +184,8 @@ void TMainForm::AppHint(const QString& hint)
 
 void TMainForm::KeepRemoteOnTop()
 {
-    if (remoteWindowVisible())
-        m_remoteWindow->raise();
+    if (m_floating.remoteVisible())
+        m_floating.remote->raise();
 }
 
 bool TMainForm::event(QEvent* event)
@@ -195,5 +195,7 @@ bool TMainForm::event(QEvent* event)
         AppHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    if (event->type() == QEvent::Paint && !m_pendingFile.isEmpty())
+        QTimer::singleShot(0, this, &TMainForm::loadCommandLineFile);
     return QMainWindow::event(event);
 }

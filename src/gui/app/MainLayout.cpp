@@ -20,7 +20,7 @@ constexpr int LeftColumnWidth = 215;
 
 } // namespace
 
-MainLayout::MainLayout(const SettingsSheet& sheet, QWidget* parent) : QWidget(parent)
+MainLayout::MainLayout(const SheetDocument& document, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainLayout"));
     auto* outer = new QVBoxLayout(this);
@@ -67,7 +67,7 @@ MainLayout::MainLayout(const SettingsSheet& sheet, QWidget* parent) : QWidget(pa
     identifier = new IdentifierPanel(main);
     PageControl = new QTabWidget(main);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    sheetPage = new SheetPage(sheet, PageControl);
+    sheetPage = new SheetPage(document, PageControl);
     eventsPage = new EventsPage(PageControl);
     PageControl->addTab(sheetPage, QStringLiteral("Arkusz nastaw QEL ORV"));
     PageControl->addTab(eventsPage, QStringLiteral("Zdarzenia"));

@@ -9,7 +9,7 @@ class MiscPanel;
 class PortsPanel;
 class QTabWidget;
 class SecurityPanel;
-class SettingsSheet;
+class SheetDocument;
 class SheetPage;
 class VirtualRemotePanel;
 
@@ -28,7 +28,7 @@ public:
         EventsPageIndex = 1
     };
 
-    explicit MainLayout(const SettingsSheet& sheet, QWidget* parent = nullptr);
+    explicit MainLayout(const SheetDocument& document, QWidget* parent = nullptr);
 
     PortsPanel* ports = nullptr;
     DataOperationsPanel* dataOperations = nullptr;

@@ -2,16 +2,18 @@
 
 #include <QMenu>
 
-#include "gui/app/MainForm.h"
+#include "gui/app/FloatingWindows.h"
+#include "gui/app/ProgramName.h"
 
-MainTray::MainTray(TMainForm& main) : QObject(&main), m_main(main)
+MainTray::MainTray(QWidget& window, const FloatingWindows& windows)
+    : QObject(&window), m_window(window), m_windows(windows)
 {
     setObjectName(QStringLiteral("MainTray"));
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_icon = new QSystemTrayIcon(main.windowIcon(), this);
+    m_icon = new QSystemTrayIcon(window.windowIcon(), this);
     m_icon->setObjectName(QStringLiteral("TrayIcon"));
-    m_icon->setToolTip(TMainForm::programName());
+    m_icon->setToolTip(programName());
     connect(m_icon, &QSystemTrayIcon::activated, this, &MainTray::activated);
 }
 
@@ -20,8 +22,7 @@ void MainTray::show()
     m_shown = true;
     if (m_icon) {
         // The floating remote's own menu serves the tray too.
-        if (QWidget* remote = m_main.remoteWindow())
-            m_icon->setContextMenu(remote->findChild<QMenu*>());
+        m_icon->setContextMenu(m_windows.remoteMenu);
         m_icon->show();
     }
 }
@@ -53,22 +54,21 @@ void MainTray::activated(QSystemTrayIcon::ActivationReason reason)
 
 void MainTray::TrayIconClick()
 {
-    if (QWidget* remote = m_main.remoteWindow())
-        remote->raise();
+    if (m_windows.remote)
+        m_windows.remote->raise();
 }
 
 void MainTray::TrayIconDblClick()
 {
     // The icon stays; the remote's menu item "Pokaż główne okno aplikacji" hides it.
-    m_main.show();
-    m_main.raise();
-    m_main.activateWindow();
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
 }
 
 void MainTray::TrayIconMouseDown()
 {
     // Tells the remote's popup menu it was opened from the tray (its own clicks set 1).
-    if (QWidget* remote = m_main.remoteWindow())
-        if (auto* menu = remote->findChild<QMenu*>())
-            menu->setProperty("Tag", 0);
+    if (m_windows.remoteMenu)
+        m_windows.remoteMenu->setProperty("Tag", 0);
 }

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-class TMainForm;
+struct FloatingWindows;
+class QWidget;
 
 // The tray icon: shown only while the main window is hidden to the tray
 // (closing it while the floating virtual remote is shown). It does not exist
@@ -13,7 +14,7 @@ class MainTray : public QObject
     Q_OBJECT
 
 public:
-    explicit MainTray(TMainForm& main);
+    MainTray(QWidget& window, const FloatingWindows& windows);
 
     QSystemTrayIcon* TrayIcon() const { return m_icon; }
     void show();
@@ -27,7 +28,8 @@ public:
 private:
     void activated(QSystemTrayIcon::ActivationReason reason);
 
-    TMainForm& m_main;
+    QWidget& m_window;
+    const FloatingWindows& m_windows;
     QSystemTrayIcon* m_icon = nullptr;
     bool m_shown = false;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QString>
+#include <QObject>
 
-// The live options, as the options dialog shows them (which after OK or
-// Cancel is what the settings store holds).
-struct Options
+#include "gui/options/OptionValues.h"
+
+// The live options of the program. The options dialog edits a copy and hands
+// it back when confirmed; whoever follows an option listens to changed.
+class Options : public QObject
 {
+    Q_OBJECT
+
+public:
     enum EventSound
     {
         NoSound = 0,
@@ -13,17 +18,37 @@ struct Options
         SoundFile = 2
     };
 
-    bool autoConnect = true;             // "Po starcie programu połącz z urządzeniem"
-    bool loadEepromAfterConnect = true;  // "Ładuj dane EEPROM przy starcie programu"
-    bool searchAfterLoad = true;         // "Po wczytaniu danych przejdź do okna wyszukiwania plików"
-    bool loadDefaultFileAtStart = false; // "Wczytaj dane z poniższego pliku przy starcie programu"
-    QString defaultSettingsFile;
-    bool autoSave = true;  // "Natychmiast zapisuj zmienione dane w odbiorniku"
-    bool logEvents = true; // "Zapisuj zdarzenia do pliku"
-    QString eventsLogFile;
-    int maxEvents = 5000;           // the field's number; 5000 when it is not one
-    int eventSound = SystemSpeaker; // -1 when none is selected
-    QString soundFile;
-    QString printFontName;
-    QString printFontSize;
+    explicit Options(QObject* parent = nullptr) : QObject(parent) {}
+
+    const OptionValues& values() const { return m_values; }
+    // Emits changed when anything differs.
+    void setValues(const OptionValues& values)
+    {
+        if (values == m_values)
+            return;
+        m_values = values;
+        Q_EMIT changed();
+    }
+    // The main window's autosave toggle.
+    void setAutoSave(bool on)
+    {
+        OptionValues v = m_values;
+        v.autoSave = on;
+        setValues(v);
+    }
+
+    bool autoConnect() const { return m_values.autoConnect; }
+    bool loadEepromAfterConnect() const { return m_values.loadEepromAfterConnect; }
+    bool searchAfterLoad() const { return m_values.searchAfterLoad; }
+    bool loadDefaultFileAtStart() const { return m_values.loadDefaultFileAtStart; }
+    QString defaultSettingsFile() const { return m_values.defaultSettingsFile; }
+    bool autoSave() const { return m_values.autoSave; }
+    int eventSound() const { return m_values.eventSound; }
+    QString soundFile() const { return m_values.soundFile; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    OptionValues m_values;
 };

@@ -34,8 +34,9 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-TOptionsForm::TOptionsForm(SettingsFile& settings, QWidget* parent)
+TOptionsForm::TOptionsForm(SettingsFile& settings, Options& options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings),
+      m_options(options),
       m_filterEvents(QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela "
                                     "(*.xls)|*.xls|Wszystie pliki (*.*)|*.*")),
       m_filterQel(QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*")),
@@ -48,6 +49,12 @@ TOptionsForm::TOptionsForm(SettingsFile& settings, QWidget* parent)
     buildPrintGroup();
     buildAutomationGroup();
     buildLayout();
+    // A change made elsewhere (the main window's autosave toggle) shows the
+    // next time the dialog opens; while open, the dialog's copy is the user's.
+    connect(&m_options, &Options::changed, this, [this] {
+        if (!isVisible())
+            showValues(m_options.values());
+    });
 }
 
 void TOptionsForm::buildEventsGroup()
@@ -205,52 +212,23 @@ void TOptionsForm::done(int result)
     LoadOptions();
 }
 
-Options TOptionsForm::options() const
+OptionValues TOptionsForm::shownValues() const
 {
-    Options result;
-    result.autoConnect = AutoConnect();
-    result.loadEepromAfterConnect = LoadEpromSettings();
-    result.searchAfterLoad = AfterEpromLoadOpenBrowse();
-    result.loadDefaultFileAtStart = m_settingsFileNameCB->isChecked();
-    result.defaultSettingsFile = DefaultSettingsFile();
-    result.autoSave = AutoSave();
-    result.logEvents = m_checkBoxZapisywanieZdarzen->isChecked();
-    result.eventsLogFile = m_fileEventsLogEdit->text();
+    OptionValues v;
+    v.autoConnect = m_autoConnectCB->isChecked();
+    v.loadEepromAfterConnect = m_loadEpromSettingsCB->isChecked();
+    v.searchAfterLoad = m_afterEpromLoadOpenBrowseCB->isChecked();
+    v.loadDefaultFileAtStart = m_settingsFileNameCB->isChecked();
+    v.defaultSettingsFile = m_settingsFileNameEdit->text();
+    v.autoSave = m_cbAutoSave->isChecked();
+    v.logEvents = m_checkBoxZapisywanieZdarzen->isChecked();
+    v.eventsLogFile = m_fileEventsLogEdit->text();
     bool ok = false;
     const int maxEvents = m_editIloscZdarzen->text().toInt(&ok);
-    result.maxEvents = ok ? maxEvents : 5000;
-    result.eventSound = EventSound();
-    result.soundFile = SoundFile();
-    result.printFontName = m_printFontEdit->text();
-    result.printFontSize = m_printFontSizeEdit->text();
-    return result;
-}
-
-bool TOptionsForm::AutoConnect() const
-{
-    return m_autoConnectCB->isChecked();
-}
-bool TOptionsForm::LoadEpromSettings() const
-{
-    return m_loadEpromSettingsCB->isChecked();
-}
-bool TOptionsForm::AfterEpromLoadOpenBrowse() const
-{
-    return m_afterEpromLoadOpenBrowseCB->isChecked();
-}
-bool TOptionsForm::AutoSave() const
-{
-    return m_cbAutoSave->isChecked();
-}
-int TOptionsForm::EventSound() const
-{
-    return m_radioGroupLogSound->itemIndex();
-}
-QString TOptionsForm::SoundFile() const
-{
-    return m_soundFileEdit->text();
-}
-QString TOptionsForm::DefaultSettingsFile() const
-{
-    return m_settingsFileNameEdit->text();
+    v.maxEvents = ok ? maxEvents : 5000;
+    v.eventSound = m_radioGroupLogSound->itemIndex();
+    v.soundFile = m_soundFileEdit->text();
+    v.printFontName = m_printFontEdit->text();
+    v.printFontSize = m_printFontSizeEdit->text();
+    return v;
 }

@@ -13,39 +13,30 @@ class QPushButton;
 class RadioGroup;
 class SettingsFile;
 
-// The options dialog. It edits the automation, events, sound and print keys
-// of the settings store and is the live source of those options for the rest
-// of the program (read them through options() or the getters, never through
-// its widgets). Created once at start-up; FormCreate then applies the stored
-// window placement and virtual remote, and may load the default file.
+// The options dialog. It edits a copy of the program's Options (the
+// automation, events, sound and print keys of the settings store) and hands
+// it back on OK; the rest of the program reads the Options object, never
+// these widgets. Created once at start-up; FormCreate then applies the
+// stored window placement and virtual remote, and may load the default file.
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOptionsForm(SettingsFile& settings, QWidget* parent = nullptr);
+    TOptionsForm(SettingsFile& settings, Options& options, QWidget* parent = nullptr);
 
     // Start-up work, right after the main window's creation.
     void FormCreate(OptionsHost& host);
 
-    // Store -> controls. Changing a check box here has the same effects as
-    // the user clicking it.
+    // Store -> Options -> controls. Changing a check box here has the same
+    // effects as the user clicking it.
     void LoadOptions();
-    // Controls -> store -> file. False (after telling the user) when the
-    // file could not be written; the store in memory holds the values anyway.
+    // Controls -> store -> Options, then the file. False (after telling the
+    // user) when the file could not be written; the store in memory and the
+    // Options hold the values anyway.
     bool StoreOptions();
 
-    Options options() const;
-    bool AutoConnect() const;
-    bool LoadEpromSettings() const;
-    bool AfterEpromLoadOpenBrowse() const;
-    bool AutoSave() const;
-    // The main window's autosave toggle: the box follows it and the store
-    // gets the value (in memory; the file is written later).
-    void SetAutoSave(bool on);
-    int EventSound() const;
-    QString SoundFile() const;
-    QString DefaultSettingsFile() const;
+    Options& options() const { return m_options; }
 
     // Closing by any means (OK, Cancel, Esc, the close box) shows the stored
     // values again.
@@ -71,8 +62,11 @@ private:
     void LoadEpromSettingsCBClick();
     void CheckBoxZapisywanieZdarzenClick();
     void warn(const QString& text);
+    void showValues(const OptionValues& values);
+    OptionValues shownValues() const;
 
     SettingsFile& m_settings;
+    Options& m_options;
     // File-dialog filters (language texts).
     QString m_filterEvents;
     QString m_filterQel;

@@ -19,15 +19,10 @@
 
 namespace {
 
-const QString kAutomation = QStringLiteral("Automatyzacja");
-const QString kEvents = QStringLiteral("Zdarzenia");
-const QString kSounds = QStringLiteral("Dzwieki");
-const QString kPrinting = QStringLiteral("Drukowanie");
 const QString kInterface = QStringLiteral("Interfejs");
 const QString kRemote = QStringLiteral("Pilot");
 const QString kCaption = QStringLiteral("Corvald");
 
-constexpr int kDefaultMaxEvents = 5000;
 constexpr int kTestToneHz = 1200;
 constexpr int kTestToneMs = 400;
 constexpr int kDefaultFontSize = 8;
@@ -69,62 +64,45 @@ void TOptionsForm::FormCreate(OptionsHost& host)
         readMask(m_settings, QStringLiteral("Przycisk3")), readMask(m_settings, QStringLiteral("Przycisk4"))};
     host.applyVirtualRemote(name, masks);
 
-    if (m_settingsFileNameCB->isChecked())
+    if (m_options.loadDefaultFileAtStart())
         host.LoadDefaultSettingsFile();
 }
 
 void TOptionsForm::LoadOptions()
 {
-    m_fileEventsLogEdit->setText(
-        m_settings.readString(kEvents, QStringLiteral("PlikZdarzen"),
-                              SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt")));
-    m_soundFileEdit->setText(m_settings.readString(kSounds, QStringLiteral("PlikDzwiekowy")));
-    m_radioGroupLogSound->setItemIndex(m_settings.readInteger(kSounds, QStringLiteral("RodzajDzwieku"), 1));
-    m_printFontEdit->setText(m_settings.readString(kPrinting, QStringLiteral("CzcionkaNazwa")));
-    m_printFontSizeEdit->setText(m_settings.readString(kPrinting, QStringLiteral("CzcionkaRozmiar")));
+    // The handlers may correct what the store holds (a default-file option
+    // without a file): the Options get what the controls show afterwards.
+    showValues(OptionValues::read(m_settings));
+    m_options.setValues(shownValues());
+}
 
-    m_autoConnectCB->setChecked(m_settings.ReadYesNo(kAutomation, QStringLiteral("Autopolaczenie"), true));
-    m_loadEpromSettingsCB->setChecked(
-        m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"), true));
-    m_afterEpromLoadOpenBrowseCB->setChecked(
-        m_settings.ReadYesNo(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"), true));
-    m_cbAutoSave->setChecked(
-        m_settings.ReadYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), true));
+void TOptionsForm::showValues(const OptionValues& v)
+{
+    // In this order: each check box's handler runs when its state changes.
+    m_fileEventsLogEdit->setText(v.eventsLogFile);
+    m_soundFileEdit->setText(v.soundFile);
+    m_radioGroupLogSound->setItemIndex(v.eventSound);
+    m_printFontEdit->setText(v.printFontName);
+    m_printFontSizeEdit->setText(v.printFontSize);
 
-    const QString defaultFile = m_settings.readString(kAutomation, QStringLiteral("NastawyDomyslne"));
-    if (!defaultFile.isEmpty())
-        m_settingsFileNameEdit->setText(defaultFile);
-    m_settingsFileNameCB->setChecked(
-        m_settings.ReadYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"), false));
+    m_autoConnectCB->setChecked(v.autoConnect);
+    m_loadEpromSettingsCB->setChecked(v.loadEepromAfterConnect);
+    m_afterEpromLoadOpenBrowseCB->setChecked(v.searchAfterLoad);
+    m_cbAutoSave->setChecked(v.autoSave);
 
-    m_checkBoxZapisywanieZdarzen->setChecked(
-        m_settings.ReadYesNo(kEvents, QStringLiteral("Rejestracja"), true));
-    m_editIloscZdarzen->setText(
-        QString::number(m_settings.readInteger(kEvents, QStringLiteral("IloscZdarzen"), kDefaultMaxEvents)));
+    if (!v.defaultSettingsFile.isEmpty())
+        m_settingsFileNameEdit->setText(v.defaultSettingsFile);
+    m_settingsFileNameCB->setChecked(v.loadDefaultFileAtStart);
+
+    m_checkBoxZapisywanieZdarzen->setChecked(v.logEvents);
+    m_editIloscZdarzen->setText(QString::number(v.maxEvents));
 }
 
 bool TOptionsForm::StoreOptions()
 {
-    m_settings.writeString(kEvents, QStringLiteral("PlikZdarzen"), m_fileEventsLogEdit->text());
-    m_settings.writeString(kSounds, QStringLiteral("PlikDzwiekowy"), m_soundFileEdit->text());
-    m_settings.writeInteger(kSounds, QStringLiteral("RodzajDzwieku"), m_radioGroupLogSound->itemIndex());
-    m_settings.writeString(kPrinting, QStringLiteral("CzcionkaNazwa"), m_printFontEdit->text());
-    m_settings.writeString(kPrinting, QStringLiteral("CzcionkaRozmiar"), m_printFontSizeEdit->text());
-
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("Autopolaczenie"), m_autoConnectCB->isChecked());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyEprom"),
-                          m_loadEpromSettingsCB->isChecked());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"),
-                          m_afterEpromLoadOpenBrowseCB->isChecked());
-    m_settings.writeString(kAutomation, QStringLiteral("NastawyDomyslne"), m_settingsFileNameEdit->text());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("LadujNastawyDomyslne"),
-                          m_settingsFileNameCB->isChecked());
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), m_cbAutoSave->isChecked());
-
-    m_settings.WriteYesNo(kEvents, QStringLiteral("Rejestracja"), m_checkBoxZapisywanieZdarzen->isChecked());
-    bool ok = false;
-    const int maxEvents = m_editIloscZdarzen->text().toInt(&ok);
-    m_settings.writeInteger(kEvents, QStringLiteral("IloscZdarzen"), ok ? maxEvents : kDefaultMaxEvents);
+    const OptionValues values = shownValues();
+    values.write(m_settings);
+    m_options.setValues(values);
 
     QString error;
     if (m_settings.SaveSettingsFile(&error))
@@ -132,12 +110,6 @@ bool TOptionsForm::StoreOptions()
     Dialogs::current().messageBox(this, QStringLiteral("Nie można zapisać ustawień programu.\n") + error,
                                   QStringLiteral("Corvald USB"), Mb::Ok | Mb::IconStop);
     return false;
-}
-
-void TOptionsForm::SetAutoSave(bool on)
-{
-    m_cbAutoSave->setChecked(on);
-    m_settings.WriteYesNo(kAutomation, QStringLiteral("ZapiszZmianyNatychmiast"), on);
 }
 
 void TOptionsForm::ButtonOkClick()

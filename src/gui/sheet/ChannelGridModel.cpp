@@ -1,6 +1,6 @@
 #include "gui/sheet/ChannelGridModel.h"
 
-#include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace {
 
@@ -17,9 +17,10 @@ QString modeText(const ChannelRecord& c)
 
 } // namespace
 
-ChannelGridModel::ChannelGridModel(const SettingsSheet& sheet, QObject* parent)
-    : SheetGridModel(sheet, SettingsSheet::ChannelCount, defaultHeaders(), parent)
+ChannelGridModel::ChannelGridModel(const SheetDocument& document, QObject* parent)
+    : SheetGridModel(document, SettingsSheet::ChannelCount, defaultHeaders(), parent)
 {
+    connect(&document, &SheetDocument::channelsChanged, this, &ChannelGridModel::rowsChanged);
 }
 
 QVariant ChannelGridModel::data(const QModelIndex& index, int role) const
@@ -30,7 +31,7 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const ChannelRecord& c = m_sheet.Channels[std::size_t(index.row())];
+    const ChannelRecord& c = m_document.sheet().Channels[std::size_t(index.row())];
     switch (index.column()) {
     case 0:
         return index.row() + 1;

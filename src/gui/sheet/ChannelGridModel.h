@@ -10,7 +10,7 @@ class ChannelGridModel : public SheetGridModel
 public:
     static constexpr int ColumnCount = 4;
 
-    explicit ChannelGridModel(const SettingsSheet& sheet, QObject* parent = nullptr);
+    explicit ChannelGridModel(const SheetDocument& document, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -1,7 +1,7 @@
 #include "gui/sheet/RemoteGridModel.h"
 
 #include "core/sheet/SerialWord.h"
-#include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace {
 
@@ -20,16 +20,17 @@ QString channelList(std::uint16_t mask)
 
 } // namespace
 
-RemoteGridModel::RemoteGridModel(const SettingsSheet& sheet, QObject* parent)
-    : SheetGridModel(sheet, SettingsSheet::RemoteCount, defaultHeaders(), parent)
+RemoteGridModel::RemoteGridModel(const SheetDocument& document, QObject* parent)
+    : SheetGridModel(document, SettingsSheet::RemoteCount, defaultHeaders(), parent)
 {
+    connect(&document, &SheetDocument::remotesChanged, this, &RemoteGridModel::rowsChanged);
 }
 
 QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
 {
     if (!inRange(index))
         return {};
-    const RemoteRecord& r = m_sheet.Remotes[std::size_t(index.row())];
+    const RemoteRecord& r = m_document.sheet().Remotes[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == 0)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)

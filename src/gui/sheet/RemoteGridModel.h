@@ -11,7 +11,7 @@ class RemoteGridModel : public SheetGridModel
 public:
     static constexpr int ColumnCount = 8;
 
-    explicit RemoteGridModel(const SettingsSheet& sheet, QObject* parent = nullptr);
+    explicit RemoteGridModel(const SheetDocument& document, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

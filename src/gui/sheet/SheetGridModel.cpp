@@ -1,8 +1,10 @@
 #include "gui/sheet/SheetGridModel.h"
 
-SheetGridModel::SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers,
+#include "core/sheet/SheetDocument.h"
+
+SheetGridModel::SheetGridModel(const SheetDocument& document, int rows, const QStringList& headers,
                                QObject* parent)
-    : QAbstractTableModel(parent), m_sheet(sheet), m_rows(rows), m_headers(headers)
+    : QAbstractTableModel(parent), m_document(document), m_rows(rows), m_headers(headers)
 {
 }
 
@@ -32,9 +34,13 @@ void SheetGridModel::setHeaders(const QStringList& headers)
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_headers.size()) - 1);
 }
 
-void SheetGridModel::refresh()
+void SheetGridModel::rowsChanged(int first, int last)
 {
-    Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_headers.size()) - 1));
+    first = qMax(first, 0);
+    last = qMin(last, m_rows - 1);
+    if (first > last || m_headers.isEmpty())
+        return;
+    Q_EMIT dataChanged(index(first, 0), index(last, int(m_headers.size()) - 1));
 }
 
 bool SheetGridModel::inRange(const QModelIndex& index) const

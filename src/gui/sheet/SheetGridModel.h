@@ -3,17 +3,18 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-class SettingsSheet;
+class SheetDocument;
 
 // What the sheet's grids share: a fixed number of rows and columns read
-// straight from the sheet, and column titles a language file may replace.
-// The grids keep no data of their own; subclasses give the cells.
+// straight from the sheet document, and column titles a language file may
+// replace. The grids keep no data of their own and follow the document's
+// change signals; subclasses give the cells.
 class SheetGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    SheetGridModel(const SettingsSheet& sheet, int rows, const QStringList& headers,
+    SheetGridModel(const SheetDocument& document, int rows, const QStringList& headers,
                    QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -23,12 +24,11 @@ public:
     // Column titles; a list of another length is ignored.
     void setHeaders(const QStringList& headers);
 
-    // The sheet changed as a whole: every cell is read again.
-    void refresh();
-
 protected:
     bool inRange(const QModelIndex& index) const;
-    const SettingsSheet& m_sheet;
+    // Rows first..last are read again (clamped to the grid).
+    void rowsChanged(int first, int last);
+    const SheetDocument& m_document;
 
 private:
     int m_rows;

@@ -59,19 +59,19 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QK
 
 } // namespace
 
-SheetPage::SheetPage(const SettingsSheet& sheet, QWidget* parent) : QWidget(parent)
+SheetPage::SheetPage(const SheetDocument& document, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheetMemory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    buildRemotes(sheet);
-    buildChannels(sheet);
+    buildRemotes(document);
+    buildChannels(document);
     layout->addWidget(LabelRemotes, 1);
     layout->addWidget(LabelChannels, 0);
     buildRemoteMenu();
 }
 
-void SheetPage::buildRemotes(const SettingsSheet& sheet)
+void SheetPage::buildRemotes(const SheetDocument& document)
 {
     LabelRemotes = Hints::named<QGroupBox>(this, "LabelRemotes", QStringLiteral("Piloty"));
     auto* box = new QVBoxLayout(LabelRemotes);
@@ -84,14 +84,14 @@ void SheetPage::buildRemotes(const SettingsSheet& sheet)
                                           QStringLiteral("Edycja pilota w arkuszu"), "edit");
     ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel",
                                          QStringLiteral("Usuwa pilota z arkusza"), "delete");
-    remoteModel = new RemoteGridModel(sheet, this);
+    remoteModel = new RemoteGridModel(document, this);
     StringGridRemote =
         makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
     box->addWidget(ToolBarRemotes);
     box->addWidget(StringGridRemote, 1);
 }
 
-void SheetPage::buildChannels(const SettingsSheet& sheet)
+void SheetPage::buildChannels(const SheetDocument& document)
 {
     LabelChannels = Hints::named<QGroupBox>(this, "LabelChannels", QStringLiteral("Kanały"));
     LabelChannels->setFixedHeight(ChannelBoxHeight);
@@ -101,7 +101,7 @@ void SheetPage::buildChannels(const SettingsSheet& sheet)
     ToolBarChannels->setIconSize(QSize(16, 16));
     ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
                                            QStringLiteral("Edycja zaznaczonego kanału"), "edit");
-    channelModel = new ChannelGridModel(sheet, this);
+    channelModel = new ChannelGridModel(document, this);
     StringGridChannels =
         makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
     box->addWidget(ToolBarChannels);
@@ -125,23 +125,17 @@ void SheetPage::buildRemoteMenu()
     addItem(m, "MenuSwapMArked", QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_I));
     addItem(m, "MenuSwapItems", QStringLiteral("Zamień miejscami"));
     m->addSeparator();
-    addItem(m, "MenuCut", QStringLiteral("Wytnij"));
-    addItem(m, "MenuCopy", QStringLiteral("Kopiuj"));
-    addItem(m, "MenuPaste", QStringLiteral("Wklej"));
+    MenuCut = addItem(m, "MenuCut", QStringLiteral("Wytnij"));
+    MenuCopy = addItem(m, "MenuCopy", QStringLiteral("Kopiuj"));
+    MenuPaste = addItem(m, "MenuPaste", QStringLiteral("Wklej"));
     m->addSeparator();
     addItem(m, "MenuRemoteAdd", QStringLiteral("Wpisywanie pilota"));
     addItem(m, "MenuRemoteEdit", QStringLiteral("Edycja pilota"));
     addItem(m, "MenuRemoteDel", QStringLiteral("Usuń pilota"));
     m->addSeparator();
-    addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
-    addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));
+    MenuRemoteLoadEprom = addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
+    MenuRemoteSaveEprom = addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));
     connect(StringGridRemote, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuRemote->popup(StringGridRemote->viewport()->mapToGlobal(at));
     });
-}
-
-void SheetPage::repaintGrids()
-{
-    remoteModel->refresh();
-    channelModel->refresh();
 }

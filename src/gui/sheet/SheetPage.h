@@ -3,13 +3,14 @@
 #include <QWidget>
 
 class ChannelGridModel;
+class QAction;
 class QGroupBox;
 class QMenu;
 class QTableView;
 class QToolBar;
 class QToolButton;
 class RemoteGridModel;
-class SettingsSheet;
+class SheetDocument;
 
 // The tab "Arkusz nastaw QEL ORV": the remote grid with its tool bar and
 // context menu above the channel grid with its own. The grids show the sheet
@@ -20,10 +21,7 @@ class SheetPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit SheetPage(const SettingsSheet& sheet, QWidget* parent = nullptr);
-
-    // Both grids read the sheet again.
-    void repaintGrids();
+    explicit SheetPage(const SheetDocument& document, QWidget* parent = nullptr);
 
     QGroupBox* LabelRemotes = nullptr;
     QToolBar* ToolBarRemotes = nullptr;
@@ -33,6 +31,11 @@ public:
     QTableView* StringGridRemote = nullptr;
     RemoteGridModel* remoteModel = nullptr;
     QMenu* PopupMenuRemote = nullptr;
+    QAction* MenuCut = nullptr;
+    QAction* MenuCopy = nullptr;
+    QAction* MenuPaste = nullptr;
+    QAction* MenuRemoteLoadEprom = nullptr;
+    QAction* MenuRemoteSaveEprom = nullptr;
 
     QGroupBox* LabelChannels = nullptr;
     QToolBar* ToolBarChannels = nullptr;
@@ -42,7 +45,7 @@ public:
     QMenu* PopupMenuChannel = nullptr;
 
 private:
-    void buildRemotes(const SettingsSheet& sheet);
-    void buildChannels(const SettingsSheet& sheet);
+    void buildRemotes(const SheetDocument& document);
+    void buildChannels(const SheetDocument& document);
     void buildRemoteMenu();
 };

@@ -1,0 +1,135 @@
+#include "core/sheet/SheetDocument.h"
+
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
+
+SheetDocument::SheetDocument(QObject* parent) : QObject(parent) {}
+
+void SheetDocument::announceWhole(const QString& identifierBefore)
+{
+    Q_EMIT remotesChanged(0, SettingsSheet::RemoteCount - 1);
+    Q_EMIT channelsChanged(0, SettingsSheet::ChannelCount - 1);
+    const QString now = identifier();
+    if (now != identifierBefore)
+        Q_EMIT identifierChanged(now);
+}
+
+void SheetDocument::clear(bool remotes, bool channels)
+{
+    const QString before = identifier();
+    m_sheet.ClearSheet(remotes, channels);
+    if (remotes)
+        Q_EMIT remotesChanged(0, SettingsSheet::RemoteCount - 1);
+    if (channels)
+        Q_EMIT channelsChanged(0, SettingsSheet::ChannelCount - 1);
+    if (!before.isEmpty())
+        Q_EMIT identifierChanged(QString());
+}
+
+void SheetDocument::setRemote(int slot, const RemoteRecord& record)
+{
+    if (slot < 0 || slot >= SettingsSheet::RemoteCount)
+        return;
+    m_sheet.Remotes[std::size_t(slot)] = record;
+    Q_EMIT remotesChanged(slot, slot);
+}
+
+void SheetDocument::clearSlot(int slot)
+{
+    if (slot < 0 || slot >= SettingsSheet::RemoteCount)
+        return;
+    m_sheet.ClearSlot(slot);
+    Q_EMIT remotesChanged(slot, slot);
+}
+
+void SheetDocument::setChannel(int channel, const ChannelRecord& record)
+{
+    if (channel < 0 || channel >= SettingsSheet::ChannelCount)
+        return;
+    m_sheet.Channels[std::size_t(channel)] = record;
+    Q_EMIT channelsChanged(channel, channel);
+}
+
+void SheetDocument::setIdentifier(const QString& text)
+{
+    const QString before = identifier();
+    m_sheet.Identifier.assign(text);
+    const QString now = identifier();
+    if (now != before)
+        Q_EMIT identifierChanged(now);
+}
+
+void SheetDocument::setFileName(const QString& path)
+{
+    if (path == m_sheet.CurrentFileName)
+        return;
+    m_sheet.CurrentFileName = path;
+    Q_EMIT fileNameChanged(path);
+}
+
+void SheetDocument::setSavedToDisk(bool saved)
+{
+    setChangeState(saved, m_sheet.SavedToReceiver);
+}
+
+void SheetDocument::setSavedToReceiver(bool saved)
+{
+    setChangeState(m_sheet.SavedToDisk, saved);
+}
+
+void SheetDocument::setChangeState(bool savedToDisk, bool savedToReceiver)
+{
+    if (savedToDisk == m_sheet.SavedToDisk && savedToReceiver == m_sheet.SavedToReceiver)
+        return;
+    m_sheet.SavedToDisk = savedToDisk;
+    m_sheet.SavedToReceiver = savedToReceiver;
+    Q_EMIT changeStateChanged(savedToDisk, savedToReceiver);
+}
+
+bool SheetDocument::readFile(const QString& path, bool* newerVersion)
+{
+    const QString before = identifier();
+    QelFileReader reader;
+    // The reader never touches the flags or the file name; it may still
+    // have filled part of the sheet when it fails, and that part is shown.
+    m_error = reader.read(path, m_sheet);
+    announceWhole(before);
+    if (newerVersion)
+        *newerVersion = m_error.isEmpty() && reader.newerVersion();
+    return m_error.isEmpty();
+}
+
+bool SheetDocument::writeFile(const QString& path)
+{
+    m_error = QelFileWriter::write(path, m_sheet);
+    return m_error.isEmpty();
+}
+
+void SheetDocument::changeWhole(const std::function<void(SettingsSheet&)>& change)
+{
+    const QString before = identifier();
+    const QString fileBefore = m_sheet.CurrentFileName;
+    const bool disk = m_sheet.SavedToDisk;
+    const bool receiver = m_sheet.SavedToReceiver;
+    change(m_sheet);
+    // The flags and the file name have operations of their own.
+    m_sheet.CurrentFileName = fileBefore;
+    m_sheet.SavedToDisk = disk;
+    m_sheet.SavedToReceiver = receiver;
+    announceWhole(before);
+}
+
+void SheetDocument::restore(const SheetSnapshot& snapshot)
+{
+    const QString before = identifier();
+    const QString fileBefore = m_sheet.CurrentFileName;
+    m_sheet.restore(snapshot);
+    announceWhole(before);
+    if (m_sheet.CurrentFileName != fileBefore)
+        Q_EMIT fileNameChanged(m_sheet.CurrentFileName);
+}
+
+void SheetDocument::recordStep(int kind, const QString& description)
+{
+    Q_EMIT stepRecorded(kind, description);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "core/sheet/SettingsSheet.h"
+
+// The program's one settings sheet with its change state and file name. Every
+// change goes through an operation here, and each operation says exactly what
+// it changed, so the grids, the status bar and the title follow by
+// themselves and the history can record through stepRecorded.
+class SheetDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SheetDocument(QObject* parent = nullptr);
+
+    const SettingsSheet& sheet() const { return m_sheet; }
+    const RemoteRecord& remote(int slot) const { return m_sheet.Remotes[std::size_t(slot)]; }
+    const ChannelRecord& channel(int channel) const { return m_sheet.Channels[std::size_t(channel)]; }
+    QString identifier() const { return m_sheet.Identifier.toString(); }
+    const QString& fileName() const { return m_sheet.CurrentFileName; }
+    bool savedToDisk() const { return m_sheet.SavedToDisk; }
+    bool savedToReceiver() const { return m_sheet.SavedToReceiver; }
+
+    // Clears every slot (remotes), every channel (channels) and always the
+    // identifier. The flags and the file name stay; the receiver image's
+    // half is the caller's.
+    void clear(bool remotes, bool channels);
+    // Out-of-range slots and channels are ignored.
+    void setRemote(int slot, const RemoteRecord& record);
+    void clearSlot(int slot);
+    void setChannel(int channel, const ChannelRecord& record);
+    // Kept as the sheet stores it (at most 255 characters).
+    void setIdentifier(const QString& text);
+    void setFileName(const QString& path);
+    void setSavedToDisk(bool saved);
+    void setSavedToReceiver(bool saved);
+    void setChangeState(bool savedToDisk, bool savedToReceiver);
+
+    // Reads a settings file into the sheet. What the reader filled before an
+    // error stays in the sheet (and is shown); false then, with the reader's
+    // text in errorString(). Flags and file name are the caller's.
+    bool readFile(const QString& path, bool* newerVersion = nullptr);
+    // Writes the sheet; false with errorString() when it could not.
+    bool writeFile(const QString& path);
+    QString errorString() const { return m_error; }
+
+    // Changes the numbers of the whole sheet at once (a load from the
+    // receiver's image, compaction): every row and channel is announced.
+    void changeWhole(const std::function<void(SettingsSheet&)>& change);
+    // Restores a snapshot's part of the sheet (undo, redo).
+    void restore(const SheetSnapshot& snapshot);
+
+    // A finished step the history keeps, with a snapshot taken by the
+    // history itself: kind and description as the history names them.
+    void recordStep(int kind, const QString& description);
+
+Q_SIGNALS:
+    void remotesChanged(int first, int last);
+    void channelsChanged(int first, int last);
+    void identifierChanged(const QString& identifier);
+    void changeStateChanged(bool savedToDisk, bool savedToReceiver);
+    void fileNameChanged(const QString& path);
+    void stepRecorded(int kind, const QString& description);
+
+private:
+    void announceWhole(const QString& identifierBefore);
+
+    SettingsSheet m_sheet;
+    QString m_error;
+};
