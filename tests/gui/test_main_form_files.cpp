@@ -81,6 +81,7 @@ private Q_SLOTS:
     void defaultFileIsLoadedAtStartUp();
     void missingDefaultFileIsReportedAtStartUp();
     void commandLineLoadsAnAbsolutePathOnly();
+    void unreadableCommandLineFileIsReportedOverTheShownWindow();
 };
 
 void TestMainFormFiles::fileNameRules()
@@ -319,6 +320,24 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
         QCOMPARE(StartupArguments::parse({"corvald", "--port", sample}).settingsFile, QString());
         QCOMPARE(StartupArguments::parse({"corvald", sample, "--port", "/dev/x"}).settingsFile, QString());
     }
+}
+
+void TestMainFormFiles::unreadableCommandLineFileIsReportedOverTheShownWindow()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.qel");
+    MainFormHarness h;
+    TMainForm* m = h.create({missing});
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Błąd otwierania pliku"));
+    m->show();
+    // Not while the window is being shown, but once it is on the screen.
+    QVERIFY(h.dialogs.messages().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QTRY_COMPARE(h.dialogs.messages().size(), 1);
+    QVERIFY(m->isVisible());
+    QCOMPARE(h.dialogs.messages()[0].caption, Caption);
+    QVERIFY(m->document().fileName().isEmpty());
+    QCOMPARE(m->windowTitle(), Caption);
 }
 
 QTEST_MAIN(TestMainFormFiles)
