@@ -13,7 +13,8 @@ QToolButton* button(QToolBar* bar, const char* name, const QString& hint, const 
     b->setIcon(AppIcon::picture(icon));
     b->setFixedSize(27, 26);
     Hints::set(b, hint);
-    b->setEnabled(false); // the clipboard and the history enable them
+    b->setAccessibleName(hint); // it shows only a picture
+    b->setEnabled(false);       // the clipboard and the history enable them
     bar->addWidget(b);
     return b;
 }

@@ -11,15 +11,12 @@
 // label of its own, so a language file can retitle it like any caption.
 namespace PanelKit {
 
-constexpr int BlockWidth = 210;
-
 // Makes an existing frame a titled block.
 inline void initBlock(QFrame* frame, const char* name, const char* titleName, const QString& title)
 {
     frame->setObjectName(QLatin1String(name));
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Raised);
-    frame->setFixedWidth(BlockWidth);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(4, 3, 4, 4);
     layout->setSpacing(3);
@@ -29,6 +26,7 @@ inline void initBlock(QFrame* frame, const char* name, const char* titleName, co
     bold.setBold(true);
     label->setFont(bold);
     layout->addWidget(label);
+    frame->setAccessibleName(title);
 }
 
 inline QGroupBox* group(QWidget* parent, const char* name, const char* titleName, const QString& title)
@@ -38,6 +36,7 @@ inline QGroupBox* group(QWidget* parent, const char* name, const char* titleName
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(3);
     layout->addWidget(Hints::named<QLabel>(box, titleName, title));
+    box->setAccessibleName(title);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "gui/app/AppIcon.h"
 #include "gui/app/PanelKit.h"
 
 VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
@@ -22,6 +23,11 @@ VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
         ButtonRemote[std::size_t(i)] = b;
     }
     ButtonRemoteShow = Toggle::make(row, "ButtonRemoteShow", QString(), 6);
+    ButtonRemoteShow->setIcon(AppIcon::picture("remote"));
+    // It has no caption: its hint names it.
+    const QString showHint = QStringLiteral("Pokazuje wirtualnego pilota w osobnym oknie");
+    Hints::set(ButtonRemoteShow, showHint);
+    ButtonRemoteShow->setAccessibleName(showHint);
     ButtonRemoteShow->setEnabled(false);
     rowLayout->addWidget(ButtonRemoteShow);
     PanelKit::add(this, row);
