@@ -71,9 +71,11 @@ void MainStatusBar::refit(int panel)
     int widest = 0;
     for (const QString& text : m_fixedTexts[std::size_t(panel)])
         widest = qMax(widest, label->fontMetrics().horizontalAdvance(text));
-    // The frame and the label's own margin on both sides, and a little air.
-    const int chrome =
-        2 * label->frameWidth() + 2 * label->margin() + label->fontMetrics().averageCharWidth();
+    // The frame and the label's own margin on both sides, the indent a framed
+    // label keeps (half an "x"), and a little air.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int chrome = 2 * label->frameWidth() + 2 * label->margin() + metrics.horizontalAdvance(u'x') +
+                       metrics.averageCharWidth();
     label->setFixedWidth(qMax(DesignedWidths[panel], widest + chrome));
 }
 

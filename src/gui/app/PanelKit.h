@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "gui/app/Hints.h"
@@ -38,6 +40,22 @@ inline QGroupBox* group(QWidget* parent, const char* name, const char* titleName
     layout->addWidget(Hints::named<QLabel>(box, titleName, title));
     box->setAccessibleName(title);
     return box;
+}
+
+// A small button in a row of several: as narrow as its caption and picture
+// allow, not the style's wide default.
+inline void narrow(QPushButton* button)
+{
+    const QStyle* style = button->style();
+    const int chrome = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                            style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    QString caption = button->text();
+    caption.remove(u'&');
+    int width = button->fontMetrics().horizontalAdvance(caption);
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + (caption.isEmpty() ? 0 : 4);
+    button->setMinimumWidth(width + chrome);
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
 
 inline void add(QWidget* container, QWidget* control)

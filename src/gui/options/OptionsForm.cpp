@@ -207,6 +207,12 @@ void TOptionsForm::buildLayout()
     layout->addLayout(middle);
     layout->addWidget(m_label6);
     layout->addLayout(buttons);
+    // Paths are shown from their start (setText leaves them scrolled to the end).
+    for (QLineEdit* path : {m_fileEventsLogEdit, m_soundFileEdit, m_settingsFileNameEdit})
+        connect(path, &QLineEdit::textChanged, path, [path] {
+            if (!path->hasFocus())
+                path->setCursorPosition(0);
+        });
     // The designed size is where the dialog starts; the layout's minimum
     // (from its contents) is its only limit.
     resize(QSize(506, 368).expandedTo(sizeHint()));

@@ -19,6 +19,7 @@ VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
         b->setProperty("Tag", i + 1);
         Hints::set(b, QStringLiteral("Uaktywnia przycisk %1 wirtualnego pilota").arg(i + 1));
         b->setEnabled(false);
+        PanelKit::narrow(b);
         rowLayout->addWidget(b);
         ButtonRemote[std::size_t(i)] = b;
     }
@@ -29,6 +30,7 @@ VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
     Hints::set(ButtonRemoteShow, showHint);
     ButtonRemoteShow->setAccessibleName(showHint);
     ButtonRemoteShow->setEnabled(false);
+    PanelKit::narrow(ButtonRemoteShow);
     rowLayout->addWidget(ButtonRemoteShow);
     PanelKit::add(this, row);
 
