@@ -325,6 +325,7 @@ private Q_SLOTS:
     void theCheckFindsCutCaptions();
     void qtSpeaksPolish();
     void identifierShowsTheStartOfItsText();
+    void gridsShowTheirRowsAndGiveSpareWidthToTheDescription();
 };
 
 void TestTextFit::initTestCase()
@@ -423,6 +424,29 @@ void TestTextFit::identifierShowsTheStartOfItsText()
     edit->setText(QStringLiteral("Wspólnota Mieszkaniowa „Zielone Wzgórze” – brama główna, wjazd od ulicy "
                                  "Źródlanej, numer 12"));
     QCOMPARE(edit->cursorPosition(), 0);
+}
+
+void TestTextFit::gridsShowTheirRowsAndGiveSpareWidthToTheDescription()
+{
+    MainFormHarness h;
+    h.start();
+    auto* remotes = h.find<QTableView>("StringGridRemote");
+    auto* channels = h.find<QTableView>("StringGridChannels");
+    // All four channels in view, without scrolling.
+    QVERIFY(channels->rowViewportPosition(3) + channels->rowHeight(3) <= channels->viewport()->height());
+    // The widest serial number fits its column.
+    QVERIFY(remotes->columnWidth(1) >=
+            remotes->fontMetrics().horizontalAdvance(QStringLiteral("(M) 268435455")));
+
+    const int description = remotes->columnWidth(2);
+    h.main->resize(1560, 940);
+    QCoreApplication::processEvents();
+    QVERIFY(remotes->columnWidth(2) > description);
+    int total = 0;
+    for (int c = 0; c < remotes->model()->columnCount(); ++c)
+        total += remotes->columnWidth(c);
+    QCOMPARE(total, remotes->viewport()->width());
+    QCOMPARE(channels->horizontalHeader()->length(), channels->viewport()->width());
 }
 
 // Shows each view on the real display and saves it, with the window
