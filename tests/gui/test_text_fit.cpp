@@ -463,15 +463,24 @@ static int saveScreenshots(const QString& folder, const QStringList& arguments)
         QTest::qWait(400); // the window manager frames and places it
         const QRect frame = window->frameGeometry();
         QScreen* screen = window->screen();
-        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        QPixmap shot;
+        for (int attempt = 0; attempt < 5 && shot.isNull(); ++attempt) {
+            shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+            if (shot.isNull())
+                QTest::qWait(300); // not mapped yet
+        }
+        if (shot.isNull())
+            shot = window->grab(); // the window without its frame, then
+
         const QString path = folder + u'/' + name + QStringLiteral(".png");
         if (!shot.save(path)) {
             ++failures;
             qWarning("cannot write %s", qPrintable(path));
         }
         const QStringList faults = clippedTexts(window);
-        qInfo("%s: %d x %d%s%s", qPrintable(name), window->width(), window->height(),
-              faults.isEmpty() ? "" : "\n  ", qPrintable(faults.join(QStringLiteral("\n  "))));
+        qInfo("%s: %d x %d (least %d x %d)%s%s", qPrintable(name), window->width(), window->height(),
+              window->minimumWidth(), window->minimumHeight(), faults.isEmpty() ? "" : "\n  ",
+              qPrintable(faults.join(QStringLiteral("\n  "))));
     };
     for (const View& view : views(h)) {
         showView(view);
