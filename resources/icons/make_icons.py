@@ -145,6 +145,10 @@ PICTURES = {
     "add": [(segment(10, 3, 10, 17, 3.2), GREEN), (segment(3, 10, 17, 10, 3.2), GREEN)],
     "edit": pencil(),
     "delete": [(segment(4, 4, 16, 16, 3), RED), (segment(16, 4, 4, 16, 3), RED)],
+    # a key-fob remote: dark body, red lamp, four buttons
+    "remote": [(rect(5.5, 1.5, 14.5, 18.5, 3), DARK), (circle(10, 4.5, 1.2), RED),
+               (circle(8, 9, 1.5), WHITE), (circle(12, 9, 1.5), WHITE),
+               (circle(8, 13.5, 1.5), WHITE), (circle(12, 13.5, 1.5), WHITE)],
 }
 
 

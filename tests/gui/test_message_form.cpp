@@ -38,6 +38,8 @@ private Q_SLOTS:
     void buttonSets();
     void exclamationOkIsOneCentredButton();
     void closeBoxAnswersCancel();
+    void plainLetterAnswers_data();
+    void plainLetterAnswers();
     void defaultButtonCountsShownButtons_data();
     void defaultButtonCountsShownButtons();
     void shortTextKeepsButtonRowWidth();
@@ -124,6 +126,38 @@ void TestMessageForm::closeBoxAnswersCancel()
     dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
     QCOMPARE(form.ShowMessageBox(QStringLiteral("x"), QStringLiteral("c"), Mb::YesNo), int(MbResult::Cancel));
     QCOMPARE(form.ShowMessageBox(QStringLiteral("x"), QStringLiteral("c"), Mb::Ok), int(MbResult::Cancel));
+}
+
+void TestMessageForm::plainLetterAnswers_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("result");
+    QTest::newRow("t is Tak") << unsigned(Mb::YesNoCancel) << 't' << int(MbResult::Yes);
+    QTest::newRow("N is Nie") << unsigned(Mb::YesNoCancel) << 'N' << int(MbResult::No);
+    QTest::newRow("a is Anuluj") << unsigned(Mb::YesNoCancel) << 'a' << int(MbResult::Cancel);
+    QTest::newRow("p is Ponów") << unsigned(Mb::AbortRetryIgnore) << 'p' << int(MbResult::Retry);
+    QTest::newRow("i is Ignoruj") << unsigned(Mb::AbortRetryIgnore) << 'i' << int(MbResult::Ignore);
+    // A letter no button has does nothing: Esc then answers.
+    QTest::newRow("x is nothing") << unsigned(Mb::YesNo) << 'x' << int(MbResult::Cancel);
+    // A hidden position's letter does not answer either.
+    QTest::newRow("a hidden in yes/no") << unsigned(Mb::YesNo) << 'a' << int(MbResult::Cancel);
+}
+
+void TestMessageForm::plainLetterAnswers()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(char, letter);
+    QFETCH(int, result);
+    RecordingSound sound;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    dialogs.answerExec([letter](QDialog* shown) {
+        QTest::keyClick(shown, letter);
+        if (shown->isVisible())
+            QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("x"), QStringLiteral("c"), flags), result);
 }
 
 void TestMessageForm::defaultButtonCountsShownButtons_data()

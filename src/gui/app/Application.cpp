@@ -1,6 +1,9 @@
 #include "gui/app/Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -11,12 +14,44 @@
 
 namespace Application {
 
-int run(QApplication& app)
+namespace {
+
+// The program's built-in texts are Polish; Qt's own start in Polish too.
+const QString ProgramLocale = QStringLiteral("pl");
+
+QTranslator& qtTranslator()
+{
+    static QTranslator* translator = new QTranslator(qApp);
+    return *translator;
+}
+
+} // namespace
+
+bool useQtLanguage(const QString& localeName)
+{
+    QTranslator& translator = qtTranslator();
+    QCoreApplication::removeTranslator(&translator);
+    // qtbase holds the standard dialogs, message boxes and edit menus.
+    const bool loaded = translator.load(QLocale(localeName), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded)
+        QCoreApplication::installTranslator(&translator);
+    return loaded;
+}
+
+void prepare()
 {
     QApplication::setApplicationName(TMainForm::programName());
     QApplication::setApplicationVersion(QStringLiteral(CORVALD_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("corvald"));
     QApplication::setWindowIcon(AppIcon::icon());
+    // Without the translations installed Qt's texts stay English; nothing else changes.
+    useQtLanguage(ProgramLocale);
+}
+
+int run(QApplication& app)
+{
+    prepare();
     try {
         FormRegistry forms(StartupArguments::parse(QApplication::arguments()));
         forms.createAll();

@@ -94,6 +94,9 @@ void TMainForm::FormCreate(const QString& settingsPath)
     setStatusBar(m_status);
     m_layout = new MainLayout(m_document, this);
     setCentralWidget(m_layout);
+    // The designed sizes are starting sizes: the contents may need more.
+    setMinimumSize(MinimumSize.expandedTo(minimumSizeHint()));
+    resize(QWidget::size().expandedTo(minimumSizeHint()));
     createTimers();
 
     // Device notifications: the discovery re-reads the port list every second

@@ -13,6 +13,7 @@
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/ColumnScrollArea.h"
 
 namespace {
 
@@ -41,11 +42,16 @@ MainLayout::MainLayout(const SheetDocument& document, QWidget* parent) : QWidget
     split->setSpacing(0);
     outer->addWidget(client, 1);
 
-    auto* column = new QWidget(client);
+    // The left column starts at its designed width and grows with its
+    // captions; a window too short for it scrolls it rather than squeezing
+    // its buttons.
+    auto* column = new QWidget;
     column->setObjectName(QStringLiteral("Panel1"));
-    column->setFixedWidth(LeftColumnWidth);
     auto* blocks = new QVBoxLayout(column);
     blocks->setContentsMargins(2, 2, 3, 2);
+    // A floor, not a cap: an explicit minimum width would override the
+    // blocks' own needs.
+    blocks->addStrut(LeftColumnWidth - 5);
     blocks->setSpacing(3);
     ports = new PortsPanel(column);
     dataOperations = new DataOperationsPanel(column);
@@ -57,7 +63,9 @@ MainLayout::MainLayout(const SheetDocument& document, QWidget* parent) : QWidget
           static_cast<QWidget*>(virtualRemote), static_cast<QWidget*>(security), static_cast<QWidget*>(misc)})
         blocks->addWidget(block);
     blocks->addStretch(1);
-    split->addWidget(column);
+    auto* columnArea = new ColumnScrollArea(column, client);
+    columnArea->setObjectName(QStringLiteral("Panel1Scroll"));
+    split->addWidget(columnArea);
 
     auto* main = new QWidget(client);
     main->setObjectName(QStringLiteral("PanelMain"));

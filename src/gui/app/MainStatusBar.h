@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QStringList>
 
 #include <array>
 
+class ElidedLabel;
 class QLabel;
 
 // The four panels of "StatusBar": 0 connection state (230), 1 activity and
 // hints (the rest of the width), 2 kept empty (60), 3 change state (180).
+// The designed widths are where the panels start: panels 0 and 3 widen to
+// their longest fixed text; panel 1 shows what fits of its text, the whole
+// of it as a tool tip.
 class MainStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -28,6 +33,16 @@ public:
     QLabel* panel(int panel) const { return m_panels[std::size_t(panel)]; }
     void clearPanels();
 
+    // Texts a fixed-width panel must show whole (e.g. every connection state).
+    void fitTexts(int panel, const QStringList& texts);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void refit(int panel);
+
     std::array<QLabel*, 4> m_panels{};
+    ElidedLabel* m_activity = nullptr;
+    std::array<QStringList, 4> m_fixedTexts;
 };

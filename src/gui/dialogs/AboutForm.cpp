@@ -87,8 +87,6 @@ TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O programie"));
-    setMinimumSize(301, 211);
-    resize(301, 211);
 
     m_labelVer = new QLabel(this);
     m_labelVer->setObjectName(QStringLiteral("LabelVer"));
@@ -132,6 +130,8 @@ TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
 
     for (QLabel* label : {m_brenikLabel, m_labelAuthor1, m_labelAuthor2})
         label->installEventFilter(this);
+    // The designed size is where the box starts; all its lines decide the rest.
+    resize(QSize(301, 211).expandedTo(sizeHint()));
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

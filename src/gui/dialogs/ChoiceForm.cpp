@@ -10,8 +10,6 @@
 TChoiceForm::TChoiceForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("ChoiceForm"));
-    setMinimumSize(252, 135);
-    resize(252, 135);
 
     m_radioGroup = new RadioGroup(QStringLiteral("Zapisz pozycje"), this);
     m_radioGroup->setObjectName(QStringLiteral("RadioGroupChoice"));
@@ -37,6 +35,8 @@ TChoiceForm::TChoiceForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     layout->setContentsMargins(8, 8, 8, 6);
     layout->addWidget(m_radioGroup, 1);
     layout->addLayout(buttons);
+    // The designed size is where it starts; its contents set the minimum.
+    resize(QSize(252, 135).expandedTo(sizeHint()));
 }
 
 int TChoiceForm::ItemIndex() const

@@ -5,6 +5,7 @@
 #include "platform/desktop/Sound.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +41,21 @@ constexpr unsigned kButtonSetCount = sizeof kButtonSets / sizeof kButtonSets[0];
 constexpr int kRowGap = 8;   // below the buttons
 constexpr int kWideGap = 15; // between the buttons of a three-button row
 constexpr int kScreenSlack = 200;
+
+// The least size that shows a button's caption and picture whole.
+QSize captionSize(const QPushButton* b)
+{
+    const QStyle* style = b->style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    QString caption = b->text();
+    caption.remove(u'&');
+    int width = b->fontMetrics().horizontalAdvance(caption);
+    if (!b->icon().isNull())
+        width += b->iconSize().width() + 4;
+    const int height = std::max(b->fontMetrics().height(), b->icon().isNull() ? 0 : b->iconSize().height());
+    return {width + 2 * (margin + frame), height + 2 * frame + 2};
+}
 
 } // namespace
 
@@ -179,25 +195,60 @@ void TMessageForm::layOut(const QString& text)
     m_imageIcon->move(kMargin, iconTop);
     m_labelText->setText(text);
 
-    const int clientWidth = kTextLeft + textWidth + kMargin;
-    const int clientHeight = std::max(textHeight, kIconSize) + kButtonHeight + 2 * kMargin + kRowGap;
+    // The designed 75 x 25 buttons, larger where a font needs more for a
+    // caption; the row is then widened to match.
+    QSize button(kButtonWidth, kButtonHeight);
+    for (QPushButton* b : m_buttons)
+        if (!b->isHidden())
+            button = button.expandedTo(captionSize(b));
+    const int w = button.width();
+    const int rowWidth = m_minTextWidth == 279   ? 3 * w + 2 * kWideGap
+                         : m_minTextWidth == 189 ? 2 * w + 15
+                                                 : w;
+
+    const int clientWidth = std::max(kTextLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
+    const int clientHeight = std::max(textHeight, kIconSize) + button.height() + 2 * kMargin + kRowGap;
     setFixedSize(clientWidth, clientHeight);
 
-    const int top = clientHeight - kButtonHeight - kRowGap;
+    const int top = clientHeight - button.height() - kRowGap;
     const int c = clientWidth / 2;
+    for (QPushButton* b : m_buttons)
+        b->resize(button);
     if (m_minTextWidth == 279) {
-        const int second = c - kButtonWidth / 2;
-        m_buttons[0]->move(second - kWideGap - kButtonWidth, top);
+        const int second = c - w / 2;
+        m_buttons[0]->move(second - kWideGap - w, top);
         m_buttons[1]->move(second, top);
-        m_buttons[2]->move(second + kButtonWidth + kWideGap, top);
+        m_buttons[2]->move(second + w + kWideGap, top);
     } else if (m_minTextWidth == 189) {
-        m_buttons[0]->move(c - 7 - kButtonWidth, top);
-        m_buttons[1]->move(c - kButtonWidth / 2, top);
+        m_buttons[0]->move(c - 7 - w, top);
+        m_buttons[1]->move(c - w / 2, top);
         m_buttons[2]->move(c + 8, top);
     } else {
-        for (QPushButton* button : m_buttons)
-            button->move(c - kButtonWidth / 2, top);
+        for (QPushButton* b : m_buttons)
+            b->move(c - w / 2, top);
     }
+}
+
+void TMessageForm::keyPressEvent(QKeyEvent* event)
+{
+    // As in the system's message box, the underlined letter alone answers
+    // ("t" for "&Tak"), not only with Alt.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString typed = event->text();
+    if (mods == Qt::NoModifier && typed.size() == 1 && typed.at(0).isLetter()) {
+        for (QPushButton* b : m_buttons) {
+            if (b->isHidden() || !b->isEnabled())
+                continue;
+            const QString caption = b->text();
+            const qsizetype amp = caption.indexOf(u'&');
+            if (amp >= 0 && amp + 1 < caption.size() &&
+                caption.at(amp + 1).toLower() == typed.at(0).toLower()) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TMessageForm::centreOnScreen()

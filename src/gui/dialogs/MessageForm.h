@@ -34,6 +34,9 @@ public:
 
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void ButtonClick();
     void applyIcon(unsigned flags);

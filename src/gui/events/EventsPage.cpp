@@ -7,12 +7,13 @@
 #include <QVBoxLayout>
 
 #include "gui/app/Hints.h"
+#include "gui/widgets/GridColumns.h"
 
 namespace {
 
 constexpr int Widths[9] = {60, 52, 30, 220, 100, 100, 100, 100, 70};
 constexpr int RowHeight = 17;
-constexpr int HeaderHeight = 35;
+constexpr int DescriptionColumn = 3;
 
 } // namespace
 
@@ -48,9 +49,10 @@ EventsPage::EventsPage(QWidget* parent) : QWidget(parent)
     StringGridLogs->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridLogs->verticalHeader()->hide();
     StringGridLogs->verticalHeader()->setDefaultSectionSize(RowHeight);
-    StringGridLogs->horizontalHeader()->setFixedHeight(HeaderHeight);
-    for (int c = 0; c < 9; ++c)
-        StringGridLogs->setColumnWidth(c, Widths[c]);
+    StringGridLogs->setAccessibleName(QStringLiteral("Zdarzenia"));
+    // The two-line titles set the header's height.
+    auto* columns = new GridColumns(StringGridLogs, Widths, DescriptionColumn);
+    columns->fitText(8, QStringLiteral("(M) 268435455"));
 
     layout->addWidget(strip);
     layout->addWidget(StringGridLogs, 1);

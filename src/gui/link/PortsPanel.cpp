@@ -11,6 +11,8 @@ PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
     ComboBoxPorts = Hints::named<QComboBox>(this, "ComboBoxPorts");
     Hints::set(ComboBoxPorts,
                QStringLiteral("Umożliwia wybranie portu z którym połączone jesst urządzenie QEL ORV"));
+    // Named by the block's title, not by whichever port it lists.
+    ComboBoxPorts->setAccessibleName(QStringLiteral("Dostępne urządzenia"));
     ButtonConnect = Hints::named<QPushButton>(this, "ButtonConnect", QStringLiteral("Połącz"));
     Hints::set(ButtonConnect,
                QStringLiteral("Łączy z wybranym portem COM lub rozłącza istniejące połączenie"));

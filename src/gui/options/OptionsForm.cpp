@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,6 +75,11 @@ void TOptionsForm::buildEventsGroup()
     // Designed states, kept until the box first changes.
     m_labelIloscZdarzen->setEnabled(false);
     m_editIloscZdarzen->setEnabled(false);
+    // Each edit is named by its own label, not by the group around it.
+    m_labelPlikZdarzen->setBuddy(m_fileEventsLogEdit);
+    m_fileEventsLogEdit->setAccessibleName(m_labelPlikZdarzen->text());
+    m_labelIloscZdarzen->setBuddy(m_editIloscZdarzen);
+    m_editIloscZdarzen->setAccessibleName(m_labelIloscZdarzen->text());
 
     auto* grid = new QGridLayout(m_label3);
     grid->addWidget(m_checkBoxZapisywanieZdarzen, 0, 0, 1, 3);
@@ -99,8 +105,15 @@ void TOptionsForm::buildSoundGroup()
     m_soundFileEdit = named(new QLineEdit(m_radioGroupLogSound), "SoundFileEdit");
     m_browseSoundButton = button("BrowseSoundButton", QStringLiteral("..."), m_radioGroupLogSound);
     m_playSoundButton = button("PlaySoundButton", QStringLiteral(">"), m_radioGroupLogSound);
-    for (QPushButton* small : {m_browseSoundButton, m_playSoundButton})
-        small->setFixedWidth(28);
+    m_soundFileEdit->setAccessibleName(QStringLiteral("Plik dźwiękowy"));
+    m_browseSoundButton->setAccessibleName(QStringLiteral("Wybierz plik dźwiękowy"));
+    m_playSoundButton->setAccessibleName(QStringLiteral("Odtwórz dźwięk"));
+    // Narrow, as designed, but never narrower than their captions.
+    for (QPushButton* small : {m_browseSoundButton, m_playSoundButton}) {
+        const int chrome = 2 * (small->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, small) +
+                                small->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, small));
+        small->setFixedWidth(qMax(28, small->fontMetrics().horizontalAdvance(small->text()) + chrome));
+    }
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_soundFileEdit, 1);
@@ -126,6 +139,10 @@ void TOptionsForm::buildPrintGroup()
     m_printFontEdit->setFocusPolicy(Qt::ClickFocus);
     m_printFontSizeEdit->setFocusPolicy(Qt::ClickFocus);
     m_chooseFontButton = button("ChooseFontButton", QStringLiteral("Zmień czcionkę"), m_label1);
+    label4->setBuddy(m_printFontEdit);
+    m_printFontEdit->setAccessibleName(label4->text());
+    label5->setBuddy(m_printFontSizeEdit);
+    m_printFontSizeEdit->setAccessibleName(label5->text());
 
     auto* grid = new QGridLayout(m_label1);
     grid->addWidget(label4, 0, 0);
@@ -156,6 +173,8 @@ void TOptionsForm::buildAutomationGroup()
     m_settingsFileNameButton = button("SettingsFileNameButton", QStringLiteral("&Wybierz"), m_label6);
     m_cbAutoSave =
         checkBox("CBAutoSave", QStringLiteral("Natychmiast zapisuj zmienione dane w odbiorniku"), m_label6);
+    // The field has no label of its own: the box above it says what it holds.
+    m_settingsFileNameEdit->setAccessibleName(QStringLiteral("Plik nastaw domyślnych"));
 
     auto* grid = new QGridLayout(m_label6);
     grid->addWidget(m_autoConnectCB, 0, 0, 1, 3);
@@ -195,8 +214,15 @@ void TOptionsForm::buildLayout()
     layout->addLayout(middle);
     layout->addWidget(m_label6);
     layout->addLayout(buttons);
-    setMinimumSize(506, 368);
-    resize(506, 368);
+    // Paths are shown from their start (setText leaves them scrolled to the end).
+    for (QLineEdit* path : {m_fileEventsLogEdit, m_soundFileEdit, m_settingsFileNameEdit})
+        connect(path, &QLineEdit::textChanged, path, [path] {
+            if (!path->hasFocus())
+                path->setCursorPosition(0);
+        });
+    // The designed size is where the dialog starts; the layout's minimum
+    // (from its contents) is its only limit.
+    resize(QSize(506, 368).expandedTo(sizeHint()));
 }
 
 void TOptionsForm::showEvent(QShowEvent* event)

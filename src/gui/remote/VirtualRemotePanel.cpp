@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "gui/app/AppIcon.h"
 #include "gui/app/PanelKit.h"
 
 VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
@@ -18,11 +19,18 @@ VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
         b->setProperty("Tag", i + 1);
         Hints::set(b, QStringLiteral("Uaktywnia przycisk %1 wirtualnego pilota").arg(i + 1));
         b->setEnabled(false);
+        PanelKit::narrow(b);
         rowLayout->addWidget(b);
         ButtonRemote[std::size_t(i)] = b;
     }
     ButtonRemoteShow = Toggle::make(row, "ButtonRemoteShow", QString(), 6);
+    ButtonRemoteShow->setIcon(AppIcon::picture("remote"));
+    // It has no caption: its hint names it.
+    const QString showHint = QStringLiteral("Pokazuje wirtualnego pilota w osobnym oknie");
+    Hints::set(ButtonRemoteShow, showHint);
+    ButtonRemoteShow->setAccessibleName(showHint);
     ButtonRemoteShow->setEnabled(false);
+    PanelKit::narrow(ButtonRemoteShow);
     rowLayout->addWidget(ButtonRemoteShow);
     PanelKit::add(this, row);
 

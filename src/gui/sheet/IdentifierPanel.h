@@ -6,8 +6,7 @@ class QLabel;
 class QLineEdit;
 
 // The strip above the pages: the sheet's identifier ("Identyfikator odbiornika
-// QEL ORV"). The edit is placed by hand, after the label, so that a
-// translated label of any length keeps the edit beside it.
+// QEL ORV"), the label beside the edit that fills the rest of the width.
 class IdentifierPanel : public QFrame
 {
     Q_OBJECT
@@ -18,12 +17,9 @@ public:
 
     explicit IdentifierPanel(QWidget* parent = nullptr);
 
-    // The edit's left edge follows the label's width; it fills the rest.
+    // After the label was retitled: the edit follows the label's new width.
     void arrange();
 
     QLabel* IdMemorySheetLabel = nullptr;
     QLineEdit* IdMemorySheetEdit = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,13 +14,15 @@
 #include "gui/app/Hints.h"
 #include "gui/sheet/ChannelGridModel.h"
 #include "gui/sheet/RemoteGridModel.h"
+#include "gui/widgets/GridColumns.h"
 
 namespace {
 
 constexpr int RowHeight = 17;
-constexpr int ChannelBoxHeight = 144;
+// The widest serial number a remote can have, on a Multi remote.
+const QString WidestSerial = QStringLiteral("(M) 268435455");
 
-QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model, const int* widths)
+QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model, const QString& title)
 {
     auto* grid = Hints::named<QTableView>(parent, name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -32,9 +35,23 @@ QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* mode
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setModel(model);
-    for (int c = 0; c < model->columnCount(); ++c)
-        grid->setColumnWidth(c, widths[c]);
+    grid->setAccessibleName(title);
     return grid;
+}
+
+// Keeps every row of a short grid in view: its height is the header's, the
+// rows' and, while it shows, the horizontal scroll bar's.
+void showAllRows(QTableView* grid, int rows)
+{
+    auto fit = [grid, rows] {
+        const QScrollBar* bar = grid->horizontalScrollBar();
+        const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
+        grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + rows * RowHeight +
+                             2 * grid->frameWidth() + barHeight);
+    };
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::rangeChanged, grid, fit);
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, grid, fit);
+    fit();
 }
 
 QToolButton* makeToolButton(QToolBar* bar, const char* name, const QString& hint, const char* icon)
@@ -42,7 +59,8 @@ QToolButton* makeToolButton(QToolBar* bar, const char* name, const QString& hint
     auto* b = Hints::named<QToolButton>(bar, name);
     b->setIcon(AppIcon::picture(icon));
     Hints::set(b, hint);
-    b->setEnabled(false); // the remote editor and grid commands wire and enable these
+    b->setAccessibleName(hint); // it shows only a picture
+    b->setEnabled(false);       // the remote editor and grid commands wire and enable these
     bar->addWidget(b);
     return b;
 }
@@ -85,8 +103,10 @@ void SheetPage::buildRemotes(const SheetDocument& document)
     ToolButtonRemoteDel = makeToolButton(ToolBarRemotes, "ToolButtonRemoteDel",
                                          QStringLiteral("Usuwa pilota z arkusza"), "delete");
     remoteModel = new RemoteGridModel(document, this);
-    StringGridRemote =
-        makeGrid(LabelRemotes, "StringGridRemote", remoteModel, RemoteGridModel::defaultWidths());
+    StringGridRemote = makeGrid(LabelRemotes, "StringGridRemote", remoteModel, LabelRemotes->title());
+    auto* columns = new GridColumns(StringGridRemote, RemoteGridModel::defaultWidths(), 2);
+    columns->fitText(0, QStringLiteral("704"));
+    columns->fitText(1, WidestSerial);
     box->addWidget(ToolBarRemotes);
     box->addWidget(StringGridRemote, 1);
 }
@@ -94,7 +114,6 @@ void SheetPage::buildRemotes(const SheetDocument& document)
 void SheetPage::buildChannels(const SheetDocument& document)
 {
     LabelChannels = Hints::named<QGroupBox>(this, "LabelChannels", QStringLiteral("Kanały"));
-    LabelChannels->setFixedHeight(ChannelBoxHeight);
     auto* box = new QVBoxLayout(LabelChannels);
     box->setContentsMargins(4, 4, 4, 4);
     ToolBarChannels = Hints::named<QToolBar>(LabelChannels, "ToolBarChannels");
@@ -102,10 +121,12 @@ void SheetPage::buildChannels(const SheetDocument& document)
     ToolButtonChannelEdit = makeToolButton(ToolBarChannels, "ToolButtonChannelEdit",
                                            QStringLiteral("Edycja zaznaczonego kanału"), "edit");
     channelModel = new ChannelGridModel(document, this);
-    StringGridChannels =
-        makeGrid(LabelChannels, "StringGridChannels", channelModel, ChannelGridModel::defaultWidths());
+    StringGridChannels = makeGrid(LabelChannels, "StringGridChannels", channelModel, LabelChannels->title());
+    auto* columns = new GridColumns(StringGridChannels, ChannelGridModel::defaultWidths(), 1);
+    columns->fitText(2, QStringLiteral("Monostabilny [6553.5]"));
+    showAllRows(StringGridChannels, channelModel->rowCount());
     box->addWidget(ToolBarChannels);
-    box->addWidget(StringGridChannels, 1);
+    box->addWidget(StringGridChannels);
 
     PopupMenuChannel = Hints::named<QMenu>(this, "PopupMenuChannel");
     addItem(PopupMenuChannel, "MenuChannelEdit", QStringLiteral("Edycja kanału"));
