@@ -260,8 +260,8 @@ struct View
 QList<View> views(MainFormHarness& h)
 {
     QList<View> list;
-    for (const QString& className : h.forms->created()) {
-        QWidget* window = h.forms->form(className.toLatin1().constData());
+    for (QWidget* window : h.forms->windows()) {
+        const QString className = QString::fromLatin1(window->metaObject()->className());
         if (auto* main = qobject_cast<TMainForm*>(window)) {
             auto* pages = main->findChild<QTabWidget*>(QStringLiteral("PageControl"));
             for (int page = 0; page < pages->count(); ++page)

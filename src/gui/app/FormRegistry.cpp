@@ -109,3 +109,11 @@ QStringList FormRegistry::created() const
         names << QLatin1String(name);
     return names;
 }
+
+QList<QWidget*> FormRegistry::windows() const
+{
+    QList<QWidget*> list;
+    for (const auto& created : m_forms)
+        list.append(created.second);
+    return list;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ public:
     TOptionsForm* optionsForm() const;
     // The classes created, in creation order.
     QStringList created() const;
+    // The windows created, in creation order (what the text-fit check walks).
+    QList<QWidget*> windows() const;
 
     const StartupArguments& arguments() const { return m_arguments; }
     const QString& settingsPath() const { return m_settingsPath; }
