@@ -98,7 +98,7 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_files = new FileCommands(*this);
     m_files->readFolders();
     m_close = new CloseSequence(*this);
-    m_placement = new WindowPlacement(*this, *m_layout->PageControl, m_settings);
+    m_placement = std::make_unique<WindowPlacement>(*this, *m_layout->PageControl, m_settings);
     m_help = new HelpCommands(*this);
     m_tray = new MainTray(*this);
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/SettingsSheet.h"
 #include "core/shell/SettingsFile.h"
@@ -100,7 +102,7 @@ public:
     MainStatusBar* status() const { return m_status; }
     FileCommands* fileCommands() const { return m_files; }
     CloseSequence* closeSequence() const { return m_close; }
-    WindowPlacement* placement() const { return m_placement; }
+    WindowPlacement* placement() const { return m_placement.get(); }
     MainTray* tray() const { return m_tray; }
     QTimer* TimerQel() const { return m_timerQel; }
     QTimer* TimerLogFlash() const { return m_timerLogFlash; }
@@ -160,7 +162,7 @@ private:
     MainLayout* m_layout = nullptr;
     FileCommands* m_files = nullptr;
     CloseSequence* m_close = nullptr;
-    WindowPlacement* m_placement = nullptr;
+    std::unique_ptr<WindowPlacement> m_placement; // not a QObject: owned here
     HelpCommands* m_help = nullptr;
     PortList* m_ports = nullptr;
     MainTray* m_tray = nullptr;
