@@ -3,20 +3,17 @@
 // queue every 333 ms as the main window's dispatch timer does; a second
 // figure adds programmer discovery re-listing the ports every second.
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <ctime>
 #include <functional>
 
-#include "SimProcess.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "platform/serial/QtSerialPort.h"
+#include "support/SimProcess.h"
 
 namespace {
 
@@ -57,13 +54,12 @@ double idlePercent(Qel_Orv_Wr727Tx& link, const std::function<void()>& everySeco
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString linkPath = dir.filePath(QStringLiteral("link"));
-    QProcess sim;
-    if (!SimProcess::start(sim, linkPath)) {
+    SimProcess sim;
+    if (!sim.start({QStringLiteral("--random"), QStringLiteral("1")})) {
         std::fprintf(stderr, "bench_link_idle: orv-sim did not start\n");
         return 1;
     }
+    const QString linkPath = sim.linkPath();
     Qel_Orv_Wr727Tx link(QtSerialPort::factory());
     if (!link.Open(linkPath)) {
         std::fprintf(stderr, "bench_link_idle: cannot open %s\n", qPrintable(linkPath));
@@ -93,7 +89,5 @@ int main(int argc, char** argv)
     link.SignOff();
     link.WaitForWritten(1000);
     link.Close();
-    sim.closeWriteChannel();
-    sim.waitForFinished(10000);
     return 0;
 }

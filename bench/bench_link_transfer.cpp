@@ -2,20 +2,17 @@
 // ratio to the time the line itself needs (221 request-answer pairs of 41
 // bytes, 10 bits a byte at 9600 baud = 9.44 s). Target: at most 1.03 each.
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <functional>
 
-#include "SimProcess.h"
 #include "core/link/AnswerFrame.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverModel.h"
 #include "platform/serial/QtSerialPort.h"
+#include "support/SimProcess.h"
 
 namespace {
 
@@ -49,13 +46,12 @@ void report(const char* what, double seconds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString linkPath = dir.filePath(QStringLiteral("link"));
-    QProcess sim;
-    if (!SimProcess::start(sim, linkPath, {QStringLiteral("--wire-timing")})) {
+    SimProcess sim;
+    if (!sim.start({QStringLiteral("--random"), QStringLiteral("1"), QStringLiteral("--wire-timing")})) {
         std::fprintf(stderr, "bench_link_transfer: orv-sim did not start\n");
         return 1;
     }
+    const QString linkPath = sim.linkPath();
 
     Qel_Orv_Wr727Tx link(QtSerialPort::factory());
     if (!link.Open(linkPath) || !waitFor(
@@ -85,7 +81,5 @@ int main(int argc, char** argv)
     link.SignOff();
     link.WaitForWritten(1000);
     link.Close();
-    sim.closeWriteChannel();
-    sim.waitForFinished(10000);
     return 0;
 }

@@ -51,7 +51,7 @@ double timeOnce(const QString& program, const QStringList& arguments, const QPro
             break;
         out += process.readAllStandardOutput();
     }
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     process.waitForFinished(10000);
     if (!out.contains("shown")) {
         std::fprintf(stderr, "bench_startup: %s did not report its window: %s\n", qPrintable(program),

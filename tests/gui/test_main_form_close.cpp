@@ -2,53 +2,14 @@
 // the tray, the application-wide handlers and the window's own commands.
 #include <QCheckBox>
 #include <QDialog>
-#include <QProcess>
 #include <QPushButton>
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/ToggleButton.h"
 #include "gui/options/OptionsForm.h"
+#include "support/SimProcess.h"
 #include "test_main_form_harness.h"
-
-namespace {
-
-// orv-sim on a pty linked at a path of our own; stopped with the object.
-class Simulator
-{
-public:
-    explicit Simulator(const QString& link) : m_link(link)
-    {
-        m_process.setProgram(QStringLiteral(CORVALD_BIN_DIR "/orv-sim"));
-        m_process.setArguments(
-            {QStringLiteral("--link"), link, QStringLiteral("--random"), QStringLiteral("1")});
-        m_process.start();
-    }
-    ~Simulator()
-    {
-        m_process.closeWriteChannel();
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-    bool waitReady()
-    {
-        QByteArray out;
-        while (!out.contains("ready ")) {
-            if (!m_process.waitForReadyRead(15000))
-                return false;
-            out += m_process.readAllStandardOutput();
-        }
-        return true;
-    }
-    void command(const QByteArray& line) { m_process.write(line + '\n'); }
-
-private:
-    QString m_link;
-    QProcess m_process;
-};
-
-} // namespace
 
 class TestMainFormClose : public QObject
 {
@@ -67,8 +28,8 @@ void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
 {
     QTemporaryDir folder;
     const QString port = folder.filePath("orv");
-    Simulator sim(port);
-    QVERIFY(sim.waitReady());
+    SimProcess sim;
+    QVERIFY(sim.start(port, {QStringLiteral("--random"), QStringLiteral("1")}));
 
     MainFormHarness h;
     TMainForm* m = h.start();
@@ -94,8 +55,8 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
 {
     QTemporaryDir folder;
     const QString port = folder.filePath("orv");
-    Simulator sim(port);
-    QVERIFY(sim.waitReady());
+    SimProcess sim;
+    QVERIFY(sim.start(port, {QStringLiteral("--random"), QStringLiteral("1")}));
 
     MainFormHarness h;
     TMainForm* m = h.start();

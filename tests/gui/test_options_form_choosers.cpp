@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -177,14 +178,28 @@ void TestOptionsChoosers::fontChooser()
 
 void TestOptionsChoosers::desktopSoundNeverBlocks()
 {
-    // Whether or not this machine has an audio device, the real sound
-    // returns at once and cleans up after itself.
-    DesktopSound sound;
-    sound.beep(1200, 50);
-    sound.messageBeep(0x30);
-    sound.playFile(m_home.filePath(QStringLiteral("brak.wav")));
-    sound.beep(0, 0);
+    // Whether or not this machine has an audio device, every call of the real
+    // sound returns at once, its end included: it never waits for a device or
+    // for a tone to finish. The bound is generous for a loaded machine.
+    constexpr qint64 BoundMs = 2000;
+    QElapsedTimer clock;
+    auto sound = std::make_unique<DesktopSound>();
+    clock.start();
+    sound->beep(1200, 50);
+    QVERIFY2(clock.elapsed() < BoundMs, "beep");
+    clock.start();
+    sound->messageBeep(0x30);
+    QVERIFY2(clock.elapsed() < BoundMs, "message beep");
+    clock.start();
+    sound->playFile(m_home.filePath(QStringLiteral("brak.wav")));
+    QVERIFY2(clock.elapsed() < BoundMs, "playing a missing file");
+    clock.start();
+    sound->beep(0, 0);
+    QVERIFY2(clock.elapsed() < BoundMs, "an empty beep");
     QTest::qWait(200);
+    clock.start();
+    sound.reset();
+    QVERIFY2(clock.elapsed() < BoundMs, "the end of the sound");
 }
 
 void TestOptionsChoosers::programSoundComesFromTheModule()

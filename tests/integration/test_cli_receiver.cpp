@@ -12,7 +12,7 @@
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
 #include "platform/serial/QtSerialPort.h"
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
 namespace {
 

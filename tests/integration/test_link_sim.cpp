@@ -20,7 +20,7 @@
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/serial/SerialOpenFailure.h"
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ TEST(Cp1250, EncodesEveryCharacterAsIcuOrAsQuestionMark)
     for (char32_t u = 1; u < 0x10000; ++u) {
         if (u >= 0xD800 && u < 0xE000)
             continue;
-        const QChar c(char16_t(u), 0);
+        const QChar c(static_cast<char16_t>(u));
         const QString text(c);
         const QByteArray theirs = icu.encode(text);
         const bool roundTrips = theirs.size() == 1 && back.decode(theirs) == text;

@@ -37,7 +37,7 @@ SettingsSheet busySheet()
     SettingsSheet s;
     for (int i = 0; i < SettingsSheet::RemoteCount; ++i) {
         RemoteRecord& r = s.Remotes[std::size_t(i)];
-        r.SerialWord = i % 7 == 0 ? 0u : std::uint32_t(i * 104729u) ^ (i % 3 == 0 ? 0x40000000u : 0u);
+        r.SerialWord = i % 7 == 0 ? 0u : std::uint32_t(i) * 104729u ^ (i % 3 == 0 ? 0x40000000u : 0u);
         r.Counter = std::uint16_t(65535 - i);
         r.ButtonChannels = {std::uint16_t(i % 16), std::uint16_t((i / 16) % 16), 15, 0};
         r.CopyLock = i % 2;

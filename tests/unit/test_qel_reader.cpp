@@ -46,7 +46,8 @@ SettingsSheet dirtySheet()
 
 TEST(QelReader, NewerVersionLoadsWithTheFlag)
 {
-    for (const std::uint16_t version : {1, 2, 3, 65535}) {
+    for (const std::uint16_t version :
+         {std::uint16_t(1), std::uint16_t(2), std::uint16_t(3), std::uint16_t(65535)}) {
         SettingsSheet s;
         QelFileReader reader;
         EXPECT_EQ(readInto(QelBytes().header(version).remote(5).bytes(), s, &reader), QString());

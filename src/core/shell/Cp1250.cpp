@@ -22,9 +22,9 @@ int encodeChar(char32_t c)
 {
     if (c < 0x80)
         return int(c);
-    for (int i = 0; i < 128; ++i)
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] != 0 ? kHigh[i] == c : char32_t(0x80 + i) == c)
-            return 0x80 + i;
+            return 0x80 + static_cast<int>(i);
     return -1;
 }
 

@@ -56,9 +56,9 @@ QByteArray makeSineTone(const QAudioFormat& format, int hz, int ms)
         double gain = kAmplitude;
         if (fadeFrames > 0) {
             if (i < fadeFrames)
-                gain *= double(i) / fadeFrames;
+                gain *= double(i) / double(fadeFrames);
             else if (i >= frames - fadeFrames)
-                gain *= double(frames - 1 - i) / fadeFrames;
+                gain *= double(frames - 1 - i) / double(fadeFrames);
         }
         const double value = gain * qSin(2.0 * M_PI * hz * double(i) / rate);
         for (int c = 0; c < channels; ++c) {

@@ -1,34 +1,10 @@
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 namespace {
-
-// Serial ports used on the test's own thread want a Qt application object.
-class QtEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "corvald-integration-tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 bool parseDump(const QList<QByteArray>& lines, ReceiverImage* image)
 {
@@ -50,7 +26,7 @@ QString SimProcess::binary(const QString& name)
     return QDir(QStringLiteral(CORVALD_BIN_DIR)).filePath(name);
 }
 
-SimProcess::SimProcess() = default;
+SimProcess::SimProcess() : m_link(m_dir.filePath(QStringLiteral("link"))) {}
 
 SimProcess::~SimProcess()
 {
@@ -65,6 +41,13 @@ SimProcess::~SimProcess()
 
 bool SimProcess::start(const QStringList& options)
 {
+    return start(m_dir.filePath(QStringLiteral("link")), options);
+}
+
+bool SimProcess::start(const QString& link, const QStringList& options)
+{
+    m_link = link;
+    m_pending.clear();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(binary(QStringLiteral("orv-sim")),
@@ -186,7 +169,7 @@ bool waitUntil(const std::function<bool()>& done, int ceilingMs, int stepMs)
     while (!done()) {
         if (clock.elapsed() > ceilingMs)
             return false;
-        QThread::msleep(stepMs);
+        QThread::msleep(static_cast<unsigned long>(qMax(0, stepMs)));
     }
     return true;
 }

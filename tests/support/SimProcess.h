@@ -13,9 +13,11 @@
 
 #include "core/link/ReceiverImage.h"
 
-// An orv-sim process on a pty in its own temporary folder, driven through its
-// stdin and stdout. Every wait has a generous ceiling and fails the test when
-// it is reached instead of hanging.
+// The one way tests and benchmarks start orv-sim: a process on a pty in its
+// own temporary folder, driven through its stdin and stdout. Every wait has a
+// generous ceiling and reports failure when it is reached instead of hanging.
+// Options are passed through as given, so callers name the simulator's
+// options themselves.
 class SimProcess
 {
 public:
@@ -27,10 +29,12 @@ public:
     // Starts orv-sim with --link DIR/link and the extra options, and waits
     // for its "ready" line.
     bool start(const QStringList& options);
+    // The same on a link path of the caller's.
+    bool start(const QString& link, const QStringList& options);
     bool running() const;
 
     // The link's path (the pty as a client opens it).
-    QString linkPath() const { return m_dir.filePath(QStringLiteral("link")); }
+    QString linkPath() const { return m_link; }
     QString dir() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
@@ -51,6 +55,7 @@ private:
     bool readLine(QByteArray* line, int timeoutMs);
 
     QTemporaryDir m_dir;
+    QString m_link;
     std::unique_ptr<QProcess> m_process;
     QByteArray m_pending;
 };
