@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
-#include "cli/SheetJson.h"
+#include "core/sheet/SheetJson.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
