@@ -177,7 +177,8 @@ int press(const CliArguments& args)
     int mask = 1 << (button - 1);
     if (args.has(QStringLiteral("channels")) &&
         !parseNumber(args.value(QStringLiteral("channels")), 0, 15, &mask)) {
-        CliOutput::error(QStringLiteral("receiver press: --channels needs a mask 0..15 (bit k = channel k+1)"));
+        CliOutput::error(
+            QStringLiteral("receiver press: --channels needs a mask 0..15 (bit k = channel k+1)"));
         return Cli::ExitUsage;
     }
     int holdMs = 500;
@@ -211,12 +212,11 @@ int monitor(const CliArguments& args)
                                      .arg(button)
                                      .arg(FormatSerial(serialWord)));
                          });
-        QObject::connect(&router, &AnswerRouter::unknownRemote, &session,
-                         [](std::uint32_t serialWord, std::uint16_t, int button) {
-                             out(QStringLiteral("N button %1 serial %2\n")
-                                     .arg(button)
-                                     .arg(FormatSerial(serialWord)));
-                         });
+        QObject::connect(
+            &router, &AnswerRouter::unknownRemote, &session,
+            [](std::uint32_t serialWord, std::uint16_t, int button) {
+                out(QStringLiteral("N button %1 serial %2\n").arg(button).arg(FormatSerial(serialWord)));
+            });
         s.setWatchIdle(true);
         CliOutput::err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
         session.runUntil([] { return false; });
@@ -233,29 +233,52 @@ int monitor(const CliArguments& args)
 int Cli::runReceiver(const QStringList& words)
 {
     static const Subcommand subcommands[] = {
-        {"info", "info [--port NAME]",
+        {"info",
+         "info [--port NAME]",
          "Prints the receiver's firmware version, whether it is a MULTI receiver and whether\n"
          "it requires a PIN (never the PIN itself). Needs no PIN.\n",
-         {}, 0, nullptr, false, ReceiverCommands::info},
-        {"read", "read --out FILE [--descriptions-from FILE] [--port NAME] [--pin-file FILE]",
+         {},
+         0,
+         nullptr,
+         false,
+         ReceiverCommands::info},
+        {"read",
+         "read --out FILE [--descriptions-from FILE] [--port NAME] [--pin-file FILE]",
          "Reads the receiver's whole memory into the settings file FILE. The descriptions and\n"
          "the identifier come from --descriptions-from (the receiver holds none). Only a\n"
          "complete read writes FILE.\n",
-         {QStringLiteral("out"), QStringLiteral("descriptions-from")}, 0, nullptr, true,
+         {QStringLiteral("out"), QStringLiteral("descriptions-from")},
+         0,
+         nullptr,
+         true,
          ReceiverCommands::read},
-        {"write", "write FILE [--port NAME] [--pin-file FILE]",
+        {"write",
+         "write FILE [--port NAME] [--pin-file FILE]",
          "Writes the remotes and channels of the settings file FILE into the receiver. The\n"
          "receiver's own PIN, PIN requirement and copy locks stay as they are.\n",
-         {}, 1, "FILE", true, ReceiverCommands::write},
-        {"press", "press --button N [--channels MASK] [--hold-ms MS] [--port NAME] [--pin-file FILE]",
+         {},
+         1,
+         "FILE",
+         true,
+         ReceiverCommands::write},
+        {"press",
+         "press --button N [--channels MASK] [--hold-ms MS] [--port NAME] [--pin-file FILE]",
          "A virtual press: button N (1..4) switches the channels of MASK (bit k = channel\n"
          "k+1, 0..15; default: channel N) for MS milliseconds (0..10000, default 500).\n",
-         {QStringLiteral("button"), QStringLiteral("channels"), QStringLiteral("hold-ms")}, 0, nullptr, true,
+         {QStringLiteral("button"), QStringLiteral("channels"), QStringLiteral("hold-ms")},
+         0,
+         nullptr,
+         true,
          ReceiverCommands::press},
-        {"monitor", "monitor [--port NAME] [--pin-file FILE]",
+        {"monitor",
+         "monitor [--port NAME] [--pin-file FILE]",
          "Prints each remote signal the receiver hears, one line each, until interrupted\n"
          "(Ctrl-C, which ends with exit code 0).\n",
-         {}, 0, nullptr, true, ReceiverCommands::monitor},
+         {},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::monitor},
     };
 
     const QString command = words.value(0);
@@ -282,11 +305,13 @@ int Cli::runReceiver(const QStringList& words)
             break;
         }
         if (args.positional().size() < c.positionals)
-            return usageError(prefix + QStringLiteral("missing %1").arg(QString::fromLatin1(c.missing)), help);
-        if (args.positional().size() > c.positionals)
-            return usageError(prefix + QStringLiteral("unexpected argument '%1'")
-                                           .arg(args.positional().value(c.positionals)),
+            return usageError(prefix + QStringLiteral("missing %1").arg(QString::fromLatin1(c.missing)),
                               help);
+        if (args.positional().size() > c.positionals)
+            return usageError(
+                prefix +
+                    QStringLiteral("unexpected argument '%1'").arg(args.positional().value(c.positionals)),
+                help);
         if (command == QLatin1String("read") && args.value(QStringLiteral("out")).isEmpty())
             return usageError(prefix + QStringLiteral("missing --out FILE"), help);
         if (command == QLatin1String("press") && !args.has(QStringLiteral("button")))

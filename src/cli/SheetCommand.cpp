@@ -4,11 +4,11 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
-#include "core/sheet/SheetJson.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetJson.h"
 
 namespace {
 
@@ -131,13 +131,18 @@ QString summary(const QString& path, const SettingsSheet& sheet, const QelFileRe
 int show(const Arguments& a)
 {
     if (a.positional.size() != 1)
-        return usageError(a.positional.isEmpty() ? QStringLiteral("sheet show: missing FILE") : QStringLiteral("sheet show: unexpected argument '%1'").arg(a.positional.value(1)), ShowHelp);
+        return usageError(
+            a.positional.isEmpty()
+                ? QStringLiteral("sheet show: missing FILE")
+                : QStringLiteral("sheet show: unexpected argument '%1'").arg(a.positional.value(1)),
+            ShowHelp);
     const QString path = a.positional.first();
     SettingsSheet sheet;
     QelFileReader reader;
     const QString error = reader.read(path, sheet);
     if (!error.isEmpty()) {
-        CliOutput::error(QString(error).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        // The reader's own text, as the program shows it.
+        err(error + u'\n');
         return Cli::ExitBadFile;
     }
     if (a.json)
@@ -151,7 +156,7 @@ int writeSheet(const QString& path, const SettingsSheet& sheet)
 {
     const QString error = QelFileWriter::write(path, sheet);
     if (!error.isEmpty()) {
-        CliOutput::error(error);
+        err(error + u'\n');
         return Cli::ExitFailure;
     }
     return Cli::ExitOk;
@@ -160,14 +165,23 @@ int writeSheet(const QString& path, const SettingsSheet& sheet)
 int create(const Arguments& a)
 {
     if (a.positional.size() != 1)
-        return usageError(a.positional.isEmpty() ? QStringLiteral("sheet new: missing FILE") : QStringLiteral("sheet new: unexpected argument '%1'").arg(a.positional.value(1)), NewHelp);
+        return usageError(
+            a.positional.isEmpty()
+                ? QStringLiteral("sheet new: missing FILE")
+                : QStringLiteral("sheet new: unexpected argument '%1'").arg(a.positional.value(1)),
+            NewHelp);
     return writeSheet(a.positional.first(), SettingsSheet());
 }
 
 int import(const Arguments& a)
 {
     if (a.positional.size() != 2)
-        return usageError(a.positional.size() < 2 ? QStringLiteral("sheet import: missing %1").arg(a.positional.isEmpty() ? QStringLiteral("JSON and FILE") : QStringLiteral("FILE")) : QStringLiteral("sheet import: unexpected argument '%1'").arg(a.positional.value(2)), ImportHelp);
+        return usageError(
+            a.positional.size() < 2
+                ? QStringLiteral("sheet import: missing %1")
+                      .arg(a.positional.isEmpty() ? QStringLiteral("JSON and FILE") : QStringLiteral("FILE"))
+                : QStringLiteral("sheet import: unexpected argument '%1'").arg(a.positional.value(2)),
+            ImportHelp);
     const QString jsonPath = a.positional[0];
     QFile file;
     const bool opened = jsonPath == QLatin1String("-")

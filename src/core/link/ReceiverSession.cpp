@@ -336,8 +336,8 @@ void ReceiverSession::stepTransfer(std::int64_t t, bool write)
         }
         m_lastPercent = -1;
         m_waitSince = t;
-        m_waitingFor =
-            write ? QStringLiteral("the receiver to take the blocks") : QStringLiteral("the receiver's memory");
+        m_waitingFor = write ? QStringLiteral("the receiver to take the blocks")
+                             : QStringLiteral("the receiver's memory");
     }
     if (write ? m_link->WriteAllDone() : m_link->ReadAllDone()) {
         finishOperation();
