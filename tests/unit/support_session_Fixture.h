@@ -35,6 +35,21 @@ protected:
         line->model = model.get();
     }
 
+    // The programmer pulled out: its port leaves the system's list and every
+    // write on the old handle fails, as on a real unplug. (A line that merely
+    // goes silent is not an unplug: block retries keep the link's deadline
+    // ahead, so only the no-progress rule ends that.)
+    void unplug()
+    {
+        session.setPortPresent(false);
+        line->failWrites = true;
+    }
+    void plugIn()
+    {
+        line->failWrites = false;
+        session.setPortPresent(true);
+    }
+
     void step()
     {
         link.PollStep();

@@ -129,8 +129,8 @@ TEST_F(SessionFixture, ReadCompletesWithProgress)
 }
 
 // The programmer unplugged during a read: 20 s away do not count against the
-// 10 s rule and the read ends whole; 30 s away fail the command.
-TEST_F(SessionFixture, DISABLED_LostTimeDoesNotCountButThirtySecondsFail)
+// 10 s rule and the read starts again and ends whole; 30 s away fail.
+TEST_F(SessionFixture, LostTimeDoesNotCountButThirtySecondsFail)
 {
     for (const int awayMs : {20000, 31000}) {
         SCOPED_TRACE(awayMs);
@@ -139,32 +139,39 @@ TEST_F(SessionFixture, DISABLED_LostTimeDoesNotCountButThirtySecondsFail)
         ASSERT_TRUE(connect());
         ASSERT_TRUE(session.startReadAll());
         run(300);
-        session.setPortPresent(false);
-        line->holdAnswers = true;
-        ASSERT_TRUE(reaches(State::Lost, 20000));
-        const std::int64_t lostAt = clock.nowMs();
+        ASSERT_TRUE(link.ReadAllRunning());
+        std::int64_t lostAt = -1;
+        const auto noteLost = QObject::connect(&session, &ReceiverSession::stateChanged, [&](State s) {
+            if (s == State::Lost && lostAt < 0)
+                lostAt = clock.nowMs();
+        });
+        unplug();
+        ASSERT_TRUE(reaches(State::Lost, 5000));
         runUntil([&] { return session.state() != State::Lost; }, awayMs);
         if (awayMs > ReceiverSession::LostTimeoutMs) {
             EXPECT_EQ(session.state(), State::Failed);
+            EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
             EXPECT_TRUE(session.errorString().contains(QStringLiteral("lost")))
                 << qPrintable(session.errorString());
             EXPECT_GE(failedAt - lostAt, ReceiverSession::LostTimeoutMs);
+            EXPECT_LT(failedAt - lostAt, ReceiverSession::LostTimeoutMs + 1000);
         } else {
             EXPECT_EQ(session.state(), State::Lost);
-            session.setPortPresent(true);
-            line->holdAnswers = false;
+            plugIn();
             ASSERT_TRUE(reaches(State::Ready));
             EXPECT_EQ(session.failureCode(), 0) << qPrintable(session.errorString());
             EXPECT_EQ(link.Image(), memory);
         }
+        plugIn();
         session.close();
+        QObject::disconnect(noteLost);
         failedAt = -1;
     }
 }
 
 // A receiver swapped in during an unplug is not written without its own PIN:
 // the write stops, the new receiver's PIN is checked, and the session fails.
-TEST_F(SessionFixture, DISABLED_SwappedReceiverIsCheckedAgainBeforeTheWriteGoesOn)
+TEST_F(SessionFixture, SwappedReceiverIsCheckedAgainBeforeTheWriteGoesOn)
 {
     useReceiver(withPin("11111"));
     ASSERT_TRUE(connect(QStringLiteral("11111")));
@@ -174,16 +181,26 @@ TEST_F(SessionFixture, DISABLED_SwappedReceiverIsCheckedAgainBeforeTheWriteGoesO
     ASSERT_TRUE(session.startWriteAll());
     run(300);
 
+    ASSERT_TRUE(link.WriteAllRunning());
+
     const ReceiverImage other = ReceiverModel::RandomMemory(9);
     auto swapped = std::make_unique<ReceiverModel>(withPin("22222"), other);
-    line->holdAnswers = true; // the unplug: the link reconnects
-    ASSERT_TRUE(runUntil([&] { return !link.Version().known(); }, 20000));
+    const ReceiverImage untouched = swapped->memory();
+    unplug();
+    ASSERT_TRUE(reaches(State::Lost, 5000));
     line->model = swapped.get();
-    line->holdAnswers = false;
+    plugIn();
+    // The link's worker runs on its own thread: the reconnection and the new
+    // receiver's version answer may all come before the session's next tick.
+    for (int t = 0; t < 1000; t += StepMs) {
+        link.PollStep();
+        clock.advance(StepMs);
+    }
     ASSERT_TRUE(reaches(State::Failed));
-    EXPECT_EQ(session.failureCode(), ReceiverSession::FailurePin);
+    EXPECT_EQ(session.failureCode(), ReceiverSession::FailurePin) << qPrintable(session.errorString());
     EXPECT_FALSE(link.WriteAllRunning());
     EXPECT_FALSE(link.WriteAllDone());
+    EXPECT_EQ(swapped->memory(), untouched); // not one block of the first receiver's sheet
     line->model = nullptr;
 }
 
@@ -202,20 +219,34 @@ TEST_F(SessionFixture, ReconnectionInReadyChecksThePinAgain)
     line->model = nullptr;
 }
 
-TEST_F(SessionFixture, DISABLED_PressHoldsThenReleasesAndIdleWatchFailsADeadMonitor)
+// While held, the press repeats for the button's momentary channels only
+// (the first frame carries all of them); nothing follows the release. A
+// monitor watching for signals stays up while the receiver answers the
+// keep-alive and fails once the receiver goes silent.
+TEST_F(SessionFixture, PressHoldsThenReleasesAndIdleWatchFailsADeadMonitor)
 {
-    useReceiver({});
+    ReceiverImage memory;
+    memory.SetChannelTransient(0, true); // channel 1 momentary, channel 3 not
+    useReceiver({}, memory);
     ASSERT_TRUE(connect());
     ASSERT_TRUE(session.readSettingsBlock());
     ASSERT_TRUE(reaches(State::Ready));
     ASSERT_TRUE(session.press(1, {1, 5, 4, 8}, 600));
     ASSERT_TRUE(reaches(State::Ready));
-    EXPECT_EQ(model->lastPressBits(), 5);
-    EXPECT_GE(model->pressFrames(), 1u);
+    EXPECT_EQ(model->lastPressBits(), 1);
+    const std::uint64_t frames = model->pressFrames();
+    EXPECT_GE(frames, 3u); // 0, 250 and 500 ms
+    run(1000);
+    EXPECT_EQ(model->pressFrames(), frames);
 
     session.setWatchIdle(true);
-    run(15000); // the keep-alive keeps answers coming
+    run(15000);
     EXPECT_EQ(session.state(), State::Ready);
+    line->holdAnswers = true;
+    const std::int64_t silentAt = clock.nowMs();
+    ASSERT_TRUE(reaches(State::Failed, 30000));
+    EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
+    EXPECT_LE(failedAt - silentAt, ReceiverSession::AnswerTimeoutMs + 5000);
 }
 
 TEST_F(SessionFixture, OpenFailureAndRefusedOperations)

@@ -381,6 +381,14 @@ void ReceiverSession::tick()
     if (m_link->IsReconnecting()) {
         if (m_lostSince < 0) {
             m_lostSince = t;
+            // Stop the transfer now, not after the reconnection: the link's
+            // worker would go on with the next block as soon as whichever
+            // receiver is then attached tells its version, before this
+            // session has seen that receiver's PIN.
+            if (m_state == State::Reading || m_state == State::Writing) {
+                m_link->StopTransfers();
+                m_started = false;
+            }
             noteState();
         } else if (t - m_lostSince >= LostTimeoutMs) {
             fail(FailureLink, QStringLiteral("the receiver on %1 was lost and did not come back within %2 s")
