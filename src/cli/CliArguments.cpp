@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "cli/CliOutput.h"
+
 CliArguments::CliArguments(const QStringList& valueOptions, const QStringList& flags,
                            const QStringList& repeatable)
     : m_valueOptions(valueOptions), m_repeatable(repeatable)
@@ -30,7 +32,8 @@ CliArguments::Outcome CliArguments::parse(const QStringList& words)
             m_problem = QStringLiteral("unknown option '%1%2'")
                             .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
         } else {
-            m_problem = m_parser.errorText();
+            // Qt's own text ("Missing value after '--out'.") in the house style.
+            m_problem = CliOutput::styled(m_parser.errorText());
         }
         return Error;
     }
