@@ -46,7 +46,7 @@ public:
     }
     void assignBytes(const QByteArray& cp1250)
     {
-        assignBytes(std::string_view(cp1250.constData(), cp1250.size()));
+        assignBytes(std::string_view(cp1250.constData(), static_cast<std::size_t>(cp1250.size())));
     }
     // Stores a Unicode text, converted to CP1250 and cut to MaxLength characters.
     void assign(QStringView text) { assignBytes(Cp1250::encode(text, qsizetype(MaxLength))); }

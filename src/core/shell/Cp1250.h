@@ -19,7 +19,7 @@ QByteArray encode(QStringView text, qsizetype maxChars = -1);
 QString decode(std::string_view bytes);
 inline QString decode(const QByteArray& bytes)
 {
-    return decode(std::string_view(bytes.constData(), bytes.size()));
+    return decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // True when every character of text can be held by CP1250.
