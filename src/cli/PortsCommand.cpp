@@ -1,6 +1,7 @@
 // corvald-cli ports: the programmer ports, one per line, with their USB description.
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
-#include "cli/LinkArguments.h"
+#include "cli/CliOutput.h"
 #include "cli/LinkSession.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 
@@ -19,23 +20,38 @@ const char PortsHelp[] = "usage: corvald-cli ports [--port PATH]...\n"
 
 int Cli::runPorts(const QStringList& words)
 {
-    QStringList named;
-    for (int i = 0; i < words.size(); ++i) {
-        if (words[i] == QLatin1String("--help") || words[i] == QLatin1String("-h")) {
-            LinkOutput::out(QString::fromUtf8(PortsHelp));
-            return ExitOk;
-        }
-        if (words[i] == QLatin1String("--port") && i + 1 < words.size()) {
-            named.append(LinkSession::normalisePortName(words[++i]));
-            continue;
-        }
-        LinkOutput::err(QStringLiteral("corvald-cli: bad argument '%1'\n").arg(words[i]) +
-                        QString::fromUtf8(PortsHelp));
+    const QString port = QStringLiteral("port");
+    CliArguments args({port}, {}, {port});
+    switch (args.parse(words)) {
+    case CliArguments::Help:
+        CliOutput::out(QString::fromLatin1(PortsHelp));
+        return ExitOk;
+    case CliArguments::Version:
+        CliOutput::out(CliArguments::versionText());
+        return ExitOk;
+    case CliArguments::Error:
+        CliOutput::error(QStringLiteral("ports: ") + args.problem());
+        CliOutput::err(QString::fromLatin1(PortsHelp));
+        return ExitUsage;
+    case CliArguments::Run:
+        break;
+    }
+    if (!args.positional().isEmpty()) {
+        CliOutput::error(QStringLiteral("ports: unexpected argument '%1'").arg(args.positional().first()));
+        CliOutput::err(QString::fromLatin1(PortsHelp));
         return ExitUsage;
     }
+    QStringList named;
+    for (const QString& name : args.values(port))
+        named.append(LinkSession::normalisePortName(name));
     ProgrammerDiscovery discovery;
     discovery.setExplicitPorts(named);
-    for (const ProgrammerPort& port : discovery.listNow())
-        LinkOutput::out(port.name + u'\t' + port.description + u'\n');
+    const ProgrammerPortList ports = discovery.listNow();
+    // stdout stays a clean list (empty here); the hint is for the person.
+    if (ports.isEmpty())
+        CliOutput::error(QStringLiteral("no programmer found; plug one in (USB 04d8:fe3a), or name its "
+                                        "port with --port PATH or in CORVALD_PORTS"));
+    for (const ProgrammerPort& p : ports)
+        CliOutput::out(p.name + u'\t' + p.description + u'\n');
     return ExitOk;
 }

@@ -2,44 +2,82 @@
 // through its programmer, as the main window reaches it.
 #include <optional>
 
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "cli/LinkPin.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
-#include "core/link/AnswerFrame.h"
+#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/SerialWord.h"
 
-using LinkOutput::err;
-using LinkOutput::out;
+using CliOutput::out;
+
+static_assert(int(ReceiverSession::FailurePin) == int(Cli::ExitPin) &&
+                  int(ReceiverSession::FailureLink) == int(Cli::ExitLink),
+              "the session's failure codes are the CLI's exit codes");
 
 namespace {
 
-const char ReceiverHelp[] =
-    "usage: corvald-cli receiver COMMAND [--port NAME] [--pin-file FILE] [OPTIONS]\n"
-    "\n"
-    "A receiver through its USB programmer:\n"
-    "  info                              firmware version, MULTI, whether a PIN is required\n"
-    "  read --out FILE [--descriptions-from FILE]\n"
-    "                                    the receiver's whole memory into a settings file\n"
-    "  write FILE                        a settings file's remotes and channels into the receiver\n"
-    "  press --button N [--channels MASK] [--hold-ms MS]\n"
-    "                                    a virtual press: button N (1..4) switches MASK\n"
-    "                                    (bit k = channel k+1; default: channel N) for MS ms (default 500)\n"
-    "  monitor                           print each remote signal until interrupted (Ctrl-C)\n"
-    "\n"
+const char PortAndPinHelp[] =
     "--port NAME      the programmer's port (COM5, /dev/ttyACM0, a path); default: the only\n"
     "                 programmer found ('corvald-cli ports' lists them)\n"
     "--pin-file FILE  the receiver's PIN (first line) when it requires one; else the\n"
-    "                 CORVALD_PIN environment variable. Never give a PIN as an argument.\n"
-    "\n"
-    "Progress goes to stderr when it is a terminal. Every command ends with the sign-off.\n"
+    "                 CORVALD_PIN environment variable. Never give a PIN as an argument.\n";
+
+const char ExitCodesHelp[] =
     "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file cannot be\n"
     "read; 3 a missing or wrong PIN; 4 the link failed (no such port, busy, permission,\n"
     "no answer within 10 s, receiver lost for 30 s); 64 bad arguments; 130 interrupted.\n";
 
-int usageError(const QString& problem)
+QString receiverHelp()
 {
-    err(QStringLiteral("corvald-cli: ") + problem + u'\n' + QString::fromUtf8(ReceiverHelp));
+    return QStringLiteral(
+               "usage: corvald-cli receiver COMMAND [--port NAME] [--pin-file FILE] [OPTIONS]\n"
+               "\n"
+               "A receiver through its USB programmer:\n"
+               "  info                              firmware version, MULTI, whether a PIN is required\n"
+               "  read --out FILE [--descriptions-from FILE]\n"
+               "                                    the receiver's whole memory into a settings file\n"
+               "  write FILE                        a settings file's remotes and channels into the "
+               "receiver\n"
+               "  press --button N [--channels MASK] [--hold-ms MS]\n"
+               "                                    a virtual press of button N\n"
+               "  monitor                           print each remote signal until interrupted (Ctrl-C)\n"
+               "\n") +
+           QString::fromLatin1(PortAndPinHelp) +
+           QStringLiteral("\nProgress goes to stderr when it is a terminal. Every command ends with the "
+                          "sign-off.\nRun 'corvald-cli receiver COMMAND --help' for a command's options.\n") +
+           QString::fromLatin1(ExitCodesHelp);
+}
+
+struct Subcommand
+{
+    const char* name;
+    const char* usage;       // after "usage: corvald-cli receiver "
+    const char* description; // what it does, for its --help
+    QStringList options;     // value options besides --port (and --pin-file when it needs a PIN)
+    int positionals;         // exactly this many
+    const char* missing;     // what a missing positional is called
+    bool needsPin;
+    int (*run)(const CliArguments&);
+};
+
+QString subcommandHelp(const Subcommand& c)
+{
+    QString help = QStringLiteral("usage: corvald-cli receiver %1\n\n%2\n")
+                       .arg(QString::fromLatin1(c.usage), QString::fromLatin1(c.description));
+    if (c.needsPin)
+        help += QString::fromLatin1(PortAndPinHelp);
+    else
+        help += QString::fromLatin1(PortAndPinHelp).section(u'\n', 0, 1) + u'\n';
+    return help + u'\n' + QString::fromLatin1(ExitCodesHelp);
+}
+
+int usageError(const QString& problem, const QString& help)
+{
+    CliOutput::error(problem);
+    CliOutput::err(help);
     return Cli::ExitUsage;
 }
 
@@ -53,11 +91,8 @@ bool parseNumber(const QString& text, int low, int high, int* value)
     return true;
 }
 
-} // namespace
-
-namespace ReceiverCommands {
-
-bool choosePort(const LinkArguments& args, QString* port, int* exitCode)
+// The port to use: --port, or the only programmer found.
+bool choosePort(const CliArguments& args, QString* port, int* exitCode)
 {
     if (args.has(QStringLiteral("port"))) {
         *port = LinkSession::normalisePortName(args.value(QStringLiteral("port")));
@@ -70,53 +105,50 @@ bool choosePort(const LinkArguments& args, QString* port, int* exitCode)
         return true;
     }
     if (ports.isEmpty()) {
-        err(QStringLiteral("corvald-cli: no programmer found; plug it in, or name its port with --port\n"));
+        CliOutput::error(QStringLiteral("no programmer found; plug it in, or name its port with --port"));
         *exitCode = Cli::ExitLink;
     } else {
-        err(QStringLiteral("corvald-cli: %1 programmers found; choose one with --port "
-                           "('corvald-cli ports' lists them)\n")
-                .arg(ports.size()));
+        CliOutput::error(QStringLiteral("%1 programmers found; choose one with --port "
+                                        "('corvald-cli ports' lists them)")
+                             .arg(ports.size()));
         *exitCode = Cli::ExitUsage;
     }
     return false;
 }
 
-bool connect(LinkSession& session, const LinkArguments& args, bool needAccess)
+} // namespace
+
+namespace ReceiverCommands {
+
+int finish(LinkSession& session)
+{
+    const int code = session.finish();
+    if (code != Cli::ExitOk)
+        CliOutput::error(session.session().errorString());
+    return code;
+}
+
+int withSession(const CliArguments& args, bool needAccess, const std::function<int(LinkSession&)>& body)
 {
     std::optional<QString> pin;
     if (needAccess) {
         QString problem;
         if (!LinkPin::load(args.value(QStringLiteral("pin-file")), &pin, &problem)) {
-            session.setFailure(Cli::ExitPin, problem);
-            return false;
+            CliOutput::error(problem);
+            return Cli::ExitPin;
         }
     }
-    if (!session.connectReceiver())
-        return false;
-    return !needAccess || session.grantAccess(pin);
-}
-
-int finish(LinkSession& session)
-{
-    session.signOff();
-    if (session.failureCode() != 0)
-        err(QStringLiteral("corvald-cli: %1\n").arg(session.failureText()));
-    return session.failureCode();
-}
-
-int withSession(const LinkArguments& args, bool needAccess, const std::function<int(LinkSession&)>& body)
-{
     QString port;
     int code = Cli::ExitOk;
     if (!choosePort(args, &port, &code))
         return code;
     LinkSession session(port);
-    if (!connect(session, args, needAccess))
+    if (!session.connectReceiver(needAccess, pin))
         return finish(session);
     return body(session);
 }
 
-int info(const LinkArguments& args)
+int info(const CliArguments& args)
 {
     return withSession(args, false, [&](LinkSession& session) -> int {
         Qel_Orv_Wr727Tx& link = session.link();
@@ -135,59 +167,61 @@ int info(const LinkArguments& args)
     });
 }
 
-int press(const LinkArguments& args)
+int press(const CliArguments& args)
 {
     int button = 0;
-    if (!args.has(QStringLiteral("button")) ||
-        !parseNumber(args.value(QStringLiteral("button")), 1, 4, &button))
-        return usageError(QStringLiteral("press needs --button N with N 1..4"));
+    if (!parseNumber(args.value(QStringLiteral("button")), 1, 4, &button)) {
+        CliOutput::error(QStringLiteral("receiver press: --button needs N 1..4"));
+        return Cli::ExitUsage;
+    }
     int mask = 1 << (button - 1);
     if (args.has(QStringLiteral("channels")) &&
-        !parseNumber(args.value(QStringLiteral("channels")), 0, 15, &mask))
-        return usageError(QStringLiteral("--channels needs a mask 0..15 (bit k = channel k+1)"));
+        !parseNumber(args.value(QStringLiteral("channels")), 0, 15, &mask)) {
+        CliOutput::error(
+            QStringLiteral("receiver press: --channels needs a mask 0..15 (bit k = channel k+1)"));
+        return Cli::ExitUsage;
+    }
     int holdMs = 500;
     if (args.has(QStringLiteral("hold-ms")) &&
-        !parseNumber(args.value(QStringLiteral("hold-ms")), 0, 10000, &holdMs))
-        return usageError(QStringLiteral("--hold-ms needs 0..10000"));
+        !parseNumber(args.value(QStringLiteral("hold-ms")), 0, 10000, &holdMs)) {
+        CliOutput::error(QStringLiteral("receiver press: --hold-ms needs 0..10000"));
+        return Cli::ExitUsage;
+    }
 
     return withSession(args, true, [&](LinkSession& session) -> int {
+        ReceiverSession& s = session.session();
         // The press repeats its momentary channels, which the link takes from
-        // its image: the receiver's own settings block.
-        if (!session.readSettingsBlock())
-            return finish(session);
-        Qel_Orv_Wr727Tx& link = session.link();
+        // its image: the receiver's own settings block first.
         std::array<std::uint16_t, 4> masks{1, 2, 4, 8};
-        masks[std::size_t(button - 1)] = std::uint16_t(mask);
-        link.VirtualPress(button - 1, masks);
-        if (session.holdFor(holdMs)) {
-            link.VirtualRelease();
-            // The press is over once its first frame has gone out.
-            session.wait([&link] { return !link.IsVirtualPressPending(); },
-                         QStringLiteral("the press to go out"), [] { return 0; });
-        }
+        masks[static_cast<std::size_t>(button - 1)] = static_cast<std::uint16_t>(mask);
+        session.runOperation([&s] { return s.readSettingsBlock(); }) &&
+            session.runOperation([&] { return s.press(button - 1, masks, holdMs); });
         return finish(session);
     });
 }
 
-int monitor(const LinkArguments& args)
+int monitor(const CliArguments& args)
 {
     return withSession(args, true, [&](LinkSession& session) -> int {
-        session.setFrameHandler([](const AnswerFrame& frame) {
-            if (frame.command() == 'T') {
-                out(QStringLiteral("T position %1 button %2 serial %3\n")
-                        .arg(frame.slot() + 1)
-                        .arg(frame.button())
-                        .arg(FormatSerial(frame.serialWord())));
-            } else if (frame.command() == 'N') {
-                out(QStringLiteral("N button %1 serial %2\n")
-                        .arg(frame.button())
-                        .arg(FormatSerial(frame.serialWord())));
-            }
-        });
-        err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
-        session.wait([] { return false; }, QStringLiteral("the receiver's signals"));
-        if (session.interrupted() && session.failureCode() == LinkSession::ExitInterrupted) {
-            session.signOff();
+        ReceiverSession& s = session.session();
+        AnswerRouter& router = s.router();
+        QObject::connect(&router, &AnswerRouter::knownRemote, &session,
+                         [](std::uint32_t serialWord, std::uint16_t, int button, int slot) {
+                             out(QStringLiteral("T position %1 button %2 serial %3\n")
+                                     .arg(slot + 1)
+                                     .arg(button)
+                                     .arg(FormatSerial(serialWord)));
+                         });
+        QObject::connect(
+            &router, &AnswerRouter::unknownRemote, &session,
+            [](std::uint32_t serialWord, std::uint16_t, int button) {
+                out(QStringLiteral("N button %1 serial %2\n").arg(button).arg(FormatSerial(serialWord)));
+            });
+        s.setWatchIdle(true);
+        CliOutput::err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
+        session.runUntil([] { return false; });
+        if (session.interrupted() && s.failureCode() == LinkSession::ExitInterrupted) {
+            session.finish();
             return Cli::ExitOk;
         }
         return finish(session);
@@ -198,32 +232,111 @@ int monitor(const LinkArguments& args)
 
 int Cli::runReceiver(const QStringList& words)
 {
-    static const QStringList options = {QStringLiteral("port"),   QStringLiteral("pin-file"),
-                                        QStringLiteral("out"),    QStringLiteral("descriptions-from"),
-                                        QStringLiteral("button"), QStringLiteral("channels"),
-                                        QStringLiteral("hold-ms")};
-    const LinkArguments args = LinkArguments::parse(words, options);
-    if (args.help) {
-        out(QString::fromUtf8(ReceiverHelp));
+    static const Subcommand subcommands[] = {
+        {"info",
+         "info [--port NAME]",
+         "Prints the receiver's firmware version, whether it is a MULTI receiver and whether\n"
+         "it requires a PIN (never the PIN itself). Needs no PIN.\n",
+         {},
+         0,
+         nullptr,
+         false,
+         ReceiverCommands::info},
+        {"read",
+         "read --out FILE [--descriptions-from FILE] [--port NAME] [--pin-file FILE]",
+         "Reads the receiver's whole memory into the settings file FILE. The descriptions and\n"
+         "the identifier come from --descriptions-from (the receiver holds none). Only a\n"
+         "complete read writes FILE.\n",
+         {QStringLiteral("out"), QStringLiteral("descriptions-from")},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::read},
+        {"write",
+         "write FILE [--port NAME] [--pin-file FILE]",
+         "Writes the remotes and channels of the settings file FILE into the receiver. The\n"
+         "receiver's own PIN, PIN requirement and copy locks stay as they are.\n",
+         {},
+         1,
+         "FILE",
+         true,
+         ReceiverCommands::write},
+        {"press",
+         "press --button N [--channels MASK] [--hold-ms MS] [--port NAME] [--pin-file FILE]",
+         "A virtual press: button N (1..4) switches the channels of MASK (bit k = channel\n"
+         "k+1, 0..15; default: channel N) for MS milliseconds (0..10000, default 500).\n",
+         {QStringLiteral("button"), QStringLiteral("channels"), QStringLiteral("hold-ms")},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::press},
+        {"monitor",
+         "monitor [--port NAME] [--pin-file FILE]",
+         "Prints each remote signal the receiver hears, one line each, until interrupted\n"
+         "(Ctrl-C, which ends with exit code 0).\n",
+         {},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::monitor},
+    };
+
+    const QString command = words.value(0);
+    for (const Subcommand& c : subcommands) {
+        if (command != QLatin1String(c.name))
+            continue;
+        QStringList options = c.options;
+        options << QStringLiteral("port");
+        if (c.needsPin)
+            options << QStringLiteral("pin-file");
+        CliArguments args(options);
+        const QString help = subcommandHelp(c);
+        const QString prefix = QStringLiteral("receiver %1: ").arg(command);
+        switch (args.parse(words.mid(1))) {
+        case CliArguments::Help:
+            out(help);
+            return ExitOk;
+        case CliArguments::Version:
+            out(CliArguments::versionText());
+            return ExitOk;
+        case CliArguments::Error:
+            return usageError(prefix + args.problem(), help);
+        case CliArguments::Run:
+            break;
+        }
+        if (args.positional().size() < c.positionals)
+            return usageError(prefix + QStringLiteral("missing %1").arg(QString::fromLatin1(c.missing)),
+                              help);
+        if (args.positional().size() > c.positionals)
+            return usageError(
+                prefix +
+                    QStringLiteral("unexpected argument '%1'").arg(args.positional().value(c.positionals)),
+                help);
+        if (command == QLatin1String("read") && args.value(QStringLiteral("out")).isEmpty())
+            return usageError(prefix + QStringLiteral("missing --out FILE"), help);
+        if (command == QLatin1String("press") && !args.has(QStringLiteral("button")))
+            return usageError(prefix + QStringLiteral("missing --button N"), help);
+        // Ctrl-C ends a command with the sign-off, and never leaves a partial file.
+        LinkSession::catchInterrupts();
+        const int code = c.run(args);
+        if (code == ExitUsage)
+            CliOutput::err(help);
+        return code;
+    }
+
+    CliArguments args({});
+    const CliArguments::Outcome outcome = args.parse(words);
+    if (outcome == CliArguments::Help) {
+        out(receiverHelp());
         return ExitOk;
     }
-    if (!args.problem.isEmpty())
-        return usageError(args.problem);
-    // Ctrl-C ends a command with the sign-off, and never leaves a partial file.
-    LinkSession::catchInterrupts();
-    const QString command = args.positional.value(0);
-    const int extra = int(args.positional.size()) - 1;
-    if (command == QLatin1String("info") && extra == 0)
-        return ReceiverCommands::info(args);
-    if (command == QLatin1String("read") && extra == 0)
-        return ReceiverCommands::read(args);
-    if (command == QLatin1String("write") && extra == 1)
-        return ReceiverCommands::write(args);
-    if (command == QLatin1String("press") && extra == 0)
-        return ReceiverCommands::press(args);
-    if (command == QLatin1String("monitor") && extra == 0)
-        return ReceiverCommands::monitor(args);
+    if (outcome == CliArguments::Version) {
+        out(CliArguments::versionText());
+        return ExitOk;
+    }
     if (command.isEmpty())
-        return usageError(QStringLiteral("receiver needs a command"));
-    return usageError(QStringLiteral("bad arguments for 'receiver %1'").arg(command));
+        return usageError(QStringLiteral("receiver: missing COMMAND"), receiverHelp());
+    if (outcome == CliArguments::Error && command.startsWith(u'-'))
+        return usageError(QStringLiteral("receiver: ") + args.problem(), receiverHelp());
+    return usageError(QStringLiteral("receiver: unknown command '%1'").arg(command), receiverHelp());
 }

@@ -1,14 +1,14 @@
 // corvald-cli sheet show | new | import: settings files from the command line.
 #include <QFile>
 
-#include <cstdio>
-
+#include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
-#include "cli/SheetJson.h"
+#include "cli/CliOutput.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetJson.h"
 
 namespace {
 
@@ -50,51 +50,22 @@ const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
                           "Exit codes: 0 done; 1 the file cannot be written; 2 the JSON cannot be read\n"
                           "or is not valid; 64 bad arguments.\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-}
-
-void err(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-}
+using CliOutput::err;
+using CliOutput::out;
 
 int usageError(const QString& problem, const char* help)
 {
-    err(QStringLiteral("corvald-cli: ") + problem + u'\n' + QString::fromUtf8(help));
+    CliOutput::error(problem);
+    err(QString::fromUtf8(help));
     return Cli::ExitUsage;
 }
 
-// A command's words split into positional arguments and recognised flags.
+// A command's words split into positional arguments and its flag.
 struct Arguments
 {
     QStringList positional;
     bool json = false;
-    bool help = false;
-    bool version = false;
-    QString unknown; // the first option nobody asked for
 };
-
-Arguments split(const QStringList& args, bool acceptsJson)
-{
-    Arguments a;
-    for (const QString& arg : args) {
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            a.help = true;
-        else if (arg == QLatin1String("--version"))
-            a.version = true;
-        else if (acceptsJson && arg == QLatin1String("--json"))
-            a.json = true;
-        else if (arg.startsWith(u'-') && arg != QLatin1String("-") && a.unknown.isEmpty())
-            a.unknown = arg;
-        else
-            a.positional << arg;
-    }
-    return a;
-}
 
 QString modeText(const ChannelRecord& c)
 {
@@ -160,12 +131,17 @@ QString summary(const QString& path, const SettingsSheet& sheet, const QelFileRe
 int show(const Arguments& a)
 {
     if (a.positional.size() != 1)
-        return usageError(QStringLiteral("sheet show takes one FILE"), ShowHelp);
+        return usageError(
+            a.positional.isEmpty()
+                ? QStringLiteral("sheet show: missing FILE")
+                : QStringLiteral("sheet show: unexpected argument '%1'").arg(a.positional.value(1)),
+            ShowHelp);
     const QString path = a.positional.first();
     SettingsSheet sheet;
     QelFileReader reader;
     const QString error = reader.read(path, sheet);
     if (!error.isEmpty()) {
+        // The reader's own text, as the program shows it.
         err(error + u'\n');
         return Cli::ExitBadFile;
     }
@@ -189,14 +165,23 @@ int writeSheet(const QString& path, const SettingsSheet& sheet)
 int create(const Arguments& a)
 {
     if (a.positional.size() != 1)
-        return usageError(QStringLiteral("sheet new takes one FILE"), NewHelp);
+        return usageError(
+            a.positional.isEmpty()
+                ? QStringLiteral("sheet new: missing FILE")
+                : QStringLiteral("sheet new: unexpected argument '%1'").arg(a.positional.value(1)),
+            NewHelp);
     return writeSheet(a.positional.first(), SettingsSheet());
 }
 
 int import(const Arguments& a)
 {
     if (a.positional.size() != 2)
-        return usageError(QStringLiteral("sheet import takes JSON and FILE"), ImportHelp);
+        return usageError(
+            a.positional.size() < 2
+                ? QStringLiteral("sheet import: missing %1")
+                      .arg(a.positional.isEmpty() ? QStringLiteral("JSON and FILE") : QStringLiteral("FILE"))
+                : QStringLiteral("sheet import: unexpected argument '%1'").arg(a.positional.value(2)),
+            ImportHelp);
     const QString jsonPath = a.positional[0];
     QFile file;
     const bool opened = jsonPath == QLatin1String("-")
@@ -204,13 +189,13 @@ int import(const Arguments& a)
                             : (file.setFileName(jsonPath), file.open(QIODevice::ReadOnly));
     const QByteArray json = opened ? file.readAll() : QByteArray();
     if (!opened || file.error() != QFileDevice::NoError) {
-        err(QStringLiteral("corvald-cli: cannot read %1: %2\n").arg(jsonPath, file.errorString()));
+        CliOutput::error(QStringLiteral("cannot read %1: %2").arg(jsonPath, file.errorString()));
         return Cli::ExitBadFile;
     }
     SettingsSheet sheet;
     QString error;
     if (!SheetJson::fromJson(json, sheet, &error)) {
-        err(QStringLiteral("corvald-cli: %1: %2\n").arg(jsonPath, error));
+        CliOutput::error(QStringLiteral("%1: %2").arg(jsonPath, error));
         return Cli::ExitBadFile;
     }
     return writeSheet(a.positional[1], sheet);
@@ -221,7 +206,6 @@ int import(const Arguments& a)
 int Cli::runSheet(const QStringList& args)
 {
     const QString command = args.value(0);
-    const QStringList rest = args.mid(1);
     struct Command
     {
         const char* name;
@@ -233,29 +217,36 @@ int Cli::runSheet(const QStringList& args)
     for (const Command& c : commands) {
         if (command != QLatin1String(c.name))
             continue;
-        const Arguments a = split(rest, c.run == show);
-        if (a.help) {
+        const QStringList flags = c.run == show ? QStringList{QStringLiteral("json")} : QStringList{};
+        CliArguments parsed({}, flags);
+        switch (parsed.parse(args.mid(1))) {
+        case CliArguments::Help:
             out(QString::fromUtf8(c.help));
             return ExitOk;
-        }
-        if (a.version) {
-            out(QStringLiteral("corvald-cli %1\n").arg(QStringLiteral(CORVALD_VERSION)));
+        case CliArguments::Version:
+            out(CliArguments::versionText());
             return ExitOk;
+        case CliArguments::Error:
+            return usageError(QStringLiteral("sheet %1: %2").arg(command, parsed.problem()), c.help);
+        case CliArguments::Run:
+            break;
         }
-        if (!a.unknown.isEmpty())
-            return usageError(QStringLiteral("unknown option '%1'").arg(a.unknown), c.help);
+        Arguments a;
+        a.positional = parsed.positional();
+        a.json = !flags.isEmpty() && parsed.has(QStringLiteral("json"));
         return c.run(a);
     }
-    const Arguments a = split(args, false);
-    if (a.help) {
+    CliArguments parsed({});
+    const CliArguments::Outcome outcome = parsed.parse(args);
+    if (outcome == CliArguments::Help) {
         out(QString::fromUtf8(SheetHelp));
         return ExitOk;
     }
-    if (a.version) {
-        out(QStringLiteral("corvald-cli %1\n").arg(QStringLiteral(CORVALD_VERSION)));
+    if (outcome == CliArguments::Version) {
+        out(CliArguments::versionText());
         return ExitOk;
     }
     if (command.isEmpty())
-        return usageError(QStringLiteral("sheet needs a command"), SheetHelp);
-    return usageError(QStringLiteral("unknown sheet command '%1'").arg(command), SheetHelp);
+        return usageError(QStringLiteral("sheet: missing COMMAND"), SheetHelp);
+    return usageError(QStringLiteral("sheet: unknown command '%1'").arg(command), SheetHelp);
 }

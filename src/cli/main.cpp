@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.isEmpty()) {
+        CliOutput::error(QStringLiteral("missing COMMAND"));
         printUsage(stderr);
         return Cli::ExitUsage;
     }
@@ -51,7 +53,8 @@ int main(int argc, char** argv)
         return Cli::runPorts(args);
     if (command == QLatin1String("receiver"))
         return Cli::runReceiver(args);
-    std::fprintf(stderr, "corvald-cli: unknown command '%s'\n", qPrintable(command));
+    CliOutput::error(command.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(command)
+                                              : QStringLiteral("unknown command '%1'").arg(command));
     printUsage(stderr);
     return Cli::ExitUsage;
 }

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoCase{"multiPin",
                                {"--version", "2.6", "--multi", "--pin", "13579", "--pin-required"},
                                "firmware: 2.6\nmulti: yes\npin required: yes\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The read fills a sheet first loaded from --descriptions-from: the receiver's
 // numbers, the file's descriptions and identifier.
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PinCase{"rightEnv", "24680", nullptr, 0}, PinCase{"rightFile", "", "24680\n", 0},
                       PinCase{"fileWinsOverEnv", "24680", "11111\n", 3},
                       PinCase{"shortFile", "", "2468\n", 3}, PinCase{"missingFile", "", "-", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The virtual press reaches the receiver as P frames with the chosen channels.
 TEST(CliReceiver, PressSendsTheChosenChannels)

@@ -1,26 +1,19 @@
-// corvald-cli receiver commands when the link fails: exit code 4 with a clear
-// message, and never a partial output file; and transfers that end
-// byte-exact through injected faults and an unplug.
+// corvald-cli receiver commands when the link fails, end to end: exit code 4
+// with the reason on stderr and never an output file. The time rules behind
+// them (10 s without progress, 30 s lost, the PIN check after a reconnection)
+// are the session's, tested on a fake clock in the unit tests; transfers
+// through faults and an unplug are the link's own integration tests.
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
 
-#include "core/link/ImageSheetCopy.h"
-#include "core/link/ReceiverModel.h"
-#include "core/sheet/QelFileReader.h"
-#include "core/sheet/QelFileWriter.h"
-#include "core/sheet/SettingsSheet.h"
 #include "platform/serial/QtSerialPort.h"
 #include "support/SimProcess.h"
 
 namespace {
-
-const QStringList Faults = {"--drop", "0.1", "--corrupt", "0.01", "--busy", "0.05", "--seed", "5"};
 
 QProcessEnvironment plainEnv()
 {
@@ -61,7 +54,9 @@ TEST(CliReceiverFailures, NoSuchPort)
     const CliRun run =
         runCli({"receiver", "read", "--port", dir.filePath("no-port"), "--out", out}, plainEnv());
     EXPECT_EQ(run.exitCode, 4);
-    EXPECT_TRUE(run.err.contains("No such port")) << run.err.constData();
+    EXPECT_TRUE(run.err.startsWith("corvald-cli: no such port: " + dir.filePath("no-port").toLocal8Bit()))
+        << run.err.constData();
+    EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
 }
 
@@ -74,6 +69,7 @@ TEST(CliReceiverFailures, BusyPort)
     ASSERT_TRUE(holder.open(sim.linkPath(), &error));
     const CliRun run = runCli({"receiver", "info", "--port", sim.linkPath()}, plainEnv());
     EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.err.startsWith("corvald-cli: ")) << run.err.constData();
     EXPECT_TRUE(run.err.contains("busy")) << run.err.constData();
 }
 
@@ -83,70 +79,8 @@ TEST(CliReceiverFailures, NoAnswerWithinTenSeconds)
     ASSERT_FALSE(pty.path().isEmpty());
     const CliRun run = runCli({"receiver", "info", "--port", pty.path()}, plainEnv());
     EXPECT_EQ(run.exitCode, 4);
-    EXPECT_TRUE(run.err.contains("No answer")) << run.err.constData();
+    EXPECT_TRUE(run.err.startsWith("corvald-cli: no answer from the receiver on " + pty.path().toLocal8Bit() +
+                                   " within 10 s"))
+        << run.err.constData();
     EXPECT_TRUE(run.out.isEmpty());
-}
-
-// The programmer goes away during a read and stays away: after 30 s the
-// command gives up, and the output file is never made.
-TEST(CliReceiverFailures, ReceiverLostForGood)
-{
-    SimProcess sim;
-    ASSERT_TRUE(sim.start({"--random", "3", "--wire-timing"}));
-    const QString out = sim.filePath("out.qel");
-    auto cli = startCli({"receiver", "read", "--port", sim.linkPath(), "--out", out}, plainEnv());
-    ASSERT_TRUE(waitUntil([&] { return sim.requests() >= 30; }));
-    sim.command("unplug 600");
-    const CliRun run = finishCli(*cli);
-    EXPECT_EQ(run.exitCode, 4);
-    EXPECT_TRUE(run.err.contains("lost")) << run.err.constData();
-    EXPECT_FALSE(QFile::exists(out));
-}
-
-// Faults on every answer and an unplug in the middle: the read's file holds
-// exactly the receiver's numbers.
-TEST(CliReceiverFailures, ReadThroughFaultsAndAnUnplug)
-{
-    SimProcess sim;
-    ASSERT_TRUE(sim.start(QStringList{"--random", "13", "--wire-timing"} + Faults));
-    ReceiverImage memory;
-    ASSERT_TRUE(sim.dump(&memory));
-    const QString out = sim.filePath("out.qel");
-    auto cli = startCli({"receiver", "read", "--port", sim.linkPath(), "--out", out}, plainEnv());
-    ASSERT_TRUE(waitUntil([&] { return sim.requests() >= 60; }));
-    sim.command("unplug 4");
-    const CliRun run = finishCli(*cli);
-    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-
-    auto expected = std::make_unique<SettingsSheet>();
-    CopyImageToSheet(memory, *expected);
-    auto got = std::make_unique<SettingsSheet>();
-    ASSERT_TRUE(QelFileReader().read(out, *got).isEmpty());
-    for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
-        ASSERT_TRUE(got->Remotes[std::size_t(s)] == expected->Remotes[std::size_t(s)]) << "slot " << s;
-    for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
-        EXPECT_TRUE(got->Channels[std::size_t(c)] == expected->Channels[std::size_t(c)]) << "channel " << c;
-}
-
-// The same for a write: it ends 0 only once the receiver holds every block.
-TEST(CliReceiverFailures, WriteThroughFaultsAndAnUnplug)
-{
-    SimProcess sim;
-    ASSERT_TRUE(sim.start(QStringList{"--random", "14", "--wire-timing"} + Faults));
-    ReceiverImage expected;
-    ASSERT_TRUE(sim.dump(&expected));
-    auto sheet = std::make_unique<SettingsSheet>();
-    CopyImageToSheet(ReceiverModel::RandomMemory(15), *sheet);
-    const QString file = sim.filePath("new.qel");
-    ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
-    CopySheetToImage(*sheet, expected);
-
-    auto cli = startCli({"receiver", "write", file, "--port", sim.linkPath()}, plainEnv());
-    ASSERT_TRUE(waitUntil([&] { return sim.requests() >= 60; }));
-    sim.command("unplug 4");
-    const CliRun run = finishCli(*cli);
-    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    ReceiverImage held;
-    ASSERT_TRUE(sim.dump(&held));
-    EXPECT_TRUE(held == expected);
 }

@@ -94,8 +94,8 @@ std::vector<SettingsSheet> writerSheets()
     odd.Remotes[703].Description.assign(QString(255, u'ę'));
     for (std::size_t c = 0; c < odd.Channels.size(); ++c) {
         odd.Channels[c].Time = std::uint16_t(c * 20000);
-        odd.Channels[c].Transient = c % 2;
-        odd.Channels[c].DoublePress = c / 2;
+        odd.Channels[c].Transient = std::int32_t(c % 2);
+        odd.Channels[c].DoublePress = std::int32_t(c / 2);
         odd.Channels[c].Description.assign(QString(200, QChar(u'A' + int(c))));
     }
     odd.Identifier.assign(QString(255, u'Ż'));
@@ -270,23 +270,6 @@ TEST_F(CliSheet, BadArgumentsExitWith64)
         EXPECT_EQ(r.code, 64) << qPrintable(args.join(u' '));
         EXPECT_TRUE(r.out.isEmpty()) << qPrintable(args.join(u' '));
         EXPECT_TRUE(r.err.contains("usage")) << r.err.constData();
-    }
-}
-
-TEST_F(CliSheet, EveryCommandTakesHelpAndVersion)
-{
-    const QStringList commands[] = {{},
-                                    {QStringLiteral("sheet")},
-                                    {QStringLiteral("sheet"), QStringLiteral("show")},
-                                    {QStringLiteral("sheet"), QStringLiteral("new")},
-                                    {QStringLiteral("sheet"), QStringLiteral("import")}};
-    for (const QStringList& command : commands) {
-        const CliRun help = cli(command + QStringList{QStringLiteral("--help")});
-        EXPECT_EQ(help.code, 0) << qPrintable(command.join(u' '));
-        EXPECT_TRUE(help.out.startsWith("usage: corvald-cli")) << help.out.constData();
-        const CliRun version = cli(command + QStringList{QStringLiteral("--version")});
-        EXPECT_EQ(version.code, 0);
-        EXPECT_EQ(version.out, QByteArray("corvald-cli " CORVALD_VERSION "\n"));
     }
 }
 

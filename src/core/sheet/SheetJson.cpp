@@ -1,4 +1,4 @@
-#include "cli/SheetJson.h"
+#include "core/sheet/SheetJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,0 +1,60 @@
+#include "cli/CliOutput.h"
+
+#include <QtGlobal>
+
+#include <cstdio>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
+namespace CliOutput {
+
+namespace {
+
+void write(std::FILE* to, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
+} // namespace
+
+void out(const QString& text)
+{
+    write(stdout, text);
+}
+
+void err(const QString& text)
+{
+    write(stderr, text);
+}
+
+QString styled(const QString& text)
+{
+    QString s = text.trimmed();
+    while (s.endsWith(u'.'))
+        s.chop(1);
+    // "The port" becomes "the port"; "PIN ..." keeps its capitals.
+    if (s.size() >= 2 && s[0].isUpper() && s[1].isLower())
+        s[0] = s[0].toLower();
+    return s;
+}
+
+void error(const QString& text)
+{
+    err(QStringLiteral("corvald-cli: ") + styled(text) + u'\n');
+}
+
+bool progressWanted()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return ::_isatty(2) != 0;
+#endif
+}
+
+} // namespace CliOutput

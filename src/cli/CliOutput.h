@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What corvald-cli prints. Every error line reads "corvald-cli: text", the
+// text starting in lower case and without a closing period, whoever wrote it.
+namespace CliOutput {
+
+void out(const QString& text);
+void err(const QString& text);
+// One error line in the house style (see above).
+void error(const QString& text);
+QString styled(const QString& text);
+// Progress goes to stderr only when it is a terminal.
+bool progressWanted();
+
+} // namespace CliOutput

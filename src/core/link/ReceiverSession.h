@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/link/AnswerRouter.h"
+#include "core/link/SerialPort.h"
+
+class Clock;
+class Qel_Orv_Wr727Tx;
+
+// One connection to a receiver, from the open through the PIN check to the
+// transfers and the sign-off: the controller the window and the CLI share.
+// Nothing here blocks or runs an event loop: the owner calls tick() from a
+// timer (the window's 333 ms one, the CLI's faster one), and every time rule
+// is measured on the given Clock, so tests drive it with a fake clock.
+//
+// On every tick the queued answers are routed through router(), the lost and
+// no-answer rules are applied, and the running operation is stepped. Access
+// (the receiver needs no PIN, or the given PIN matches its own) is checked
+// again after every reconnection, so a receiver swapped in during an unplug
+// is never written without its own PIN: a whole read or write that sees a
+// reconnection stops, waits for the new PIN check and starts again from its
+// first block.
+class ReceiverSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State
+    {
+        Disconnected,    // no port open (the start, and after close())
+        Connecting,      // port open, waiting for the receiver's version
+        CheckingPin,     // waiting for the settings block that carries the receiver's PIN
+        AwaitingPin,     // the receiver requires a PIN that was not given: submitPin() or close()
+        Ready,           // access granted (or not needed) and nothing running
+        ReadingSettings, // readSettingsBlock() runs
+        Reading,         // a whole read runs (progress)
+        Writing,         // a whole write runs (progress)
+        Pressing,        // a virtual press is held
+        Lost,            // the link is reconnecting; the state before it resumes when it is back
+        Failed,          // failureCode() and errorString() say why; close() or open() leave it
+    };
+    Q_ENUM(State)
+
+    // The failure codes are the CLI's exit codes for the same failures.
+    enum Failure
+    {
+        FailureNone = 0,
+        FailurePin = 3,  // a missing or wrong PIN
+        FailureLink = 4, // the port, no answer, a receiver lost for good
+    };
+
+    static constexpr int AnswerTimeoutMs = 10000; // an operation without progress for this long fails
+    static constexpr int LostTimeoutMs = 30000;   // a receiver lost for this long fails
+    static constexpr int AskAgainMs = 1000;       // a single request's answer is due within this
+
+    // A session that owns its link, built on the port factory and the clock
+    // (nullptr = the steady clock).
+    explicit ReceiverSession(SerialPortFactory factory, const Clock* clock = nullptr,
+                             QObject* parent = nullptr);
+    // A session on a link owned by the caller (which must outlive the session
+    // and use the same clock).
+    explicit ReceiverSession(Qel_Orv_Wr727Tx& link, const Clock* clock = nullptr, QObject* parent = nullptr);
+    ~ReceiverSession() override;
+
+    Qel_Orv_Wr727Tx& link() { return *m_link; }
+    const Qel_Orv_Wr727Tx& link() const { return *m_link; }
+    AnswerRouter& router() { return m_router; }
+
+    State state() const;
+    const QString& portName() const { return m_portName; }
+    int failureCode() const { return m_failureCode; }
+    // Why the session failed, or why the last operation was refused.
+    const QString& errorString() const { return m_error; }
+
+    // Whether Ready needs access (default true). Without it, Ready follows
+    // the PIN check whatever the receiver's PIN (enough to show its version).
+    void setAccessNeeded(bool needed) { m_accessNeeded = needed; }
+    // The PIN to compare with the receiver's own; kept in memory only.
+    void setPin(const std::optional<QString>& pin) { m_pin = pin; }
+    // In AwaitingPin: the PIN the user gave. False (and Failed) when it is wrong.
+    bool submitPin(const QString& pin);
+    bool accessGranted() const;
+    // In Ready, fail when no answer at all comes for AnswerTimeoutMs (a
+    // monitor that must notice a dead receiver). Off by default.
+    void setWatchIdle(bool watch) { m_watchIdle = watch; }
+    // The programmer's port is (still) listed by the system.
+    void setPortPresent(bool present);
+
+    // Opens the port (closing an earlier connection first). False and Failed
+    // when it cannot be opened; else Connecting.
+    bool open(const QString& portName);
+    // Operations; each needs Ready and ends in Ready with operationFinished(),
+    // or in Failed. False (errorString() says why) when refused.
+    bool readSettingsBlock();
+    bool startReadAll();
+    bool startWriteAll();
+    // Holds virtual button buttonIndex (0..3) with the channel masks of the
+    // four buttons for holdMs, then releases it.
+    bool press(int buttonIndex, const std::array<std::uint16_t, 4>& masks, int holdMs);
+    // Ends the session as failed (an interrupt, say); the first failure counts.
+    void abort(int code, const QString& text);
+    // Stops any transfer, sends the sign-off, lets it go out and closes the port.
+    void close();
+
+    // One step: route the answers, apply the time rules, step the operation.
+    void tick();
+
+Q_SIGNALS:
+    void stateChanged(ReceiverSession::State state);
+    void progress(int percent);
+    void failed(int code, const QString& text);
+    // The receiver requires a PIN and none was given (state AwaitingPin).
+    void pinRequested();
+    // The operation started last has ended well (the state is Ready again).
+    void operationFinished();
+
+private:
+    enum class Phase
+    {
+        Idle,
+        ReadAll,
+        WriteAll,
+        ReadSettings,
+        Press,
+    };
+
+    std::int64_t now() const;
+    bool beginOperation(Phase operation, State state);
+    void setPhaseState(State state, bool restartWait);
+    void checkPin(std::int64_t t);
+    void decideAccess();
+    void grantAndResume();
+    void stepOperation(std::int64_t t);
+    void stepTransfer(std::int64_t t, bool write);
+    void finishOperation();
+    bool fail(int code, const QString& text);
+    void noteState();
+
+    std::unique_ptr<Qel_Orv_Wr727Tx> m_ownedLink;
+    Qel_Orv_Wr727Tx* m_link;
+    const Clock* m_clock;
+    AnswerRouter m_router;
+
+    QString m_portName;
+    State m_state = State::Disconnected; // never Lost: that is m_lostSince
+    State m_reported = State::Disconnected;
+    Phase m_operation = Phase::Idle; // what resumes after a PIN check
+    bool m_accessNeeded = true;
+    bool m_granted = false;
+    bool m_watchIdle = false;
+    std::optional<QString> m_pin;
+
+    std::int64_t m_waitSince = 0; // last progress; the no-answer rule counts from here
+    std::int64_t m_lostSince = -1;
+    std::int64_t m_askedAt = -1;
+    QString m_waitingFor;
+    bool m_started = false;
+    int m_lastPercent = -1;
+    std::uint32_t m_generation = 0;
+    std::int64_t m_releaseAt = 0;
+    bool m_released = false;
+
+    int m_failureCode = FailureNone;
+    QString m_error;
+};
