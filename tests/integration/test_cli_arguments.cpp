@@ -3,7 +3,7 @@
 // hint of a 'ports' that finds nothing.
 #include <gtest/gtest.h>
 
-#include "support_sim.h"
+#include "support/SimProcess.h"
 
 namespace {
 
