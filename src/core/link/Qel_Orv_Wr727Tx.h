@@ -247,6 +247,8 @@ private:
     bool currentWriteStep(const Waiting& request) const;
     bool waitingFor(char answer) const;
     void expireLost();
+    void noteWaiting(char kind, int target, int transfer);
+    static constexpr std::size_t MaxWaiting = 64;
     void forgetWaiting();
     bool dropAnswer();
     void nextReadStep();

@@ -43,6 +43,17 @@ bool Qel_Orv_Wr727Tx::WriteFrame(const std::uint8_t* bytes, std::size_t count)
     return last > 0;
 }
 
+void Qel_Orv_Wr727Tx::noteWaiting(char kind, int target, int transfer)
+{
+    // Requests leave the queue when answered or lost; the cap only guards
+    // against a line that never lets the worker look for answers.
+    if (m_waiting.size() >= MaxWaiting) {
+        m_waiting.pop_front();
+        ++m_lostRequests;
+    }
+    m_waiting.push_back({kind, target, transfer, now()});
+}
+
 bool Qel_Orv_Wr727Tx::writeEncoded(const FrameCodec::Encoded& frame)
 {
     return WriteFrame(frame.bytes.data(), frame.size);
@@ -86,7 +97,7 @@ bool Qel_Orv_Wr727Tx::readBlockLocked(int block, int transfer)
     }
     if (!writeEncoded(FrameCodec::ReadBlock(block)))
         return false;
-    m_waiting.push_back({'E', block, transfer, now()});
+    noteWaiting('E', block, transfer);
     m_blockRetryAt = now() + BlockRetryMs;
     return true;
 }
@@ -101,7 +112,7 @@ bool Qel_Orv_Wr727Tx::writeBlockLocked(int block, std::span<const std::uint8_t, 
     }
     if (!writeEncoded(FrameCodec::WriteBlock(block, data)))
         return false;
-    m_waiting.push_back({'S', block, transfer, now()});
+    noteWaiting('S', block, transfer);
     m_blockRetryAt = now() + BlockRetryMs;
     if (block == 0)
         m_settingsWritePending = true;
@@ -169,7 +180,7 @@ bool Qel_Orv_Wr727Tx::ReadRemote(int slot)
             return false;
         if (!writeEncoded(FrameCodec::ReadRemote(slot)))
             return false;
-        m_waiting.push_back({'L', slot, 0, now()});
+        noteWaiting('L', slot, 0);
         return true;
     });
 }
@@ -182,7 +193,7 @@ bool Qel_Orv_Wr727Tx::WriteRemote(int slot, std::uint32_t serialWord, std::uint1
             return false;
         if (!writeEncoded(FrameCodec::WriteRemote(slot, serialWord, counter, channelMap, copyLock)))
             return false;
-        m_waiting.push_back({'C', slot, 0, now()});
+        noteWaiting('C', slot, 0);
         return true;
     });
 }
