@@ -139,17 +139,19 @@ TEST_F(AnswerMatching, AnswerOfAnotherKindGivesUpTheOlderRequest)
     EXPECT_EQ(link.WaitingRequests(), 0u);
 }
 
-// A whole write counts only the acknowledgements of its own blocks: the Y of
-// a single remote write sent before it does not move it on.
+// A whole write counts only the acknowledgements of its own blocks: it waits
+// for the Y of a single remote write sent before it, and that Y does not move
+// it on.
 TEST_F(AnswerMatching, WriteCountsOnlyItsOwnAcknowledgements)
 {
     ASSERT_TRUE(link.WriteRemote(3, 77, 1, 0x0001, false));
-    ASSERT_TRUE(link.StartWriteAll());
     written();
+    ASSERT_TRUE(link.StartWriteAll());
+    EXPECT_TRUE(written().empty());
     receive(FrameCodec::AnswerPlain('Y')); // the remote write's
     step();
     EXPECT_EQ(link.TransferPercent(), 0);
-    EXPECT_TRUE(written().empty());
+    EXPECT_EQ(written(), BytesOf(FrameCodec::WriteBlock(0, link.Image().block(0).first<32>())));
     receive(FrameCodec::AnswerPlain('Y')); // block 0's
     step();
     EXPECT_EQ(written(), BytesOf(FrameCodec::WriteBlock(1, link.Image().block(1).first<32>())));

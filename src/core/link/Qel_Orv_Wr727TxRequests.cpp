@@ -231,8 +231,10 @@ bool Qel_Orv_Wr727Tx::StartReadAll()
         m_readCursor = 0;
         m_readDone = false;
         m_readTransfer = ++m_transferSerial;
-        m_readHeld = false;
-        return sendReadStep();
+        // A single block read still waiting could have its answer taken for
+        // block 0: the first request goes out once it is answered or lost.
+        m_readHeld = waitingFor('E');
+        return m_readHeld || sendReadStep();
     });
 }
 
@@ -248,8 +250,8 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
         m_writeCursor = 0;
         m_writeDone = false;
         m_writeTransfer = ++m_transferSerial;
-        m_writeHeld = false;
-        return sendWriteStep();
+        m_writeHeld = waitingFor('Y');
+        return m_writeHeld || sendWriteStep();
     });
 }
 
