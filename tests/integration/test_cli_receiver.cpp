@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sim, CliReceiverInfo,
     ::testing::Values(InfoCase{"plain", {}, "firmware: 2.7\nmulti: no\npin required: no\n"},
                       InfoCase{"multiPin",
-                               {"--version", "2.6", "--multi", "--pin", "13579", "--pin-required"},
+                               {"--firmware", "2.6", "--multi", "--pin", "13579", "--pin-required"},
                                "firmware: 2.6\nmulti: yes\npin required: yes\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -1,9 +1,12 @@
 // The link against orv-sim over a real pty: whole transfers byte-exact, also
-// through injected faults, an unplug and remote signals in the middle.
+// through late, lost, corrupted and busy answers together, an unplug and
+// remote signals in the middle.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
@@ -112,7 +115,9 @@ class LinkTransfer : public ::testing::TestWithParam<FaultCase>
 
 const FaultCase FaultCases[] = {
     {"clean", {}},
-    {"faults", {"--drop", "0.1", "--corrupt", "0.01", "--busy", "0.05", "--seed", "7"}},
+    {"faults",
+     {"--late", "0.05", "--late-ms", "300", "--drop", "0.05", "--corrupt", "0.01", "--busy", "0.05", "--seed",
+      "7"}},
 };
 
 } // namespace
@@ -131,6 +136,9 @@ TEST_P(LinkTransfer, WholeReadIsByteExact)
     ASSERT_TRUE(driver.waitFor([&] { return link.ReadAllDone(); }));
 
     EXPECT_TRUE(link.Image() == memory);
+    if (!GetParam().options.isEmpty()) {
+        EXPECT_GT(sim.status("late"), 0);
+    }
 }
 
 TEST_P(LinkTransfer, WholeWriteIsByteExact)
@@ -149,10 +157,15 @@ TEST_P(LinkTransfer, WholeWriteIsByteExact)
     ReceiverImage held;
     ASSERT_TRUE(sim.dump(&held));
     EXPECT_TRUE(held == wanted);
+    if (!GetParam().options.isEmpty()) {
+        EXPECT_GT(sim.status("late"), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, LinkTransfer, ::testing::ValuesIn(FaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 // The programmer disappears in the middle of a transfer and comes back: the
 // link waits while its port is gone, reconnects, and the transfer ends
@@ -244,7 +257,7 @@ TEST(LinkSim, SignalsDuringATransfer)
 TEST(LinkSim, VersionPinAndSignOffAcrossReopens)
 {
     SimProcess sim;
-    ASSERT_TRUE(sim.start({"--version", "2.6", "--multi", "--pin", "40312", "--pin-required"}));
+    ASSERT_TRUE(sim.start({"--firmware", "2.6", "--multi", "--pin", "40312", "--pin-required"}));
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -365,4 +378,31 @@ TEST(LinkSim, PortReadWaitsForBytesOrAWakeUp)
     }
     EXPECT_EQ(buffer[2], 'V');
     EXPECT_EQ(buffer[3], 0x27);
+}
+
+// For scripts: --version names the program, and --no-stdin keeps it running
+// with stdin closed until a signal ends it cleanly.
+TEST(LinkSim, SimulatorVersionAndNoStdin)
+{
+    QProcess version;
+    version.start(SimProcess::binary(QStringLiteral("orv-sim")), {QStringLiteral("--version")});
+    ASSERT_TRUE(version.waitForFinished(SimProcess::CeilingMs));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_EQ(version.readAllStandardOutput(), QByteArray("orv-sim " CORVALD_VERSION "\n"));
+
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QProcess sim;
+    sim.start(SimProcess::binary(QStringLiteral("orv-sim")), {"--link", link, "--no-stdin"});
+    ASSERT_TRUE(sim.waitForStarted(SimProcess::CeilingMs));
+    sim.closeWriteChannel();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(link); }));
+    LinkDriver driver(link);
+    ASSERT_TRUE(driver.connect()); // still serving after the end of its stdin
+    driver.link().Close();
+    sim.terminate(); // SIGTERM
+    ASSERT_TRUE(sim.waitForFinished(SimProcess::CeilingMs));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(link));
 }

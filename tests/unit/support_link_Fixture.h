@@ -25,6 +25,7 @@ protected:
     LinkFixture() : line(std::make_shared<MemoryLine>()), link(MemorySerialPort::factory(line), &clock)
     {
         link.SetManualPolling(true);
+        line->clock = &clock;
     }
 
     void receive(const FrameCodec::Encoded& frame) { line->push(BytesOf(frame)); }

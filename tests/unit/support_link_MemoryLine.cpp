@@ -1,14 +1,35 @@
 #include "support_link_MemoryLine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/link/ReceiverModel.h"
 
-void MemoryLine::push(const std::vector<std::uint8_t>& bytes)
+std::int64_t MemoryLine::nowMs() const
+{
+    return (clock ? clock : &SteadyClock::instance())->nowMs();
+}
+
+void MemoryLine::push(const std::vector<std::uint8_t>& bytes, int delayMs)
 {
     std::lock_guard lock(mutex);
-    incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+    if (delayMs <= 0 && delayed.empty()) {
+        incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+    } else {
+        const std::int64_t due = std::max(nowMs() + delayMs, delayed.empty() ? 0 : delayed.back().first);
+        delayed.emplace_back(due, bytes);
+    }
     cv.notify_all();
+}
+
+std::int64_t MemoryLine::releaseDue()
+{
+    const std::int64_t now = nowMs();
+    while (!delayed.empty() && delayed.front().first <= now) {
+        incoming.insert(incoming.end(), delayed.front().second.begin(), delayed.front().second.end());
+        delayed.pop_front();
+    }
+    return delayed.empty() ? -1 : delayed.front().first;
 }
 
 std::vector<std::uint8_t> MemoryLine::takeWritten()
@@ -60,15 +81,24 @@ std::int64_t MemorySerialPort::read(std::uint8_t* buffer, std::size_t capacity, 
     std::unique_lock lock(m_line->mutex);
     if (m_line->failReads)
         return -1;
-    m_line->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                        [this] { return !m_line->incoming.empty() || m_line->wake; });
+    const std::int64_t until = m_line->nowMs() + timeoutMs;
+    for (;;) {
+        const std::int64_t next = m_line->releaseDue();
+        if (!m_line->incoming.empty() || m_line->wake)
+            break;
+        const std::int64_t now = m_line->nowMs();
+        if (now >= until)
+            break;
+        const std::int64_t wait = next < 0 ? until - now : std::min(until, next) - now;
+        m_line->cv.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(wait, 1)));
+    }
     m_line->wake = false;
     std::size_t n = 0;
     while (n < capacity && !m_line->incoming.empty()) {
         buffer[n++] = m_line->incoming.front();
         m_line->incoming.pop_front();
     }
-    return std::int64_t(n);
+    return static_cast<std::int64_t>(n);
 }
 
 std::int64_t MemorySerialPort::write(const std::uint8_t* data, std::size_t size)
@@ -86,11 +116,12 @@ std::int64_t MemorySerialPort::write(const std::uint8_t* data, std::size_t size)
         hold = m_line->holdAnswers;
     }
     if (model) {
-        const auto answer = model->feed({data, size});
+        const auto answers = model->feedTimed({data, size});
         if (!hold)
-            m_line->push(answer);
+            for (const auto& answer : answers)
+                m_line->push(answer.bytes, answer.delayMs);
     }
-    return std::int64_t(size);
+    return static_cast<std::int64_t>(size);
 }
 
 bool MemorySerialPort::purge()
@@ -98,6 +129,7 @@ bool MemorySerialPort::purge()
     std::lock_guard lock(m_line->mutex);
     ++m_line->purges;
     m_line->incoming.clear();
+    m_line->delayed.clear();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/link/SerialPort.h"
+#include "core/time/Clock.h"
 
 class ReceiverModel;
 
@@ -19,6 +20,10 @@ struct MemoryLine
     std::mutex mutex;
     std::condition_variable cv;
     std::deque<std::uint8_t> incoming; // the link reads these
+    // Bytes on their way, each with the time it arrives; the line keeps its
+    // order, so nothing overtakes a late answer.
+    std::deque<std::pair<std::int64_t, std::vector<std::uint8_t>>> delayed;
+    const Clock* clock = nullptr;      // for delays; nullptr = SteadyClock
     std::vector<std::uint8_t> written; // everything the link wrote, in order
     ReceiverModel* model = nullptr;
     bool holdAnswers = false; // model answers are swallowed (a silent line)
@@ -36,7 +41,10 @@ struct MemoryLine
     bool isOpen = false;
     bool wake = false;
 
-    void push(const std::vector<std::uint8_t>& bytes);
+    void push(const std::vector<std::uint8_t>& bytes, int delayMs = 0);
+    // Moves what has arrived by now to incoming; mutex held. The next arrival, or -1.
+    std::int64_t releaseDue();
+    std::int64_t nowMs() const;
     std::vector<std::uint8_t> takeWritten();
 };
 

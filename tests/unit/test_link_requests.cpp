@@ -185,15 +185,17 @@ TEST_F(LinkFixture, KnownRemoteSignalsUpdateTheCounterOnlyForTheirOwnSlot)
     EXPECT_EQ(link.UnansweredWrites(), 0u);
 }
 
-TEST_F(LinkFixture, RemoteReadIsStoredAtTheSlotAskedFor)
+TEST_F(LinkFixture, RemoteReadsAreStoredAtTheSlotsAskedForInOrder)
 {
     connect();
     ASSERT_TRUE(link.ReadRemote(0));
     EXPECT_EQ(written(), (Bytes{'O', 'V', 'L', 0x20, 0x00, 0x75}));
     ASSERT_TRUE(link.ReadRemote(321));
     receive(FrameCodec::AnswerRemote(0x80000000u | 4242, 17, 99, 0x1248));
+    receive(FrameCodec::AnswerRemote(77, 3, 3, 0x0001));
     step();
-    EXPECT_EQ(link.GetRemote(321), (DeviceRemote{4242, 17, 0x1248, true}));
+    EXPECT_EQ(link.GetRemote(0), (DeviceRemote{4242, 17, 0x1248, true}));
+    EXPECT_EQ(link.GetRemote(321), (DeviceRemote{77, 3, 0x0001, false}));
 
     EXPECT_FALSE(link.ReadRemote(704));
     written();

@@ -17,6 +17,8 @@ ReceiverOptions Faulty(std::uint64_t seed)
     options.DropProbability = 0.1;
     options.CorruptProbability = 0.01;
     options.BusyProbability = 0.05;
+    options.LateProbability = 0.05; // a slow USB hub
+    options.LateMs = 300;
     options.Seed = seed;
     return options;
 }
@@ -37,9 +39,11 @@ protected:
     }
 };
 
+// Late answers, lost answers, corrupted answers and busy answers together: the
+// image and the receiver end up byte-exact, whatever arrives when.
 TEST_F(InProcessTransfer, WholeReadAndWriteAreByteExactThroughFaults)
 {
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         ReceiverModel model(Faulty(seed), ReceiverModel::RandomMemory(seed));
         line->model = &model;
         ASSERT_TRUE(link.Open(QStringLiteral("mem")));
@@ -56,7 +60,10 @@ TEST_F(InProcessTransfer, WholeReadAndWriteAreByteExactThroughFaults)
         ASSERT_TRUE(runUntil([&] { return link.WriteAllDone(); })) << "seed " << seed;
         EXPECT_EQ(model.memory(), wanted);
         const auto counters = model.counters();
-        EXPECT_GT(counters.dropped + counters.busy + counters.corrupted, 0u);
+        EXPECT_GT(counters.late, 0u);
+        EXPECT_GT(counters.dropped, 0u);
+        EXPECT_GT(counters.corrupted + counters.busy, 0u);
+        EXPECT_GT(link.DroppedAnswers(), 0u); // late answers did arrive after their retry
 
         ASSERT_TRUE(link.SignOff());
         ASSERT_TRUE(link.Close());
@@ -134,12 +141,10 @@ TEST_F(InProcessTransfer, UnplugInTheMiddleOfATransferIsRidden)
 
 // The real worker thread and the real clock: requests from this thread are
 // handed to the worker, which waits in the port's read in between.
-TEST(ThreadedLink, WholeReadAndWriteThroughFaults)
+TEST(ThreadedLink, WholeReadWriteAndVirtualPress)
 {
     auto line = std::make_shared<MemoryLine>();
-    ReceiverOptions options = Faulty(11);
-    options.DropProbability = 0.03; // each drop costs 200 ms of real time
-    ReceiverModel model(options, ReceiverModel::RandomMemory(11));
+    ReceiverModel model({}, ReceiverModel::RandomMemory(11));
     line->model = &model;
     Qel_Orv_Wr727Tx link(MemorySerialPort::factory(line));
 

@@ -14,8 +14,8 @@ struct SimOptions
     QString memoryFile; // 7072 bytes
     QString qelFile;    // a settings file
     std::optional<std::uint32_t> randomSeed;
-    int versionMajor = 2;
-    int versionMinor = 7;
+    int firmwareMajor = 2;
+    int firmwareMinor = 7;
     bool multi = false;
     QString pin; // five digits; empty = keep the memory's
     bool pinRequired = false;
@@ -23,8 +23,13 @@ struct SimOptions
     double dropProbability = 0.0;
     double corruptProbability = 0.0;
     double busyProbability = 0.0;
+    double lateProbability = 0.0;
+    int lateMs = 300;
     std::uint32_t faultSeed = 1;
     QString saveFile;
+    bool noStdin = false; // run until a signal ends it
+    bool showHelp = false;
+    bool showVersion = false;
 
     // Parses the program's arguments (the first one is the program).
     // On failure returns false with a message in *error.

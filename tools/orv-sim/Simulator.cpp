@@ -53,7 +53,7 @@ bool parseSerial(const QByteArray& text, std::uint32_t* out)
 } // namespace
 
 Simulator::Simulator(const SimOptions& options, ReceiverModel& model)
-    : m_options(options), m_model(model), m_link(options.linkPath)
+    : m_options(options), m_model(model), m_link(options.linkPath), m_stdinOpen(!options.noStdin)
 {
 }
 
@@ -175,20 +175,21 @@ void Simulator::onPtyInput()
     const QByteArray in = m_pty.readAvailable();
     if (in.isEmpty())
         return;
+    const std::int64_t now = nowNs();
+    constexpr std::int64_t MsNs = 1000000;
     if (!m_options.wireTiming) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(in.constData());
-        sendAnswer(m_model.feed({data, std::size_t(in.size())}), 0);
+        for (const auto& answer : m_model.feedTimed({data, static_cast<std::size_t>(in.size())}))
+            sendAnswer(answer.bytes, now + answer.delayMs * MsNs);
         return;
     }
     // Each byte takes its time on the line; an answer starts when the request
     // has fully arrived and the previous answer has gone out.
-    const std::int64_t now = nowNs();
     for (char c : in) {
         m_rxEndNs = std::max(m_rxEndNs, now) + ByteNs;
-        const std::uint8_t byte = std::uint8_t(c);
-        const auto answer = m_model.feed({&byte, 1});
-        if (!answer.empty())
-            sendAnswer(answer, m_rxEndNs);
+        const auto byte = static_cast<std::uint8_t>(c);
+        for (const auto& answer : m_model.feedTimed({&byte, 1}))
+            sendAnswer(answer.bytes, m_rxEndNs + answer.delayMs * MsNs);
     }
 }
 
@@ -196,13 +197,19 @@ void Simulator::sendAnswer(const std::vector<std::uint8_t>& bytes, std::int64_t 
 {
     if (bytes.empty() || !m_pty.isOpen())
         return;
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    const std::int64_t now = nowNs();
     if (!m_options.wireTiming) {
-        m_pty.write(data);
+        if (m_out.empty() && readyNs <= now) {
+            m_pty.write(data);
+            return;
+        }
+        const std::int64_t due = std::max(readyNs, m_out.empty() ? now : m_out.back().dueNs);
+        m_out.push_back({due, std::move(data)});
         return;
     }
-    const std::int64_t start = std::max({readyNs, m_txEndNs, nowNs()});
-    m_txEndNs = start + ByteNs * std::int64_t(bytes.size());
+    const std::int64_t start = std::max({readyNs, m_txEndNs, now});
+    m_txEndNs = start + ByteNs * static_cast<std::int64_t>(bytes.size());
     m_out.push_back({m_txEndNs, std::move(data)});
 }
 
@@ -261,8 +268,9 @@ bool Simulator::runCommand(const QByteArray& line)
         // For scripts and tests that need to know how far a client has got.
         const ReceiverModel::Counters c = m_model.counters();
         say(QByteArray("status requests=") + QByteArray::number(quint64(c.requests)) +
-            " dropped=" + QByteArray::number(quint64(c.dropped)) + " corrupted=" +
-            QByteArray::number(quint64(c.corrupted)) + " busy=" + QByteArray::number(quint64(c.busy)) +
+            " dropped=" + QByteArray::number(quint64(c.dropped)) +
+            " corrupted=" + QByteArray::number(quint64(c.corrupted)) +
+            " busy=" + QByteArray::number(quint64(c.busy)) + " late=" + QByteArray::number(quint64(c.late)) +
             " bad=" + QByteArray::number(quint64(c.badChecksums)) + " awake=" +
             (m_model.awake() ? "1" : "0") + " pressbits=" + QByteArray::number(m_model.lastPressBits()) +
             " pressframes=" + QByteArray::number(quint64(m_model.pressFrames())) +

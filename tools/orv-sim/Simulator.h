@@ -21,7 +21,8 @@ class Simulator
 public:
     Simulator(const SimOptions& options, ReceiverModel& model);
 
-    // Runs until quit, end of stdin or a termination signal; the exit code.
+    // Runs until quit, end of stdin (unless --no-stdin) or a termination
+    // signal; the exit code.
     int run();
 
     // 8N1 at 9600 baud: 10 bits a byte.
@@ -37,6 +38,8 @@ private:
     bool plugIn();
     void unplug(double seconds);
     void onPtyInput();
+    // Queues bytes to go out once ready (and after everything queued before:
+    // the line keeps its order).
     void sendAnswer(const std::vector<std::uint8_t>& bytes, std::int64_t readyNs);
     void flushDue();
     void onStdin();

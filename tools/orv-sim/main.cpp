@@ -11,16 +11,21 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+    QCoreApplication::setApplicationName(QStringLiteral("orv-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVALD_VERSION));
+    SimOptions options;
+    QString error;
+    if (!options.parse(app.arguments(), &error)) {
+        std::fprintf(stderr, "orv-sim: %s\nTry 'orv-sim --help'.\n", qPrintable(error));
+        return 64;
+    }
+    if (options.showHelp) {
         std::fputs(qPrintable(SimOptions::usage()), stdout);
         return 0;
     }
-    SimOptions options;
-    QString error;
-    if (!options.parse(arguments, &error)) {
-        std::fprintf(stderr, "orv-sim: %s\n%s", qPrintable(error), qPrintable(SimOptions::usage()));
-        return 64;
+    if (options.showVersion) {
+        std::printf("orv-sim %s\n", CORVALD_VERSION);
+        return 0;
     }
     ReceiverImage memory;
     if (!SimMemory::initial(options, &memory, &error)) {
@@ -30,8 +35,8 @@ int main(int argc, char** argv)
     }
 
     ReceiverOptions receiver;
-    receiver.VersionMajor = options.versionMajor;
-    receiver.VersionMinor = options.versionMinor;
+    receiver.VersionMajor = options.firmwareMajor;
+    receiver.VersionMinor = options.firmwareMinor;
     receiver.Multi = options.multi;
     if (!options.pin.isEmpty())
         receiver.Pin = options.pin;
@@ -40,6 +45,8 @@ int main(int argc, char** argv)
     receiver.DropProbability = options.dropProbability;
     receiver.CorruptProbability = options.corruptProbability;
     receiver.BusyProbability = options.busyProbability;
+    receiver.LateProbability = options.lateProbability;
+    receiver.LateMs = options.lateMs;
     receiver.Seed = options.faultSeed;
 
     ReceiverModel model(receiver, memory);

@@ -70,9 +70,13 @@ public:
         ErrorPinText = 10,     // a PIN text was not five digits
     };
 
-    static constexpr int AliveMs = 2500;             // a received frame keeps the link alive this long
-    static constexpr int WriteDeadlineMs = 400;      // after any write, an answer is due within this
-    static constexpr int BlockRetryMs = 200;         // an unanswered block request is repeated after this
+    static constexpr int AliveMs = 2500;        // a received frame keeps the link alive this long
+    static constexpr int WriteDeadlineMs = 400; // after any write, an answer is due within this
+    static constexpr int BlockRetryMs = 200;    // an unanswered block request is repeated after this
+    // A request unanswered this long is given up as lost. Longer than any
+    // answer delay seen on slow USB hubs (300 ms) plus the answer's own wire
+    // time, so a late answer is always matched to its own request.
+    static constexpr int LostMs = 600;
     static constexpr int StepMs = 250;               // cadence of version requests and virtual-press frames
     static constexpr int ReconnectRetryMs = 100;     // between reopen attempts while reconnecting
     static constexpr int ReadFailureBackoffMs = 20;  // after a failed port read
@@ -128,6 +132,12 @@ public:
     int NextWakeDelayMs() const;
     bool IsPaused() const;
     unsigned UnansweredWrites() const;
+
+    // Answers carry no block or slot number: each E, Y, B or L answer belongs
+    // to the oldest request still waiting for one (the line keeps its order).
+    std::size_t WaitingRequests() const;  // requests sent and still waiting for their answer
+    std::uint64_t LostRequests() const;   // given up: past LostMs, or skipped by a later answer
+    std::uint64_t DroppedAnswers() const; // for a block already complete, or with nothing waiting
 
     // --- Receiver image (nothing is sent) ---
     void ClearImage(bool resetChannels);
@@ -195,6 +205,15 @@ public:
 private:
     struct Job;
 
+    // A request that expects an answer without a number of its own.
+    struct Waiting
+    {
+        char kind = 0;    // 'E', 'S', 'L' or 'C'
+        int target = 0;   // block or slot
+        int transfer = 0; // id of the whole read or write it belongs to; 0 = a single request
+        std::int64_t sentAt = 0;
+    };
+
     // Worker side (Qel_Orv_Wr727TxWorker.cpp).
     void workerMain();
     bool openPort();
@@ -220,7 +239,18 @@ private:
     };
     Parsed ParseFrame();
     bool handleAnswer(); // false: the frame is withheld from the queue
-    void handleBlockAnswer();
+    bool matchAnswer(char answer, Waiting* request);
+    bool handleBlockAnswer(const Waiting& request);
+    bool handleWriteAccepted(const Waiting& request);
+    bool handleBusy(const Waiting& request);
+    bool currentReadStep(const Waiting& request) const;
+    bool currentWriteStep(const Waiting& request) const;
+    bool waitingFor(char answer) const;
+    void expireLost();
+    void noteWaiting(char kind, int target, int transfer);
+    static constexpr std::size_t MaxWaiting = 64;
+    void forgetWaiting();
+    bool dropAnswer();
     void nextReadStep();
     void nextWriteStep();
     void blockRetries();
@@ -235,8 +265,10 @@ private:
     bool sendProbeLocked();
     bool sendAliveLocked();
     bool pressChannelsLocked(bool ch1, bool ch2, bool ch3, bool ch4);
-    bool readBlockLocked(int block);
-    bool writeBlockLocked(int block, std::span<const std::uint8_t, 32> data);
+    bool readBlockLocked(int block, int transfer = 0);
+    bool writeBlockLocked(int block, std::span<const std::uint8_t, 32> data, int transfer = 0);
+    bool sendReadStep();
+    bool sendWriteStep();
     bool readSettingsBlockLocked();
     void requestStateReset();
     bool readRunning() const { return m_readCursor < BlockCount; }
@@ -277,8 +309,6 @@ private:
 
     // Request state (main mutex).
     ReceiverImage m_image;
-    int m_pendingBlock = 0;
-    int m_pendingSlot = 0;
     FirmwareVersion m_version;
     bool m_multi = false;
     bool m_pinCheckPending = false;
@@ -294,6 +324,22 @@ private:
     bool m_firstPressPending = false;
     bool m_released = false;
     std::int64_t m_nextPressAt = 0;
+
+    // Requests waiting for their answer, oldest first (worker side, main mutex).
+    std::deque<Waiting> m_waiting;
+    int m_transferSerial = 0;
+    int m_readTransfer = 0;
+    int m_writeTransfer = 0;
+    // The cursor moved on while a copy of the previous block's request was
+    // still waiting: the next request waits until that copy is answered or
+    // lost, or its answer could be taken for the new block's.
+    bool m_readHeld = false;
+    bool m_writeHeld = false;
+    std::uint64_t m_lostRequests = 0;
+    std::uint64_t m_droppedAnswers = 0;
+    // When the port was last asked for input: a request older than LostMs at
+    // that moment had its chance to be answered.
+    std::atomic<std::int64_t> m_inputCheckedAt{0};
 
     // Hand-over between other threads and the worker.
     std::mutex m_jobMutex;

@@ -50,23 +50,21 @@ void Qel_Orv_Wr727Tx::PushAnswer(const AnswerFrame& frame)
 bool Qel_Orv_Wr727Tx::handleAnswer()
 {
     std::uint8_t* f = m_frame.bytes.data();
-    switch (m_frame.command()) {
+    const char command = m_frame.command();
+    Waiting request;
+    switch (command) {
     case 'A':
         sendAliveLocked();
         break;
     case 'B':
-        m_settingsWritePending = false;
-        if (readRunning())
-            readBlockLocked(m_readCursor);
-        if (writeRunning())
-            writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>());
-        break;
+        return matchAnswer(command, &request) && handleBusy(request);
     case 'E':
-        handleBlockAnswer();
-        break;
+        return matchAnswer(command, &request) && handleBlockAnswer(request);
     case 'L': {
+        if (!matchAnswer(command, &request))
+            return false;
         const std::uint32_t word = LittleEndian::get32(f + 3);
-        m_image.PutRemote(m_pendingSlot, word & 0x7FFFFFFFu, LittleEndian::get16(f + 7),
+        m_image.PutRemote(request.target, word & 0x7FFFFFFFu, LittleEndian::get16(f + 7),
                           LittleEndian::get16(f + 11), (word & 0x80000000u) != 0);
         break;
     }
@@ -76,7 +74,7 @@ bool Qel_Orv_Wr727Tx::handleAnswer()
     case 'Q':
     case 'V':
         m_version = {f[3] >> 4, f[3] & 0x0F};
-        m_multi = m_frame.command() == 'Q';
+        m_multi = command == 'Q';
         m_pinCheckPending = true;
         readSettingsBlockLocked();
         break;
@@ -84,30 +82,103 @@ bool Qel_Orv_Wr727Tx::handleAnswer()
         const int slot = int(LittleEndian::get16(f + 10)) - 32;
         if (slot < 0 || slot >= ReceiverImage::SlotCount)
             return false; // a slot the receiver cannot have: touches nothing, reaches no one
-        LittleEndian::put16(f + 10, std::uint16_t(slot));
+        LittleEndian::put16(f + 10, static_cast<std::uint16_t>(slot));
         f[9] = ButtonNumber(f[9]);
         if (m_image.GetRemote(slot).SerialWord == LittleEndian::get32(f + 3))
             m_image.SetCounter(slot, LittleEndian::get16(f + 7));
         break;
     }
     case 'Y':
-        if (m_settingsWritePending) {
-            m_settingsWritePending = false;
-            ++m_settingsGeneration;
-        }
-        if (writeRunning())
-            nextWriteStep();
-        break;
+        return matchAnswer(command, &request) && handleWriteAccepted(request);
     default: // 'R': the reset is done
         break;
     }
     return true;
 }
 
-void Qel_Orv_Wr727Tx::handleBlockAnswer()
+namespace {
+
+bool answerFits(char kind, char answer)
 {
+    switch (answer) {
+    case 'B':
+        return true; // busy can answer any request
+    case 'E':
+        return kind == 'E';
+    case 'L':
+        return kind == 'L';
+    case 'Y':
+        return kind == 'S' || kind == 'C';
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Qel_Orv_Wr727Tx::matchAnswer(char answer, Waiting* request)
+{
+    // The line keeps its order, so the answer belongs to the oldest request
+    // that can have it; an older one it cannot answer got no answer at all.
+    while (!m_waiting.empty()) {
+        const Waiting oldest = m_waiting.front();
+        m_waiting.pop_front();
+        if (answerFits(oldest.kind, answer)) {
+            *request = oldest;
+            return true;
+        }
+        ++m_lostRequests;
+    }
+    return dropAnswer(); // nothing waits for it
+}
+
+bool Qel_Orv_Wr727Tx::dropAnswer()
+{
+    ++m_droppedAnswers;
+    return false;
+}
+
+bool Qel_Orv_Wr727Tx::currentReadStep(const Waiting& request) const
+{
+    return readRunning() && request.transfer == m_readTransfer && request.target == m_readCursor;
+}
+
+bool Qel_Orv_Wr727Tx::currentWriteStep(const Waiting& request) const
+{
+    return writeRunning() && request.transfer == m_writeTransfer && request.target == m_writeCursor;
+}
+
+bool Qel_Orv_Wr727Tx::waitingFor(char answer) const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [answer](const Waiting& w) { return answerFits(w.kind, answer); });
+}
+
+void Qel_Orv_Wr727Tx::expireLost()
+{
+    const std::int64_t checked = m_inputCheckedAt;
+    while (!m_waiting.empty() && m_waiting.front().sentAt + LostMs < checked) {
+        m_waiting.pop_front();
+        ++m_lostRequests;
+    }
+}
+
+void Qel_Orv_Wr727Tx::forgetWaiting()
+{
+    m_lostRequests += m_waiting.size();
+    m_waiting.clear();
+    m_readHeld = false;
+    m_writeHeld = false;
+}
+
+bool Qel_Orv_Wr727Tx::handleBlockAnswer(const Waiting& request)
+{
+    const bool wholeRead = request.transfer != 0;
+    if (wholeRead && !currentReadStep(request))
+        return dropAnswer(); // a block already complete (a retry's second answer) or a stopped read
+
     const auto payload = std::span<const std::uint8_t, 32>(m_frame.bytes.data() + 3, 32);
-    if (m_pendingBlock == 0) {
+    if (request.target == 0) {
         if (m_pinCheckPending) {
             // Only the PIN and the PIN-required bit are taken; no transfer step.
             auto settings = m_image.block(0);
@@ -115,13 +186,49 @@ void Qel_Orv_Wr727Tx::handleBlockAnswer()
                         settings.begin() + ReceiverImage::PinFirstByte);
             m_image.SetPinRequired((payload[0] & ReceiverImage::FlagPinRequired) != 0);
             m_pinCheckPending = false;
-            return;
+            return true;
         }
         ++m_settingsGeneration;
     }
-    m_image.setBlock(m_pendingBlock, payload);
-    if (readRunning())
+    m_image.setBlock(request.target, payload);
+    if (wholeRead)
         nextReadStep();
+    return true;
+}
+
+bool Qel_Orv_Wr727Tx::handleWriteAccepted(const Waiting& request)
+{
+    if (request.kind == 'C')
+        return true; // a single remote written
+    const bool wholeWrite = request.transfer != 0;
+    if (wholeWrite && !currentWriteStep(request))
+        return dropAnswer(); // acknowledges a block already counted
+    if (request.target == 0 && m_settingsWritePending) {
+        m_settingsWritePending = false;
+        ++m_settingsGeneration;
+    }
+    if (wholeWrite)
+        nextWriteStep();
+    return true;
+}
+
+bool Qel_Orv_Wr727Tx::handleBusy(const Waiting& request)
+{
+    const bool whole = request.transfer != 0;
+    if (request.kind == 'E' && whole) {
+        if (!currentReadStep(request))
+            return dropAnswer();
+        readBlockLocked(m_readCursor, m_readTransfer);
+    } else if (request.kind == 'S') {
+        if (whole && !currentWriteStep(request))
+            return dropAnswer();
+        if (request.target == 0)
+            m_settingsWritePending = false;
+        if (whole)
+            writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>(), m_writeTransfer);
+    }
+    // After a busy answer to a single request nothing is repeated.
+    return true;
 }
 
 void Qel_Orv_Wr727Tx::nextReadStep()
@@ -129,8 +236,10 @@ void Qel_Orv_Wr727Tx::nextReadStep()
     ++m_readCursor;
     if (m_readCursor >= BlockCount)
         m_readDone = true;
+    else if (waitingFor('E'))
+        m_readHeld = true; // another copy of a request is still out: its answer must not land here
     else
-        readBlockLocked(m_readCursor);
+        sendReadStep();
 }
 
 void Qel_Orv_Wr727Tx::nextWriteStep()
@@ -138,19 +247,46 @@ void Qel_Orv_Wr727Tx::nextWriteStep()
     ++m_writeCursor;
     if (m_writeCursor >= BlockCount)
         m_writeDone = true;
+    else if (waitingFor('Y'))
+        m_writeHeld = true;
     else
-        writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>());
+        sendWriteStep();
+}
+
+bool Qel_Orv_Wr727Tx::sendReadStep()
+{
+    return readBlockLocked(m_readCursor, m_readTransfer);
+}
+
+bool Qel_Orv_Wr727Tx::sendWriteStep()
+{
+    return writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>(), m_writeTransfer);
 }
 
 void Qel_Orv_Wr727Tx::blockRetries()
 {
-    // A request that could not be written is tried again a little later, not
+    // A held step goes out as soon as nothing it could be confused with is
+    // waiting; otherwise the block is asked for again every BlockRetryMs. A
+    // request that could not be written is tried again a little later, not
     // on every wake-up.
-    if (readRunning() && now() > m_blockRetryAt && !readBlockLocked(m_readCursor))
-        m_blockRetryAt = now() + FailedWriteBackoffMs;
-    if (writeRunning() && now() > m_blockRetryAt &&
-        !writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>()))
-        m_blockRetryAt = now() + FailedWriteBackoffMs;
+    if (readRunning()) {
+        bool due = now() > m_blockRetryAt;
+        if (m_readHeld) {
+            due = !waitingFor('E');
+            m_readHeld = !due;
+        }
+        if (due && !sendReadStep())
+            m_blockRetryAt = now() + FailedWriteBackoffMs;
+    }
+    if (writeRunning()) {
+        bool due = now() > m_blockRetryAt;
+        if (m_writeHeld) {
+            due = !waitingFor('Y');
+            m_writeHeld = !due;
+        }
+        if (due && !sendWriteStep())
+            m_blockRetryAt = now() + FailedWriteBackoffMs;
+    }
 }
 
 void Qel_Orv_Wr727Tx::virtualStep()
@@ -164,8 +300,9 @@ void Qel_Orv_Wr727Tx::virtualStep()
     // while the frames keep coming.
     if (!m_firstPressPending && now() < m_nextPressAt)
         return;
-    const std::uint16_t mask =
-        m_virtualButton >= 0 && m_virtualButton < 4 ? m_virtualMasks[std::size_t(m_virtualButton)] : 0;
+    const std::uint16_t mask = m_virtualButton >= 0 && m_virtualButton < 4
+                                   ? m_virtualMasks[static_cast<std::size_t>(m_virtualButton)]
+                                   : 0;
     bool on[4];
     for (int k = 0; k < 4; ++k)
         on[k] = (m_image.ChannelTransient(k) || m_firstPressPending) && (mask & (1u << k)) != 0;

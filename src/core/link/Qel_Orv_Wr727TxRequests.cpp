@@ -36,11 +36,22 @@ bool Qel_Orv_Wr727Tx::WriteFrame(const std::uint8_t* bytes, std::size_t count)
         }
         m_deadline = now() + WriteDeadlineMs;
         m_lastWriteEmpty = last == 0;
-        sent += std::size_t(last);
+        sent += static_cast<std::size_t>(last);
         if (last > 0 && sent == count)
             ++m_unansweredWrites;
     }
     return last > 0;
+}
+
+void Qel_Orv_Wr727Tx::noteWaiting(char kind, int target, int transfer)
+{
+    // Requests leave the queue when answered or lost; the cap only guards
+    // against a line that never lets the worker look for answers.
+    if (m_waiting.size() >= MaxWaiting) {
+        m_waiting.pop_front();
+        ++m_lostRequests;
+    }
+    m_waiting.push_back({kind, target, transfer, now()});
 }
 
 bool Qel_Orv_Wr727Tx::writeEncoded(const FrameCodec::Encoded& frame)
@@ -76,7 +87,7 @@ bool Qel_Orv_Wr727Tx::pressChannelsLocked(bool ch1, bool ch2, bool ch3, bool ch4
     return !refusedWhileReconnecting() && writeEncoded(FrameCodec::PressChannels(ch1, ch2, ch3, ch4));
 }
 
-bool Qel_Orv_Wr727Tx::readBlockLocked(int block)
+bool Qel_Orv_Wr727Tx::readBlockLocked(int block, int transfer)
 {
     if (m_reconnecting || !validBlock(block))
         return false;
@@ -84,14 +95,14 @@ bool Qel_Orv_Wr727Tx::readBlockLocked(int block)
         m_error = ErrorWriteRunning;
         return false;
     }
-    m_pendingBlock = block;
     if (!writeEncoded(FrameCodec::ReadBlock(block)))
         return false;
+    noteWaiting('E', block, transfer);
     m_blockRetryAt = now() + BlockRetryMs;
     return true;
 }
 
-bool Qel_Orv_Wr727Tx::writeBlockLocked(int block, std::span<const std::uint8_t, 32> data)
+bool Qel_Orv_Wr727Tx::writeBlockLocked(int block, std::span<const std::uint8_t, 32> data, int transfer)
 {
     if (m_reconnecting || !validBlock(block))
         return false;
@@ -101,6 +112,7 @@ bool Qel_Orv_Wr727Tx::writeBlockLocked(int block, std::span<const std::uint8_t, 
     }
     if (!writeEncoded(FrameCodec::WriteBlock(block, data)))
         return false;
+    noteWaiting('S', block, transfer);
     m_blockRetryAt = now() + BlockRetryMs;
     if (block == 0)
         m_settingsWritePending = true;
@@ -166,8 +178,10 @@ bool Qel_Orv_Wr727Tx::ReadRemote(int slot)
     return runOnWorker([this, slot] {
         if (refusedWhileReconnecting() || !validSlot(slot))
             return false;
-        m_pendingSlot = slot;
-        return writeEncoded(FrameCodec::ReadRemote(slot));
+        if (!writeEncoded(FrameCodec::ReadRemote(slot)))
+            return false;
+        noteWaiting('L', slot, 0);
+        return true;
     });
 }
 
@@ -177,7 +191,10 @@ bool Qel_Orv_Wr727Tx::WriteRemote(int slot, std::uint32_t serialWord, std::uint1
     return runOnWorker([=, this] {
         if (refusedWhileReconnecting() || !validSlot(slot))
             return false;
-        return writeEncoded(FrameCodec::WriteRemote(slot, serialWord, counter, channelMap, copyLock));
+        if (!writeEncoded(FrameCodec::WriteRemote(slot, serialWord, counter, channelMap, copyLock)))
+            return false;
+        noteWaiting('C', slot, 0);
+        return true;
     });
 }
 
@@ -213,7 +230,11 @@ bool Qel_Orv_Wr727Tx::StartReadAll()
         }
         m_readCursor = 0;
         m_readDone = false;
-        return readBlockLocked(0);
+        m_readTransfer = ++m_transferSerial;
+        // A single block read still waiting could have its answer taken for
+        // block 0: the first request goes out once it is answered or lost.
+        m_readHeld = waitingFor('E');
+        return m_readHeld || sendReadStep();
     });
 }
 
@@ -228,7 +249,9 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
         }
         m_writeCursor = 0;
         m_writeDone = false;
-        return writeBlockLocked(0, m_image.block(0).first<32>());
+        m_writeTransfer = ++m_transferSerial;
+        m_writeHeld = waitingFor('Y');
+        return m_writeHeld || sendWriteStep();
     });
 }
 
@@ -237,4 +260,6 @@ void Qel_Orv_Wr727Tx::StopTransfers()
     std::lock_guard main(m_mainMutex);
     m_readCursor = BlockCount;
     m_writeCursor = BlockCount;
+    m_readHeld = false;
+    m_writeHeld = false;
 }

@@ -162,6 +162,7 @@ bool Qel_Orv_Wr727Tx::openPort()
     m_port->purge();
     m_port->configure();
     requestStateReset();
+    forgetWaiting(); // a new port: nothing sent before can be answered on it
     m_paused = false;
     m_nextVersionAt = 0;
     m_nextReconnectAt = 0;
@@ -185,12 +186,13 @@ bool Qel_Orv_Wr727Tx::closePort()
 bool Qel_Orv_Wr727Tx::readInput(int timeoutMs)
 {
     std::uint8_t bytes[FrameParser::Capacity];
+    m_inputCheckedAt = now();
     const std::int64_t n = m_port->read(bytes, m_parser.space(), timeoutMs);
     if (n < 0) {
         m_error = ErrorRead;
         return false;
     }
-    m_parser.append(bytes, std::size_t(n));
+    m_parser.append(bytes, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -246,6 +248,7 @@ void Qel_Orv_Wr727Tx::Poll()
                 m_unansweredWrites = 0;
             }
         }
+        expireLost();
         if (!m_version.known() && now() < m_deadline) {
             if (now() >= m_nextVersionAt) {
                 m_nextVersionAt = now() + StepMs;
@@ -299,6 +302,7 @@ bool Qel_Orv_Wr727Tx::Reconnect()
         m_port->configure();
         m_error = ErrorNone;
         m_reconnecting = false;
+        forgetWaiting(); // the line was silent for seconds and the buffers were purged
         m_deadline = now() + AliveMs;
         m_blockRetryAt = now() + BlockRetryMs;
         m_nextVersionAt = 0;
@@ -329,6 +333,9 @@ int Qel_Orv_Wr727Tx::NextWakeDelayMs() const
         next = std::min(next, m_nextVersionAt);
     } else if (m_virtualButton != -1) {
         next = (m_firstPressPending || m_released) ? t : std::min(next, m_nextPressAt);
+    } else if (m_readHeld || m_writeHeld) {
+        if (!m_waiting.empty())
+            next = std::min(next, m_waiting.front().sentAt + LostMs + 1); // the copy held for is lost then
     } else if (readRunning() || writeRunning()) {
         next = std::min(next, m_blockRetryAt + 1); // a retry is due once now > retry time
     }
@@ -345,4 +352,22 @@ unsigned Qel_Orv_Wr727Tx::UnansweredWrites() const
 {
     std::lock_guard main(m_mainMutex);
     return m_unansweredWrites;
+}
+
+std::size_t Qel_Orv_Wr727Tx::WaitingRequests() const
+{
+    std::lock_guard main(m_mainMutex);
+    return m_waiting.size();
+}
+
+std::uint64_t Qel_Orv_Wr727Tx::LostRequests() const
+{
+    std::lock_guard main(m_mainMutex);
+    return m_lostRequests;
+}
+
+std::uint64_t Qel_Orv_Wr727Tx::DroppedAnswers() const
+{
+    std::lock_guard main(m_mainMutex);
+    return m_droppedAnswers;
 }

@@ -21,8 +21,16 @@ void ReceiverModel::applyOptions()
 
 std::vector<std::uint8_t> ReceiverModel::feed(std::span<const std::uint8_t> bytes)
 {
-    std::lock_guard lock(m_mutex);
     std::vector<std::uint8_t> out;
+    for (const TimedAnswer& answer : feedTimed(bytes))
+        out.insert(out.end(), answer.bytes.begin(), answer.bytes.end());
+    return out;
+}
+
+std::vector<ReceiverModel::TimedAnswer> ReceiverModel::feedTimed(std::span<const std::uint8_t> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<TimedAnswer> out;
     for (std::uint8_t b : bytes)
         acceptByte(b, out);
     return out;
@@ -30,7 +38,7 @@ std::vector<std::uint8_t> ReceiverModel::feed(std::span<const std::uint8_t> byte
 
 // A byte-wise search for "OV" + a request letter; the wake-up byte counts only
 // between frames, so a 0x5A inside a payload never wakes a signed-off receiver.
-void ReceiverModel::acceptByte(std::uint8_t byte, std::vector<std::uint8_t>& out)
+void ReceiverModel::acceptByte(std::uint8_t byte, std::vector<TimedAnswer>& out)
 {
     switch (m_requestLength) {
     case 0:
@@ -75,19 +83,23 @@ bool ReceiverModel::chance(double probability)
     return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
 }
 
-void ReceiverModel::sendFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out,
-                              bool answer)
+void ReceiverModel::sendFrame(std::span<const std::uint8_t> frame, std::vector<TimedAnswer>& out, bool answer,
+                              bool mayBeLate)
 {
-    const std::size_t start = out.size();
-    out.insert(out.end(), frame.begin(), frame.end());
+    TimedAnswer sent{{frame.begin(), frame.end()}, 0};
     if (answer && !frame.empty() && chance(m_options.CorruptProbability)) {
         ++m_counters.corrupted;
         const std::size_t bit = std::uniform_int_distribution<std::size_t>(0, frame.size() * 8 - 1)(m_random);
-        out[start + bit / 8] ^= std::uint8_t(1u << (bit % 8));
+        sent.bytes[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
     }
+    if (mayBeLate && chance(m_options.LateProbability)) {
+        ++m_counters.late;
+        sent.delayMs = m_options.LateMs;
+    }
+    out.push_back(std::move(sent));
 }
 
-void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
+void ReceiverModel::handleRequest(std::vector<TimedAnswer>& out)
 {
     ++m_counters.requests;
     const std::uint8_t* req = m_request.data();
@@ -97,6 +109,8 @@ void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
         return;
     }
     const auto answer = [&](const FrameCodec::Encoded& e) { sendFrame(e.span(), out, true); };
+    // The answers to block and remote writes and block reads may be held up.
+    const auto answerMaybeLate = [&](const FrameCodec::Encoded& e) { sendFrame(e.span(), out, true, true); };
     switch (command) {
     case 'V':
         answer(FrameCodec::AnswerVersion(m_options.Multi, m_options.VersionMajor, m_options.VersionMinor));
@@ -108,11 +122,11 @@ void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
         const int block = int(req[3]) - 1;
         if (block < 0 || block >= ReceiverImage::BlockCount || chance(m_options.BusyProbability)) {
             m_counters.busy += block >= 0 && block < ReceiverImage::BlockCount;
-            answer(FrameCodec::AnswerPlain('B'));
+            answerMaybeLate(FrameCodec::AnswerPlain('B'));
         } else if (chance(m_options.DropProbability)) {
             ++m_counters.dropped;
         } else {
-            answer(FrameCodec::AnswerBlock(m_memory.block(block).first<32>()));
+            answerMaybeLate(FrameCodec::AnswerBlock(m_memory.block(block).first<32>()));
         }
         break;
     }
@@ -120,14 +134,14 @@ void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
         const int block = int(req[35]) - 1;
         if (block < 0 || block >= ReceiverImage::BlockCount || chance(m_options.BusyProbability)) {
             m_counters.busy += block >= 0 && block < ReceiverImage::BlockCount;
-            answer(FrameCodec::AnswerPlain('B'));
+            answerMaybeLate(FrameCodec::AnswerPlain('B'));
             break;
         }
         m_memory.setBlock(block, std::span<const std::uint8_t, 32>(req + 3, 32));
         if (chance(m_options.DropProbability))
             ++m_counters.dropped;
         else
-            answer(FrameCodec::AnswerPlain('Y'));
+            answerMaybeLate(FrameCodec::AnswerPlain('Y'));
         break;
     }
     case 'L': {
@@ -147,7 +161,7 @@ void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
     case 'C': {
         const int slot = int(LittleEndian::get16(req + 13)) - 32;
         if (slot < 0 || slot >= ReceiverImage::SlotCount) {
-            answer(FrameCodec::AnswerPlain('B'));
+            answerMaybeLate(FrameCodec::AnswerPlain('B'));
             break;
         }
         const std::uint32_t word = LittleEndian::get32(req + 3);
@@ -156,7 +170,7 @@ void ReceiverModel::handleRequest(std::vector<std::uint8_t>& out)
         std::uint8_t* bytes = m_memory.bytes().data();
         bytes[32 + 704 * 6 + slot] = req[9];
         bytes[32 + 704 * 7 + slot] = req[10];
-        answer(FrameCodec::AnswerPlain('Y'));
+        answerMaybeLate(FrameCodec::AnswerPlain('Y'));
         break;
     }
     case 'P':
@@ -187,9 +201,9 @@ int ReceiverModel::findSlot(std::uint32_t serialWord) const
 std::vector<std::uint8_t> ReceiverModel::press(std::uint32_t serialWord, int button)
 {
     std::lock_guard lock(m_mutex);
-    std::vector<std::uint8_t> out;
+    std::vector<TimedAnswer> out;
     if (!m_awake || button < 1 || button > 4)
-        return out;
+        return {};
     serialWord &= 0x7FFFFFFFu;
     const auto buttonBit = std::uint8_t(1u << (button - 1));
     const int slot = findSlot(serialWord);
@@ -201,7 +215,7 @@ std::vector<std::uint8_t> ReceiverModel::press(std::uint32_t serialWord, int but
         const auto counter = ++m_unknownCounters[serialWord];
         sendFrame(FrameCodec::AnswerUnknownRemote(serialWord, counter, buttonBit).span(), out, false);
     }
-    return out;
+    return out.front().bytes;
 }
 
 ReceiverImage ReceiverModel::memory() const

@@ -26,6 +26,8 @@ struct ReceiverOptions
     double DropProbability = 0;    // an E or S request is carried out but its answer is lost
     double CorruptProbability = 0; // one bit of an answer flipped
     double BusyProbability = 0;    // an E or S request is answered B and not carried out
+    double LateProbability = 0;    // the answer to an E, S or C request comes LateMs late
+    int LateMs = 300;              // (a slow USB hub); the answers behind it wait too
     std::uint64_t Seed = 1;
 };
 
@@ -46,6 +48,17 @@ public:
     // Request bytes in (any split, any garbage); the answers to every request
     // completed by these bytes out, in order.
     std::vector<std::uint8_t> feed(std::span<const std::uint8_t> bytes);
+
+    // One answer and how long after its request it is due (LateMs for a late
+    // one, else 0). The line keeps its order: whoever carries the answers
+    // sends none before the ones ahead of it.
+    struct TimedAnswer
+    {
+        std::vector<std::uint8_t> bytes;
+        int delayMs = 0;
+    };
+    // As feed, but answer by answer with its delay.
+    std::vector<TimedAnswer> feedTimed(std::span<const std::uint8_t> bytes);
 
     // A press of a remote's button (1..4): a T frame when a slot holds this
     // serial word (bits 0..30; the slot's counter goes up by one), else an N
@@ -71,6 +84,7 @@ public:
         std::uint64_t dropped = 0;
         std::uint64_t corrupted = 0;
         std::uint64_t busy = 0;
+        std::uint64_t late = 0;
     };
     Counters counters() const;
 
@@ -80,9 +94,10 @@ public:
 
 private:
     void applyOptions();
-    void acceptByte(std::uint8_t byte, std::vector<std::uint8_t>& out);
-    void handleRequest(std::vector<std::uint8_t>& out);
-    void sendFrame(std::span<const std::uint8_t> frame, std::vector<std::uint8_t>& out, bool answer);
+    void acceptByte(std::uint8_t byte, std::vector<TimedAnswer>& out);
+    void handleRequest(std::vector<TimedAnswer>& out);
+    void sendFrame(std::span<const std::uint8_t> frame, std::vector<TimedAnswer>& out, bool answer,
+                   bool mayBeLate = false);
     bool chance(double probability);
     int findSlot(std::uint32_t serialWord) const;
 
