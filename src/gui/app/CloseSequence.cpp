@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/FloatingWindows.h"
 #include "gui/app/MainTray.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const QString Remote = QStringLiteral("Pilot");
-// How long closing waits for the sign-off to leave before closing the port.
-constexpr int SignOffWaitMs = 200;
 
 } // namespace
 
@@ -40,7 +39,7 @@ bool CloseSequence::FormCloseQuery()
         return false;
     }
 
-    Qel_Orv_Wr727Tx& link = m_parts.link;
+    Qel_Orv_Wr727Tx& link = m_parts.session.link();
     if (link.IsRunning() && (link.IsReconnecting() || !link.IsReady())) {
         const int answer =
             ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
@@ -99,10 +98,5 @@ void CloseSequence::FormClose()
                                       Mb::Ok | Mb::IconError);
 
     // Disconnect: sign off and close the port.
-    Qel_Orv_Wr727Tx& link = m_parts.link;
-    if (link.IsRunning()) {
-        link.SignOff();
-        link.WaitForWritten(SignOffWaitMs);
-        link.Close();
-    }
+    m_parts.session.close();
 }

@@ -6,7 +6,7 @@
 struct FloatingWindows;
 class MainTray;
 class QWidget;
-class Qel_Orv_Wr727Tx;
+class ReceiverSession;
 class SettingsFile;
 class UnsavedChangesGuard;
 struct VirtualRemoteConfig;
@@ -25,7 +25,7 @@ public:
     struct Parts
     {
         QWidget& window;
-        Qel_Orv_Wr727Tx& link;
+        ReceiverSession& session;
         UnsavedChangesGuard& guard;
         WindowPlacement& placement;
         SettingsFile& settings;

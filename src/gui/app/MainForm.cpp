@@ -44,7 +44,7 @@ const QSize MinimumSize(500, 420);
 } // namespace
 
 TMainForm::TMainForm(const StartupArguments& arguments, const QString& settingsPath, QWidget* parent)
-    : QMainWindow(parent), m_arguments(arguments), m_link(QtSerialPort::factory())
+    : QMainWindow(parent), m_arguments(arguments), m_session(QtSerialPort::factory())
 {
     setObjectName(QStringLiteral("MainForm"));
     FormCreate(settingsPath);
@@ -125,7 +125,7 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_document.setFileName(QString());
     m_document.clear(true, true);
     m_document.setChangeState(true, true);
-    m_link.ClearImage(true);
+    m_session.link().ClearImage(true);
     UpdateTitle(m_document.fileName());
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
 
@@ -159,14 +159,14 @@ void TMainForm::createSubsystems()
     m_guard = std::make_unique<UnsavedChangesGuard>(m_document, this, dataPanel->saveFile,
                                                     dataPanel->saveChip, m_floating);
     m_files = new FileCommands(
-        m_document, m_settings, m_link, *m_guard, [this] { return AutosaveApplies(); }, this);
+        m_document, m_settings, m_session.link(), *m_guard, [this] { return AutosaveApplies(); }, this);
     m_files->readFolders();
     m_placement = std::make_unique<WindowPlacement>(*this, *m_layout->PageControl, m_settings);
     m_help = new HelpCommands(m_settings, m_languageName, this);
     m_tray = new MainTray(*this, m_floating);
-    m_close = new CloseSequence({*this, m_link, *m_guard, *m_placement, m_settings, m_virtualRemote,
+    m_close = new CloseSequence({*this, m_session, *m_guard, *m_placement, m_settings, m_virtualRemote,
                                  m_languageName, m_floating, *m_tray});
-    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_link,
+    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session.link(),
                            *m_discovery, this);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/FloatingWindows.h"
@@ -74,7 +75,8 @@ public:
     SheetDocument& document() { return m_document; }
     Options& options() { return m_options; }
     SettingsFile& settings() { return m_settings; }
-    Qel_Orv_Wr727Tx& link() { return m_link; }
+    Qel_Orv_Wr727Tx& link() { return m_session.link(); }
+    ReceiverSession& session() { return m_session; }
     ProgrammerDiscovery& discovery() const { return *m_discovery; }
     const StartupArguments& arguments() const { return m_arguments; }
     VirtualRemoteConfig& virtualRemote() { return m_virtualRemote; }
@@ -137,7 +139,8 @@ private:
     SheetDocument m_document;
     Options m_options;
     SettingsFile m_settings;
-    Qel_Orv_Wr727Tx m_link;
+    // The connection, shared in shape with the command line: it owns the link.
+    ReceiverSession m_session;
     VirtualRemoteConfig m_virtualRemote;
     FloatingWindows m_floating;
     QString m_connectedPort;

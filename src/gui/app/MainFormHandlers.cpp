@@ -101,9 +101,10 @@ void TMainForm::SetDeviceControls(bool on)
     }
     // The toggles show the receiver's switches, and are up without one; set
     // without their click handlers.
-    Toggle::setDown(security->ButtonPin, on && m_link.PinRequired());
-    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_link.GlobalCopyLock());
-    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && m_link.AdminCopyLock());
+    Toggle::setDown(security->ButtonPin, on && m_session.link().PinRequired());
+    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_session.link().GlobalCopyLock());
+    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania,
+                    on && m_session.link().AdminCopyLock());
     Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave());
 }
 
