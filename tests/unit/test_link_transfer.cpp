@@ -2,8 +2,10 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include "core/link/ReceiverModel.h"
 
@@ -138,6 +140,95 @@ TEST_F(InProcessTransfer, UnplugInTheMiddleOfATransferIsRidden)
     unplugDuring([&] { return link.WriteAllDone(); });
     EXPECT_EQ(model.memory(), wanted);
 }
+
+struct SwapCase
+{
+    const char* name;
+    bool swapped;            // a different receiver is plugged in
+    bool settingsAnswerLost; // the first answer to the PIN check's read goes missing
+};
+
+class ReconnectDuringWrite : public InProcessTransfer, public ::testing::WithParamInterface<SwapCase>
+{
+};
+
+// After an unplug during a whole write, the receiver on the line may be
+// another one: not one block goes to it until its settings block (its PIN)
+// has been read; then the write goes on where it was.
+TEST_P(ReconnectDuringWrite, NoBlockBeforeTheNewPinIsRead)
+{
+    const SwapCase& c = GetParam();
+    ReceiverModel first({}, ReceiverModel::RandomMemory(31));
+    ReceiverOptions pinned;
+    pinned.Pin = QStringLiteral("22222");
+    pinned.PinRequired = true;
+    ReceiverModel other(pinned, ReceiverModel::RandomMemory(33));
+    line->model = &first;
+    ASSERT_TRUE(link.Open(QStringLiteral("mem")));
+    ASSERT_TRUE(runUntil([&] { return link.PinCheckDone(); }));
+
+    const ReceiverImage wanted = ReceiverModel::RandomMemory(32);
+    link.SetImage(wanted);
+    ASSERT_TRUE(link.StartWriteAll());
+    ASSERT_TRUE(runUntil([&] { return link.TransferPercent() >= 20; }));
+
+    line->failWrites = true;
+    line->failReads = true;
+    line->openFailure = SerialPortError::Kind::NotFound;
+    link.SetPortPresent(false);
+    ASSERT_TRUE(runUntil([&] { return link.IsReconnecting(); }));
+    ReceiverModel& plugged = c.swapped ? other : first;
+    line->model = &plugged;
+    line->failWrites = false;
+    line->failReads = false;
+    line->openFailure = SerialPortError::Kind::None;
+    link.SetPortPresent(true);
+    ASSERT_TRUE(runUntil([&] { return !link.IsReconnecting(); }));
+    written();
+
+    // While the PIN is unchecked, a step may not change the receiver's memory;
+    // the step that reads the settings block may send the next block after it.
+    bool dropped = !c.settingsAnswerLost;
+    for (int i = 0; i < 1000 && !link.PinCheckDone(); ++i) {
+        if (!dropped && link.Version().known()) {
+            std::lock_guard lock(line->mutex); // the settings block's answer goes missing
+            line->incoming.clear();
+            line->delayed.clear();
+            dropped = true;
+        }
+        const ReceiverImage before = plugged.memory();
+        step();
+        advance(10);
+        if (!link.PinCheckDone()) {
+            ASSERT_EQ(plugged.memory(), before) << "a block reached the receiver before its PIN was read";
+        }
+    }
+    ASSERT_TRUE(link.PinCheckDone());
+    EXPECT_TRUE(link.WriteAllRunning());
+    // The link asks again for a settings block whose answer went missing.
+    const Bytes sent = written();
+    const Bytes settingsRead = BytesOf(FrameCodec::ReadBlock(0));
+    int settingsReads = 0;
+    for (auto it = sent.begin();
+         (it = std::search(it, sent.end(), settingsRead.begin(), settingsRead.end())) != sent.end(); ++it)
+        ++settingsReads;
+    EXPECT_GE(settingsReads, c.settingsAnswerLost ? 2 : 1);
+    if (c.swapped) {
+        EXPECT_TRUE(link.PinRequired());
+        EXPECT_EQ(link.PinText(), QStringLiteral("22222"));
+    }
+
+    ASSERT_TRUE(runUntil([&] { return link.WriteAllDone(); }));
+    if (!c.swapped) {
+        EXPECT_EQ(first.memory(), wanted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReconnectDuringWrite,
+                         ::testing::Values(SwapCase{"sameReceiver", false, false},
+                                           SwapCase{"otherReceiver", true, false},
+                                           SwapCase{"otherReceiverSettingsAnswerLost", true, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The real worker thread and the real clock: requests from this thread are
 // handed to the worker, which waits in the port's read in between.

@@ -49,7 +49,9 @@ struct FirmwareVersion
 // CopyImageToSheet(); or CopySheetToImage(), StartWriteAll() and wait for
 // WriteAllDone(). Drain PopAnswer() regularly (T and N signals arrive there).
 // End with SignOff() and Close(); Close waits briefly for the sign-off to leave.
-// A lost receiver is reconnected by the worker itself (IsReconnecting()).
+// A lost receiver is reconnected by the worker itself (IsReconnecting()); a
+// whole transfer then sends nothing more until PinCheckDone() again, as the
+// receiver may have been swapped meanwhile.
 //
 // Tests: SetManualPolling(true) before Open keeps everything on the calling
 // thread; the test then drives PollStep() with a FakeClock.
@@ -270,6 +272,9 @@ private:
     bool sendReadStep();
     bool sendWriteStep();
     bool readSettingsBlockLocked();
+    bool sendBlockRead(int block, int transfer);
+    bool pinCheckReadLocked();
+    void releasePinHold();
     void requestStateReset();
     bool readRunning() const { return m_readCursor < BlockCount; }
     bool writeRunning() const { return m_writeCursor < BlockCount; }
@@ -312,6 +317,10 @@ private:
     FirmwareVersion m_version;
     bool m_multi = false;
     bool m_pinCheckPending = false;
+    // Set by a reconnection until the new connection's PIN check is through:
+    // the receiver on the line may have been swapped, so a running whole
+    // transfer sends nothing to it until its PIN is known.
+    bool m_pinHold = false;
     int m_readCursor = BlockCount;
     int m_writeCursor = BlockCount;
     bool m_readDone = false;

@@ -76,7 +76,7 @@ bool Qel_Orv_Wr727Tx::handleAnswer()
         m_version = {f[3] >> 4, f[3] & 0x0F};
         m_multi = command == 'Q';
         m_pinCheckPending = true;
-        readSettingsBlockLocked();
+        pinCheckReadLocked();
         break;
     case 'T': {
         const int slot = int(LittleEndian::get16(f + 10)) - 32;
@@ -186,6 +186,7 @@ bool Qel_Orv_Wr727Tx::handleBlockAnswer(const Waiting& request)
                         settings.begin() + ReceiverImage::PinFirstByte);
             m_image.SetPinRequired((payload[0] & ReceiverImage::FlagPinRequired) != 0);
             m_pinCheckPending = false;
+            releasePinHold();
             return true;
         }
         ++m_settingsGeneration;
@@ -263,8 +264,28 @@ bool Qel_Orv_Wr727Tx::sendWriteStep()
     return writeBlockLocked(m_writeCursor, m_image.block(m_writeCursor).first<32>(), m_writeTransfer);
 }
 
+void Qel_Orv_Wr727Tx::releasePinHold()
+{
+    if (!m_pinHold)
+        return;
+    m_pinHold = false;
+    // The held transfer goes on at once, unless another copy of the PIN
+    // check's request is still out and its answer could land on the step.
+    m_readHeld = readRunning() && waitingFor('E');
+    m_writeHeld = writeRunning() && waitingFor('Y');
+    m_blockRetryAt = now() - 1;
+}
+
 void Qel_Orv_Wr727Tx::blockRetries()
 {
+    if (m_pinHold && (readRunning() || writeRunning())) {
+        // Nothing of the transfer until the new connection's PIN is checked;
+        // the link repeats its own settings read if that got no answer.
+        if (m_version.known() && m_pinCheckPending && !waitingFor('E') && now() > m_blockRetryAt &&
+            !pinCheckReadLocked())
+            m_blockRetryAt = now() + FailedWriteBackoffMs;
+        return;
+    }
     // A held step goes out as soon as nothing it could be confused with is
     // waiting; otherwise the block is asked for again every BlockRetryMs. A
     // request that could not be written is tried again a little later, not

@@ -95,11 +95,28 @@ bool Qel_Orv_Wr727Tx::readBlockLocked(int block, int transfer)
         m_error = ErrorWriteRunning;
         return false;
     }
+    return sendBlockRead(block, transfer);
+}
+
+bool Qel_Orv_Wr727Tx::sendBlockRead(int block, int transfer)
+{
     if (!writeEncoded(FrameCodec::ReadBlock(block)))
         return false;
     noteWaiting('E', block, transfer);
     m_blockRetryAt = now() + BlockRetryMs;
     return true;
+}
+
+bool Qel_Orv_Wr727Tx::pinCheckReadLocked()
+{
+    if (!m_pinHold)
+        return readSettingsBlockLocked();
+    // A held transfer sends nothing, so the link's own read of the settings
+    // block can go out between its steps, whichever transfer runs; its answer
+    // is matched like any other.
+    if (refusedWhileReconnecting())
+        return false;
+    return sendBlockRead(0, 0);
 }
 
 bool Qel_Orv_Wr727Tx::writeBlockLocked(int block, std::span<const std::uint8_t, 32> data, int transfer)
@@ -234,7 +251,7 @@ bool Qel_Orv_Wr727Tx::StartReadAll()
         // A single block read still waiting could have its answer taken for
         // block 0: the first request goes out once it is answered or lost.
         m_readHeld = waitingFor('E');
-        return m_readHeld || sendReadStep();
+        return m_readHeld || m_pinHold || sendReadStep();
     });
 }
 
@@ -251,7 +268,7 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
         m_writeDone = false;
         m_writeTransfer = ++m_transferSerial;
         m_writeHeld = waitingFor('Y');
-        return m_writeHeld || sendWriteStep();
+        return m_writeHeld || m_pinHold || sendWriteStep();
     });
 }
 

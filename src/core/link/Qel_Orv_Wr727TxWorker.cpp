@@ -163,6 +163,7 @@ bool Qel_Orv_Wr727Tx::openPort()
     m_port->configure();
     requestStateReset();
     forgetWaiting(); // a new port: nothing sent before can be answered on it
+    m_pinHold = false;
     m_paused = false;
     m_nextVersionAt = 0;
     m_nextReconnectAt = 0;
@@ -303,6 +304,7 @@ bool Qel_Orv_Wr727Tx::Reconnect()
         m_error = ErrorNone;
         m_reconnecting = false;
         forgetWaiting(); // the line was silent for seconds and the buffers were purged
+        m_pinHold = true;
         m_deadline = now() + AliveMs;
         m_blockRetryAt = now() + BlockRetryMs;
         m_nextVersionAt = 0;
@@ -333,6 +335,9 @@ int Qel_Orv_Wr727Tx::NextWakeDelayMs() const
         next = std::min(next, m_nextVersionAt);
     } else if (m_virtualButton != -1) {
         next = (m_firstPressPending || m_released) ? t : std::min(next, m_nextPressAt);
+    } else if (m_pinHold && (readRunning() || writeRunning())) {
+        // Only the PIN check's read can be due: its retry, or its loss while out.
+        next = std::min(next, m_waiting.empty() ? m_blockRetryAt + 1 : m_waiting.front().sentAt + LostMs + 1);
     } else if (m_readHeld || m_writeHeld) {
         if (!m_waiting.empty())
             next = std::min(next, m_waiting.front().sentAt + LostMs + 1); // the copy held for is lost then
