@@ -34,11 +34,20 @@ bool waitFor(Qel_Orv_Wr727Tx& link, const std::function<bool()>& done, int ceili
     return true;
 }
 
-void report(const char* what, double seconds)
+// Lost requests and dropped answers explain a slow run: on a clean line each
+// is a scheduling hiccup that cost a retry.
+void report(const char* what, double seconds, const Qel_Orv_Wr727Tx& link)
 {
+    static std::uint64_t lostBefore = 0;
+    static std::uint64_t droppedBefore = 0;
     const double ratio = seconds / WireLimitS;
-    std::printf("%s: %.3f s, ratio %.4f to the wire-time limit %.2f s (target <= %.2f) %s\n", what, seconds,
-                ratio, WireLimitS, Target, ratio <= Target ? "OK" : "ABOVE TARGET");
+    std::printf("%s: %.3f s, ratio %.4f to the wire-time limit %.2f s (target <= %.2f) %s"
+                " [lost requests %llu, dropped answers %llu]\n",
+                what, seconds, ratio, WireLimitS, Target, ratio <= Target ? "OK" : "ABOVE TARGET",
+                static_cast<unsigned long long>(link.LostRequests() - lostBefore),
+                static_cast<unsigned long long>(link.DroppedAnswers() - droppedBefore));
+    lostBefore = link.LostRequests();
+    droppedBefore = link.DroppedAnswers();
 }
 
 } // namespace
@@ -67,7 +76,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_link_transfer: the whole read did not finish\n");
         return 1;
     }
-    report("whole read ", double(clock.nsecsElapsed()) / 1e9);
+    report("whole read ", static_cast<double>(clock.nsecsElapsed()) / 1e9, link);
 
     link.SetImage(ReceiverModel::RandomMemory(2));
     clock.restart();
@@ -76,7 +85,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_link_transfer: the whole write did not finish\n");
         return 1;
     }
-    report("whole write", double(clock.nsecsElapsed()) / 1e9);
+    report("whole write", static_cast<double>(clock.nsecsElapsed()) / 1e9, link);
 
     link.SignOff();
     link.WaitForWritten(1000);
