@@ -256,6 +256,9 @@ private:
     void nextReadStep();
     void nextWriteStep();
     void blockRetries();
+    // Sends a transfer's step when it is due: held until nothing its answer
+    // could be confused with is waiting, else every BlockRetryMs.
+    void retryStep(bool& held, char answer, bool (Qel_Orv_Wr727Tx::*send)());
     void virtualStep();
     void PushAnswer(const AnswerFrame& frame);
 

@@ -290,24 +290,21 @@ void Qel_Orv_Wr727Tx::blockRetries()
     // waiting; otherwise the block is asked for again every BlockRetryMs. A
     // request that could not be written is tried again a little later, not
     // on every wake-up.
-    if (readRunning()) {
-        bool due = now() > m_blockRetryAt;
-        if (m_readHeld) {
-            due = !waitingFor('E');
-            m_readHeld = !due;
-        }
-        if (due && !sendReadStep())
-            m_blockRetryAt = now() + FailedWriteBackoffMs;
+    if (readRunning())
+        retryStep(m_readHeld, 'E', &Qel_Orv_Wr727Tx::sendReadStep);
+    if (writeRunning())
+        retryStep(m_writeHeld, 'Y', &Qel_Orv_Wr727Tx::sendWriteStep);
+}
+
+void Qel_Orv_Wr727Tx::retryStep(bool& held, char answer, bool (Qel_Orv_Wr727Tx::*send)())
+{
+    bool due = now() > m_blockRetryAt;
+    if (held) {
+        due = !waitingFor(answer);
+        held = !due;
     }
-    if (writeRunning()) {
-        bool due = now() > m_blockRetryAt;
-        if (m_writeHeld) {
-            due = !waitingFor('Y');
-            m_writeHeld = !due;
-        }
-        if (due && !sendWriteStep())
-            m_blockRetryAt = now() + FailedWriteBackoffMs;
-    }
+    if (due && !(this->*send)())
+        m_blockRetryAt = now() + FailedWriteBackoffMs;
 }
 
 void Qel_Orv_Wr727Tx::virtualStep()

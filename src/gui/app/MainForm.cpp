@@ -70,11 +70,6 @@ void TMainForm::FormCreate(const QString& settingsPath)
     // The system's port list takes long to read: it is read meanwhile.
     PortPrefetch prefetch;
     setWindowIcon(AppIcon::icon());
-    setMinimumSize(MinimumSize);
-    QSize size = DesignedClientSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() - QSize(40, 80));
-    resize(size.expandedTo(MinimumSize));
 
     m_virtualRemote = VirtualRemoteConfig(); // no button pressed
     m_languageNames.clear();
@@ -95,8 +90,12 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_layout = new MainLayout(m_document, this);
     setCentralWidget(m_layout);
     // The designed sizes are starting sizes: the contents may need more.
-    setMinimumSize(MinimumSize.expandedTo(minimumSizeHint()));
-    resize(QWidget::size().expandedTo(minimumSizeHint()));
+    const QSize least = MinimumSize.expandedTo(minimumSizeHint());
+    setMinimumSize(least);
+    QSize size = DesignedClientSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() - QSize(40, 80));
+    resize(size.expandedTo(least));
     createTimers();
 
     // Device notifications: the discovery re-reads the port list every second
