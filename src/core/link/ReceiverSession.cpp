@@ -142,6 +142,22 @@ void ReceiverSession::abort(int code, const QString& text)
     fail(code, text);
 }
 
+void ReceiverSession::cancelOperation()
+{
+    if (m_operation == Phase::Idle)
+        return;
+    if (m_link->IsRunning()) {
+        m_link->StopTransfers();
+        if (m_operation == Phase::Press)
+            m_link->VirtualRelease();
+    }
+    m_operation = Phase::Idle;
+    m_started = false;
+    if (m_state == State::Reading || m_state == State::Writing || m_state == State::ReadingSettings ||
+        m_state == State::Pressing)
+        setPhaseState(State::Ready, true);
+}
+
 bool ReceiverSession::submitPin(const QString& pin)
 {
     if (m_state != State::AwaitingPin) {
@@ -390,7 +406,7 @@ void ReceiverSession::tick()
                 m_started = false;
             }
             noteState();
-        } else if (t - m_lostSince >= LostTimeoutMs) {
+        } else if (!m_patient && t - m_lostSince >= LostTimeoutMs) {
             fail(FailureLink, QStringLiteral("the receiver on %1 was lost and did not come back within %2 s")
                                   .arg(m_portName)
                                   .arg(LostTimeoutMs / 1000));
@@ -440,7 +456,7 @@ void ReceiverSession::tick()
                          (m_state == State::Ready && m_watchIdle);
     if (m_state == State::Ready && m_watchIdle)
         m_waitingFor = QStringLiteral("the receiver's signals");
-    if (watched && t - m_waitSince > AnswerTimeoutMs)
+    if (watched && !m_patient && t - m_waitSince > AnswerTimeoutMs)
         fail(FailureLink, QStringLiteral("no answer from the receiver on %1 within %2 s (waiting for %3)")
                               .arg(m_portName)
                               .arg(AnswerTimeoutMs / 1000)

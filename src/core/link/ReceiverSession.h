@@ -92,6 +92,10 @@ public:
     void setWatchIdle(bool watch) { m_watchIdle = watch; }
     // The programmer's port is (still) listed by the system.
     void setPortPresent(bool present);
+    // A patient session never gives up by itself: no answer for a while and a
+    // receiver lost for long keep it waiting (a window whose user cancels, as
+    // opposed to a script that must end). Off by default.
+    void setPatient(bool patient) { m_patient = patient; }
 
     // Opens the port (closing an earlier connection first). False and Failed
     // when it cannot be opened; else Connecting.
@@ -106,6 +110,9 @@ public:
     bool press(int buttonIndex, const std::array<std::uint16_t, 4>& masks, int holdMs);
     // Ends the session as failed (an interrupt, say); the first failure counts.
     void abort(int code, const QString& text);
+    // Stops the running operation (a user's cancel): the transfer or press is
+    // stopped and the session is Ready again, or goes on with its PIN check.
+    void cancelOperation();
     // Stops any transfer, sends the sign-off, lets it go out and closes the port.
     void close();
 
@@ -155,6 +162,7 @@ private:
     bool m_accessNeeded = true;
     bool m_granted = false;
     bool m_watchIdle = false;
+    bool m_patient = false;
     std::optional<QString> m_pin;
 
     std::int64_t m_waitSince = 0; // last progress; the no-answer rule counts from here

@@ -1,0 +1,37 @@
+#include "core/link/ReceiverSecurity.h"
+
+namespace ReceiverSecurity {
+
+PinProblem checkNewPin(const QString& pin, const QString& repeat)
+{
+    if (pin.size() < 5)
+        return PinProblem::TooShort;
+    bool number = false;
+    const qlonglong value = pin.toLongLong(&number);
+    if (!number || value == 0)
+        return PinProblem::AllZeros;
+    if (repeat != pin)
+        return PinProblem::Mismatch;
+    return PinProblem::None;
+}
+
+bool adminLockSupported(const FirmwareVersion& version)
+{
+    return version.Major * 1000 + version.Minor >= 2007;
+}
+
+void setGlobalLock(Qel_Orv_Wr727Tx& link, bool on)
+{
+    link.SetGlobalCopyLock(on);
+    if (on)
+        link.SetAdminCopyLock(false);
+}
+
+void setAdminLock(Qel_Orv_Wr727Tx& link, bool on)
+{
+    if (on)
+        link.SetGlobalCopyLock(false);
+    link.SetAdminCopyLock(on);
+}
+
+} // namespace ReceiverSecurity
