@@ -241,7 +241,8 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
     MainFormHarness h;
     h.create();
     QCOMPARE(h.forms->created(),
-             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TMessageForm", "TChoiceForm"}));
+             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TFormPinEdit",
+                          "TFormPin", "TLoadingProgressForm", "TMessageForm", "TChoiceForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

@@ -4,6 +4,10 @@
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/link/TConnectingForm.h"
+#include "gui/link/TFormPin.h"
+#include "gui/link/TFormPinEdit.h"
+#include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/OptionsForm.h"
 
 namespace {
@@ -31,6 +35,12 @@ QWidget* createAboutForm(FormRegistry& forms)
     return about;
 }
 
+QWidget* createConnectingForm(FormRegistry& forms)
+{
+    TMainForm* main = forms.mainForm();
+    return new TConnectingForm(main->session(), main);
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -46,18 +56,19 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TMainForm", createMainForm},
         {"TOptionsForm", createOptionsForm},
         {"TAboutForm", createAboutForm},
-        {"TConnectingForm", {}},
+        {"TConnectingForm", createConnectingForm},
         {"TEditChannelForm", {}},
         {"TEditRemoteForm", {}},
         {"TFileBrowserForm", {}},
-        {"TFormPinEdit", {}},
-        {"TFormPin", {}},
+        {"TFormPinEdit", [](FormRegistry& f) { return createChild<TFormPinEdit>(f, "FormPinEdit"); }},
+        {"TFormPin", [](FormRegistry& f) { return createChild<TFormPin>(f, "FormPin"); }},
         {"TRemoteScanForm", {}},
         {"TReplaceForm", {}},
         {"TScanResultsForm", {}},
         {"TScanSettingsForm", {}},
         {"TVirtualRemoteConfigForm", {}},
-        {"TLoadingProgressForm", {}},
+        {"TLoadingProgressForm",
+         [](FormRegistry& f) { return createChild<TLoadingProgressForm>(f, "LoadingProgressForm"); }},
         {"TMessageForm", [](FormRegistry& f) { return createChild<TMessageForm>(f, "MessageForm"); }},
         {"TChoiceForm", [](FormRegistry& f) { return createChild<TChoiceForm>(f, "ChoiceForm"); }},
         {"TRaportForm", {}},

@@ -1,0 +1,179 @@
+#include "gui/link/TConnectingForm.h"
+
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
+#include "gui/dialogs/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kConnecting = QStringLiteral("Łączenie z urządzeniem ORV");
+const QString kDisconnecting = QStringLiteral("Rozłączanie od urządzenia ORV");
+const QString kBusy = QStringLiteral("Urządzenie zajęte. Rozłącz aktualne połączenie.");
+
+} // namespace
+
+TConnectingForm::TConnectingForm(ReceiverSession& session, QWidget* parent)
+    // No border icons: the only way out is the cancel button (or Esc).
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session)
+{
+    setObjectName(QStringLiteral("ConnectingForm"));
+    setWindowTitle(QStringLiteral("Proszę czekać..."));
+
+    LabelStatus = new QLabel(kConnecting, this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setTextFormat(Qt::PlainText);
+    LabelStatus->setAlignment(Qt::AlignCenter);
+    // As wide as the longest of its texts from the start, so the window
+    // keeps its size while the texts alternate.
+    int widest = 0;
+    for (const QString& text : {kConnecting, kDisconnecting, kBusy})
+        widest = std::max(widest, LabelStatus->fontMetrics().horizontalAdvance(text));
+    LabelStatus->setMinimumWidth(widest + 2 * LabelStatus->margin() + 2);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    // It only shows that something goes on: a percentage would mislead.
+    ProgressBar->setTextVisible(false);
+
+    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(ProgressIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &TConnectingForm::TimerTimer);
+
+    TimerConnect = new QTimer(this);
+    TimerConnect->setObjectName(QStringLiteral("TimerConnect"));
+    TimerConnect->setInterval(ConnectIntervalMs);
+    connect(TimerConnect, &QTimer::timeout, this, &TConnectingForm::TimerConnectTimer);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonCancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->setSpacing(10);
+    layout->addWidget(LabelStatus);
+    layout->addWidget(ProgressBar);
+    layout->addLayout(buttons);
+    setStatus(kConnecting);
+    // The designed size is where it starts; its contents set the minimum.
+    resize(QSize(320, 120).expandedTo(sizeHint()));
+}
+
+void TConnectingForm::StartConnect(const QString& port)
+{
+    m_mode = Mode::Connect;
+    m_port = port;
+    setStatus(kConnecting);
+    if (!isVisible())
+        Dialogs::current().exec(this);
+}
+
+void TConnectingForm::StartDisconnect()
+{
+    if (isVisible())
+        return;
+    m_mode = Mode::Disconnect;
+    setStatus(kDisconnecting);
+    Dialogs::current().exec(this);
+}
+
+void TConnectingForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window manager's restore is not a new showing.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TConnectingForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
+}
+
+void TConnectingForm::FormShow()
+{
+    if (QWidget* owner = parentWidget())
+        move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+    m_countdown = 0;
+    m_busyCount = 0;
+    ProgressBar->setValue(0);
+    Timer->start();
+    TimerConnect->start();
+}
+
+void TConnectingForm::FormClose()
+{
+    Timer->stop();
+    TimerConnect->stop();
+}
+
+void TConnectingForm::TimerTimer()
+{
+    const int next = ProgressBar->value() + 1;
+    ProgressBar->setValue(next > ProgressBar->maximum() ? ProgressBar->minimum() : next);
+}
+
+void TConnectingForm::TimerConnectTimer()
+{
+    const Qel_Orv_Wr727Tx& link = m_session.link();
+    if (m_mode == Mode::Connect && link.LastError() == Qel_Orv_Wr727Tx::ErrorOpen) {
+        ++m_busyCount;
+        if (m_busyCount == BusyTextTicks) {
+            setStatus(kBusy);
+        } else if (m_busyCount == 2 * BusyTextTicks) {
+            setStatus(kConnecting);
+            m_busyCount = 0;
+        }
+    }
+
+    if (m_mode == Mode::Connect) {
+        if (link.IsRunning()) {
+            FormClose();
+            accept();
+            return;
+        }
+        if (m_countdown == 0)
+            m_session.open(m_port);
+    } else if (m_mode == Mode::Disconnect) {
+        if (!link.IsRunning()) {
+            FormClose();
+            accept();
+            return;
+        }
+        if (m_countdown == 0)
+            m_session.close();
+    }
+
+    if (m_countdown == 0)
+        m_countdown = TicksPerAttempt;
+    --m_countdown;
+}
+
+void TConnectingForm::setStatus(const QString& text)
+{
+    LabelStatus->setText(text);
+    // The bar says nothing by itself; a screen reader says what it waits for.
+    ProgressBar->setAccessibleName(text);
+}

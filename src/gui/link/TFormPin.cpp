@@ -1,0 +1,100 @@
+#include "gui/link/TFormPin.h"
+
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TFormPin::TFormPin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("FormPin"));
+    setWindowTitle(QStringLiteral("Zabezpieczenie odbiornika QEL ORV"));
+
+    Label1 = new QLabel(QStringLiteral("Podaj PIN odbiornika QEL ORV"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+
+    EditPin = new QLineEdit(this);
+    EditPin->setObjectName(QStringLiteral("EditPin"));
+    EditPin->setMaxLength(PinLength);
+    EditPin->setEchoMode(QLineEdit::Password);
+    EditPin->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), EditPin));
+    EditPin->setAccessibleName(Label1->text());
+    Label1->setBuddy(EditPin);
+
+    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormPin::ButtonOkClick);
+
+    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setAutoDefault(false);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->addWidget(Label1);
+    layout->addWidget(EditPin);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    // The designed size is where it starts; its contents set the minimum.
+    resize(QSize(280, 120).expandedTo(sizeHint()));
+}
+
+QString TFormPin::pin() const
+{
+    return EditPin->text();
+}
+
+void TFormPin::clearPin()
+{
+    // setText, unlike typing or clear(), drops the edit's undo history too.
+    EditPin->setText(QString());
+}
+
+void TFormPin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormPin::FormShow()
+{
+    clearPin();
+    EditPin->setFocus();
+    if (QWidget* owner = parentWidget())
+        move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
+}
+
+void TFormPin::ButtonOkClick()
+{
+    if (EditPin->text().size() == PinLength) {
+        accept();
+        return;
+    }
+    Dialogs::current().messageBox(this, QStringLiteral("PIN musi zawierać 5 cyfr."),
+                                  QStringLiteral("Corvald"), Mb::Ok | Mb::IconInformation);
+    EditPin->setFocus();
+}
+
+void TFormPin::done(int result)
+{
+    // Nobody reads a cancelled PIN: it does not stay in the window.
+    if (result != QDialog::Accepted)
+        clearPin();
+    QDialog::done(result);
+}

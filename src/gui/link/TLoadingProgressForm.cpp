@@ -1,0 +1,88 @@
+#include "gui/link/TLoadingProgressForm.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString captionOf(TLoadingProgressForm::Transfer transfer)
+{
+    return transfer == TLoadingProgressForm::Transfer::Write ? QStringLiteral("Zapisywanie nastaw do EEPROM")
+                                                             : QStringLiteral("Ładowanie nastaw z EEPROM");
+}
+
+} // namespace
+
+TLoadingProgressForm::TLoadingProgressForm(QWidget* parent)
+    // No border icons, and above the other windows while the transfer runs.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("LoadingProgressForm"));
+    setWindowTitle(captionOf(m_transfer));
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setAccessibleName(captionOf(m_transfer));
+
+    CancelButton = new QPushButton(QStringLiteral("&Anuluj"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    connect(CancelButton, &QPushButton::clicked, this, &TLoadingProgressForm::cancelClicked);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->setSpacing(10);
+    layout->addWidget(ProgressBar);
+    layout->addLayout(buttons);
+    // The designed size is where it starts; its contents set the minimum.
+    resize(QSize(360, 90).expandedTo(sizeHint()));
+}
+
+void TLoadingProgressForm::setTransfer(Transfer transfer)
+{
+    m_transfer = transfer;
+}
+
+void TLoadingProgressForm::reject()
+{
+    Q_EMIT cancelClicked();
+}
+
+void TLoadingProgressForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TLoadingProgressForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
+}
+
+void TLoadingProgressForm::FormShow()
+{
+    const QString caption = captionOf(m_transfer);
+    setWindowTitle(caption);
+    ProgressBar->setAccessibleName(caption);
+    // Centred on the main window each time a transfer shows it.
+    if (QWidget* owner = parentWidget())
+        move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TLoadingProgressForm::FormClose()
+{
+    Q_EMIT closed();
+}
