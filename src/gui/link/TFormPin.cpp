@@ -3,6 +3,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormPin::TFormPin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -50,8 +53,12 @@ TFormPin::TFormPin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     layout->addWidget(EditPin);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    // The designed size is where it starts; its contents set the minimum.
-    resize(QSize(280, 120).expandedTo(sizeHint()));
+    // It starts wide enough for its caption in a bold title bar beside the
+    // title bar's buttons; its contents set the minimum.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
+    resize(QSize(std::max(280, titleWidth), 120).expandedTo(sizeHint()));
 }
 
 QString TFormPin::pin() const

@@ -6,7 +6,7 @@
 #include "gui/link/TFormPin.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,8 +86,12 @@ TFormPinEdit::TFormPinEdit(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     layout->addSpacing(6);
     layout->addLayout(buttons);
     CheckBoxPinRequierdClick();
-    // The designed size is where it starts; its contents set the minimum.
-    resize(QSize(280, 190).expandedTo(sizeHint()));
+    // It starts wide enough for its caption in a bold title bar beside the
+    // title bar's buttons; its contents set the minimum.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
+    resize(QSize(std::max(280, titleWidth), 190).expandedTo(sizeHint()));
 }
 
 void TFormPinEdit::setPinRequired(bool required)
