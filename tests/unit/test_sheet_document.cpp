@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 
 TEST(SheetDocument, ChangeStateIsAnnouncedOnlyWhenItChanges)
@@ -83,4 +84,52 @@ TEST(SheetDocument, WholeChangesKeepFlagsAndFileName)
     EXPECT_EQ(doc.remote(5).SerialWord, 9u);
     EXPECT_FALSE(doc.savedToDisk());
     EXPECT_EQ(doc.fileName(), QStringLiteral("/x.qel"));
+}
+
+TEST(SheetDocument, HistoryStartsEmptyAndRecordsThroughTheDocument)
+{
+    SheetDocument doc;
+    ASSERT_EQ(doc.history().count(), 1);
+    EXPECT_EQ(doc.history().KindAt(0), HistoryKind::EmptySheet);
+    EXPECT_EQ(doc.history().EntryAt(0)->description, QStringLiteral("Pusty arkusz"));
+    EXPECT_FALSE(doc.history().CanUndo());
+
+    QList<std::pair<int, QString>> recorded;
+    QObject::connect(&doc, &SheetDocument::stepRecorded, [&recorded](int kind, const QString& text) {
+        recorded.append({kind, text});
+    });
+    int changes = 0;
+    QObject::connect(&doc, &SheetDocument::historyChanged, [&changes] { ++changes; });
+
+    RemoteRecord r;
+    r.SerialWord = 42;
+    doc.recordStep(HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(3, r));
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded[0], std::make_pair(6, QStringLiteral("Wpisanie pilota")));
+    EXPECT_EQ(changes, 1);
+
+    // An unknown kind: nothing recorded, but the menus look again.
+    doc.recordStep(HistoryKind(40));
+    EXPECT_EQ(recorded.size(), 1);
+    EXPECT_EQ(doc.history().count(), 2);
+    EXPECT_EQ(changes, 2);
+
+    // Undo and redo give the state to show and leave the sheet to the caller.
+    QString text;
+    const auto undone = doc.undo(&text);
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(text, QStringLiteral("Wpisanie pilota"));
+    EXPECT_TRUE(undone->sheet.Remotes[3].isEmpty());
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(doc.undo().has_value());
+    const auto redone = doc.redo(&text);
+    ASSERT_TRUE(redone.has_value());
+    EXPECT_EQ(redone->sheet.Remotes[3].SerialWord, 42u);
+    EXPECT_EQ(doc.history().top(), 1);
+    EXPECT_TRUE(doc.remote(3).isEmpty());
+
+    doc.startHistory();
+    EXPECT_EQ(doc.history().count(), 1);
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(recorded.size(), 1);
 }

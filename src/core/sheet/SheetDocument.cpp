@@ -3,7 +3,10 @@
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 
-SheetDocument::SheetDocument(QObject* parent) : QObject(parent) {}
+SheetDocument::SheetDocument(QObject* parent) : QObject(parent)
+{
+    startHistory();
+}
 
 void SheetDocument::announceWhole(const QString& identifierBefore)
 {
@@ -129,7 +132,45 @@ void SheetDocument::restore(const SheetSnapshot& snapshot)
         Q_EMIT fileNameChanged(m_sheet.CurrentFileName);
 }
 
-void SheetDocument::recordStep(int kind, const QString& description)
+void SheetDocument::startHistory()
 {
-    Q_EMIT stepRecorded(kind, description);
+    m_history.Start(HistoryKind::EmptySheet, historyDescription(HistoryKind::EmptySheet));
+    Q_EMIT historyChanged();
+}
+
+void SheetDocument::recordStep(HistoryKind kind, const QByteArray& payload)
+{
+    if (isHistoryKind(int(kind))) {
+        const QString description = historyDescription(kind);
+        m_history.Record(kind, description, payload);
+        Q_EMIT stepRecorded(int(kind), description);
+    }
+    Q_EMIT historyChanged();
+}
+
+std::optional<History::Restored> SheetDocument::undo(QString* description)
+{
+    const int top = m_history.Undo(description);
+    if (top < 0)
+        return std::nullopt;
+    std::optional<History::Restored> state(m_history.restoreTo(top));
+    Q_EMIT historyChanged();
+    return state;
+}
+
+std::optional<History::Restored> SheetDocument::redo(QString* description)
+{
+    const int top = m_history.Redo(description);
+    if (top < 0)
+        return std::nullopt;
+    std::optional<History::Restored> state(m_history.restoreTo(top));
+    Q_EMIT historyChanged();
+    return state;
+}
+
+History::Restored SheetDocument::restoreStep(int n)
+{
+    History::Restored state = m_history.restoreTo(n);
+    Q_EMIT historyChanged();
+    return state;
 }

@@ -4,13 +4,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "core/sheet/History.h"
+#include "core/sheet/HistoryKind.h"
 #include "core/sheet/SettingsSheet.h"
 
 // The program's one settings sheet with its change state and file name. Every
 // change goes through an operation here, and each operation says exactly what
 // it changed, so the grids, the status bar and the title follow by
-// themselves and the history can record through stepRecorded.
+// themselves. It owns the undo/redo history, and every step is recorded
+// and every move of the history made through it.
 class SheetDocument : public QObject
 {
     Q_OBJECT
@@ -55,9 +59,22 @@ public:
     // Restores a snapshot's part of the sheet (undo, redo).
     void restore(const SheetSnapshot& snapshot);
 
-    // A finished step the history keeps, with a snapshot taken by the
-    // history itself: kind and description as the history names them.
-    void recordStep(int kind, const QString& description);
+    const History& history() const { return m_history; }
+    // Starts the history again with its base step "Pusty arkusz" (also done
+    // by the constructor).
+    void startHistory();
+    // Records a finished step with the kind's description; payload in the
+    // kind's layout (HistoryPayload). An unknown kind records nothing, but
+    // historyChanged still tells the menus to look again.
+    void recordStep(HistoryKind kind, const QByteArray& payload = {});
+    // Move the history one step back or forward, or to step n, and give the
+    // state after the step that is then current; applying it to the sheet
+    // and the link is the caller's (restore() for the sheet's part). Undo
+    // and redo give nothing when there is no step to move to, and put the
+    // step's description into *description.
+    std::optional<History::Restored> undo(QString* description = nullptr);
+    std::optional<History::Restored> redo(QString* description = nullptr);
+    History::Restored restoreStep(int n);
 
 Q_SIGNALS:
     void remotesChanged(int first, int last);
@@ -66,10 +83,13 @@ Q_SIGNALS:
     void changeStateChanged(bool savedToDisk, bool savedToReceiver);
     void fileNameChanged(const QString& path);
     void stepRecorded(int kind, const QString& description);
+    // The history was started, recorded into or moved.
+    void historyChanged();
 
 private:
     void announceWhole(const QString& identifierBefore);
 
     SettingsSheet m_sheet;
+    History m_history;
     QString m_error;
 };

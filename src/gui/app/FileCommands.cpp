@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/ProgramName.h"
@@ -106,7 +107,8 @@ bool FileCommands::LoadFile(const QString& path)
     m_link.CopySheetToImage(m_document.sheet());
     m_document.setFileName(path);
     m_document.setChangeState(true, false);
-    m_document.recordStep(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.sheet().snapshot(
+                                                     m_link.AdminCopyLock(), m_link.GlobalCopyLock())));
     if (m_autosaveApplies && m_autosaveApplies())
         Q_EMIT wholeWriteWanted();
     return true;
@@ -119,7 +121,8 @@ void FileCommands::LoadDefaultSettingsFile(const QString& path)
         return;
     }
     m_document.setFileName(path);
-    m_document.recordStep(LoadFromFileStep, QStringLiteral("Ładowanie arkusza z pliku"));
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.sheet().snapshot(
+                                                     m_link.AdminCopyLock(), m_link.GlobalCopyLock())));
 }
 
 void FileCommands::showError(const QString& text)

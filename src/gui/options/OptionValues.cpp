@@ -24,6 +24,7 @@ OptionValues OptionValues::read(const SettingsFile& s)
     v.loadEepromAfterConnect = s.ReadYesNo(Automation, QStringLiteral("LadujNastawyEprom"), true);
     v.searchAfterLoad = s.ReadYesNo(Automation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"), true);
     v.autoSave = s.ReadYesNo(Automation, QStringLiteral("ZapiszZmianyNatychmiast"), true);
+    v.backupReads = s.ReadYesNo(Automation, QStringLiteral("KopiaOdczytu"), true);
     v.defaultSettingsFile = s.readString(Automation, QStringLiteral("NastawyDomyslne"));
     v.loadDefaultFileAtStart = s.ReadYesNo(Automation, QStringLiteral("LadujNastawyDomyslne"), false);
     v.logEvents = s.ReadYesNo(Events, QStringLiteral("Rejestracja"), true);
@@ -44,6 +45,7 @@ void OptionValues::write(SettingsFile& s) const
     s.writeString(Automation, QStringLiteral("NastawyDomyslne"), defaultSettingsFile);
     s.WriteYesNo(Automation, QStringLiteral("LadujNastawyDomyslne"), loadDefaultFileAtStart);
     s.WriteYesNo(Automation, QStringLiteral("ZapiszZmianyNatychmiast"), autoSave);
+    s.WriteYesNo(Automation, QStringLiteral("KopiaOdczytu"), backupReads);
     s.WriteYesNo(Events, QStringLiteral("Rejestracja"), logEvents);
     s.writeInteger(Events, QStringLiteral("IloscZdarzen"), maxEvents);
 }

@@ -13,8 +13,9 @@ struct OptionValues
     bool searchAfterLoad = true;         // "Po wczytaniu danych przejdź do okna wyszukiwania plików"
     bool loadDefaultFileAtStart = false; // "Wczytaj dane z poniższego pliku przy starcie programu"
     QString defaultSettingsFile;
-    bool autoSave = true;  // "Natychmiast zapisuj zmienione dane w odbiorniku"
-    bool logEvents = true; // "Zapisuj zdarzenia do pliku"
+    bool autoSave = true;    // "Natychmiast zapisuj zmienione dane w odbiorniku"
+    bool backupReads = true; // "Zachowuj kopię każdego odczytu odbiornika (100 ostatnich)"
+    bool logEvents = true;   // "Zapisuj zdarzenia do pliku"
     QString eventsLogFile;
     int maxEvents = 5000;
     int eventSound = 1; // Options::EventSound; -1 when none is selected

@@ -43,6 +43,8 @@ public:
     bool loadDefaultFileAtStart() const { return m_values.loadDefaultFileAtStart; }
     QString defaultSettingsFile() const { return m_values.defaultSettingsFile; }
     bool autoSave() const { return m_values.autoSave; }
+    // Whether every whole read from a receiver is kept as a backup file.
+    bool backupReads() const { return m_values.backupReads; }
     int eventSound() const { return m_values.eventSound; }
     QString soundFile() const { return m_values.soundFile; }
 

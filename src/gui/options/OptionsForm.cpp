@@ -173,6 +173,10 @@ void TOptionsForm::buildAutomationGroup()
     m_settingsFileNameButton = button("SettingsFileNameButton", QStringLiteral("&Wybierz"), m_label6);
     m_cbAutoSave =
         checkBox("CBAutoSave", QStringLiteral("Natychmiast zapisuj zmienione dane w odbiorniku"), m_label6);
+    m_backupReadsCB =
+        checkBox("BackupReadsCB", QStringLiteral("Zachowuj kopię każdego odczytu odbiornika (100 ostatnich)"),
+                 m_label6);
+    m_backupReadsCB->setAccessibleName(m_backupReadsCB->text());
     // The field has no label of its own: the box above it says what it holds.
     m_settingsFileNameEdit->setAccessibleName(QStringLiteral("Plik nastaw domyślnych"));
 
@@ -184,6 +188,7 @@ void TOptionsForm::buildAutomationGroup()
     grid->addWidget(m_settingsFileNameEdit, 4, 0, 1, 2);
     grid->addWidget(m_settingsFileNameButton, 4, 2);
     grid->addWidget(m_cbAutoSave, 5, 0, 1, 3);
+    grid->addWidget(m_backupReadsCB, 6, 0, 1, 3);
     grid->setColumnMinimumWidth(0, 16); // the indent of the search option
     grid->setColumnStretch(1, 1);
 
@@ -247,6 +252,7 @@ OptionValues TOptionsForm::shownValues() const
     v.loadDefaultFileAtStart = m_settingsFileNameCB->isChecked();
     v.defaultSettingsFile = m_settingsFileNameEdit->text();
     v.autoSave = m_cbAutoSave->isChecked();
+    v.backupReads = m_backupReadsCB->isChecked();
     v.logEvents = m_checkBoxZapisywanieZdarzen->isChecked();
     v.eventsLogFile = m_fileEventsLogEdit->text();
     bool ok = false;

@@ -98,6 +98,7 @@ private:
     QLineEdit* m_settingsFileNameEdit = nullptr;
     QPushButton* m_settingsFileNameButton = nullptr;
     QCheckBox* m_cbAutoSave = nullptr;
+    QCheckBox* m_backupReadsCB = nullptr;
 
     QPushButton* m_buttonCancel = nullptr;
     QPushButton* m_buttonOk = nullptr;

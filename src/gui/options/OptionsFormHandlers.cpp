@@ -89,6 +89,7 @@ void TOptionsForm::showValues(const OptionValues& v)
     m_loadEpromSettingsCB->setChecked(v.loadEepromAfterConnect);
     m_afterEpromLoadOpenBrowseCB->setChecked(v.searchAfterLoad);
     m_cbAutoSave->setChecked(v.autoSave);
+    m_backupReadsCB->setChecked(v.backupReads);
 
     if (!v.defaultSettingsFile.isEmpty())
         m_settingsFileNameEdit->setText(v.defaultSettingsFile);
