@@ -374,8 +374,9 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
     m->SetDeviceControls(true); // a receiver write can run
     QSignalSpy writes(m->ui()->dataOperations->saveChip, &QAction::triggered);
 
-    // Nothing answers the write: the receiver is still not written, so the window stays.
-    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
+    // No receiver takes the write: the receiver is still not written, so the window stays.
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
+        .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
     QVERIFY(!m->close());
     QCOMPARE(writes.count(), 1);
     QVERIFY(m->document().savedToDisk()); // set first, so the write asks nothing about the file
@@ -383,7 +384,8 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
     // A write that succeeds lets the window close.
     QObject::connect(m->ui()->dataOperations->saveChip, &QAction::triggered, m,
                      [m] { m->document().setSavedToReceiver(true); });
-    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"));
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
+        .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
     QVERIFY(m->close());
     QCOMPARE(writes.count(), 2);
 }

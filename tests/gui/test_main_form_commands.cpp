@@ -81,8 +81,10 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
 {
     {
         MainFormHarness h;
-        h.create();
+        h.create({}, true);
         QSignalSpy connects(h.main->connectCommand(), &QAction::triggered);
+        // No programmer is listed: the connect says so.
+        h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie wykryto odbiornika radiowego ORV"));
         h.main->show();
         QTRY_COMPARE(connects.count(), 1);
         QVERIFY(!h.find<QTimer>("TimerAutomat")->isActive());
@@ -92,7 +94,7 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
     {
         MainFormHarness h;
         h.writeConfig("[Automatyzacja]\r\nAutopolaczenie=Nie\r\n");
-        h.create();
+        h.create({}, true); // as the store says
         QSignalSpy connects(h.main->connectCommand(), &QAction::triggered);
         h.main->show();
         QTRY_VERIFY(!h.find<QTimer>("TimerAutomat")->isActive());

@@ -191,12 +191,16 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
+            .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."))
             .answerOpenFile(sample);
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QCOMPARE(receiverWrites.count(), 1);
         QVERIFY(QFileInfo::exists(folder.filePath("before.qel")));
         verifySampleLoaded(m, sample);
+        // The questions (the receiver write's own report aside: nothing is connected).
         for (const auto& message : h.dialogs.messages()) {
+            if (message.text.startsWith(QStringLiteral("Brak komunikacji")))
+                continue;
             QCOMPARE(message.caption, Caption);
             QCOMPARE(message.flags, unsigned(Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3));
         }

@@ -14,6 +14,7 @@
 
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
+#include "gui/options/OptionValues.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "support/RecordingShell.h"
 #include "support/RecordingSound.h"
@@ -47,22 +48,28 @@ public:
     }
 
     // Creates the windows (the options dialog's start-up work included)
-    // without showing the main window.
-    TMainForm* create(const QStringList& arguments = {})
+    // without showing the main window. The connect at start is off unless
+    // asked for: it would ask about the missing receiver in every test.
+    TMainForm* create(const QStringList& arguments = {}, bool autoConnect = false)
     {
         forms = std::make_unique<FormRegistry>(
             StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
         forms->createAll();
         main = forms->mainForm();
+        if (!autoConnect) {
+            OptionValues values = main->options().values();
+            values.autoConnect = false;
+            main->options().setValues(values);
+        }
         // A machine's own programmers never reach the tests.
         setPorts({});
         return main;
     }
 
     // Creates and shows the main window (its first showing included).
-    TMainForm* start(const QStringList& arguments = {})
+    TMainForm* start(const QStringList& arguments = {}, bool autoConnect = false)
     {
-        create(arguments);
+        create(arguments, autoConnect);
         main->show();
         if (!QTest::qWaitForWindowExposed(main))
             qWarning("main window not exposed");

@@ -36,6 +36,12 @@ void Qel_Orv_Wr727Tx::SetManualPolling(bool manual)
     m_manual = manual;
 }
 
+void Qel_Orv_Wr727Tx::SetTransferDoneNotify(std::function<void()> notify)
+{
+    std::lock_guard lock(m_mainMutex);
+    m_transferDone = std::move(notify);
+}
+
 bool Qel_Orv_Wr727Tx::Open(const QString& portName)
 {
     {

@@ -96,6 +96,10 @@ public:
     void SetPortFactory(SerialPortFactory factory);
     void SetClock(const Clock* clock); // nullptr = SteadyClock
     void SetManualPolling(bool manual);
+    // Called on the worker thread, under the link's lock, as soon as a whole
+    // read or write completes, so a window need not wait for its next timer
+    // tick; it must not call back into the link (post an event instead).
+    void SetTransferDoneNotify(std::function<void()> notify);
 
     // --- Transport ---
     // Opens the port by its system name, writes the wake-up byte, configures
@@ -287,6 +291,7 @@ private:
     SerialPortFactory m_factory;
     const Clock* m_clock;
     bool m_manual = false;
+    std::function<void()> m_transferDone;
 
     // The two locks of the link: m_mainMutex serialises every poll step with
     // the requests and image accesses of other threads; the answer queue has

@@ -235,8 +235,11 @@ bool Qel_Orv_Wr727Tx::handleBusy(const Waiting& request)
 void Qel_Orv_Wr727Tx::nextReadStep()
 {
     ++m_readCursor;
-    if (m_readCursor >= BlockCount)
+    if (m_readCursor >= BlockCount) {
         m_readDone = true;
+        if (m_transferDone)
+            m_transferDone();
+    }
     else if (waitingFor('E'))
         m_readHeld = true; // another copy of a request is still out: its answer must not land here
     else
@@ -246,8 +249,11 @@ void Qel_Orv_Wr727Tx::nextReadStep()
 void Qel_Orv_Wr727Tx::nextWriteStep()
 {
     ++m_writeCursor;
-    if (m_writeCursor >= BlockCount)
+    if (m_writeCursor >= BlockCount) {
         m_writeDone = true;
+        if (m_transferDone)
+            m_transferDone();
+    }
     else if (waitingFor('Y'))
         m_writeHeld = true;
     else

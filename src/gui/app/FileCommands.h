@@ -24,7 +24,6 @@ class FileCommands : public QObject
 public:
     static QString filter() { return QStringLiteral("Pliki nastaw (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"); }
     static QString folderSection() { return QStringLiteral("Katalogi"); }
-    static constexpr int LoadFromFileStep = 15; // the history step kind of a load from a file
 
     // autosaveApplies: whether a changed sheet is to be written to the
     // receiver at once (the option is on and a receiver is connected).

@@ -101,6 +101,8 @@ void FormRegistry::createAll()
         if (auto* options = qobject_cast<TOptionsForm*>(w))
             options->FormCreate(*mainForm());
     }
+    if (TMainForm* main = mainForm())
+        main->formsCreated();
 }
 
 TMainForm* FormRegistry::mainForm() const

@@ -27,6 +27,7 @@
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/events/EventsPage.h"
+#include "gui/link/DeviceControls.h"
 #include "gui/link/PortList.h"
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"
@@ -46,6 +47,8 @@ const QSize MinimumSize(500, 420);
 TMainForm::TMainForm(const StartupArguments& arguments, const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent), m_arguments(arguments), m_session(QtSerialPort::factory())
 {
+    // The user ends a hung connection or transfer; the session never gives up by itself.
+    m_session.setPatient(true);
     setObjectName(QStringLiteral("MainForm"));
     FormCreate(settingsPath);
 }
@@ -167,6 +170,7 @@ void TMainForm::createSubsystems()
                                  m_languageName, m_floating, *m_tray});
     m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session.link(),
                            *m_discovery, this);
+    createReceiverCommands();
 }
 
 void TMainForm::wireDocument()
@@ -212,6 +216,7 @@ void TMainForm::wireCommands()
     connect(&m_options, &Options::changed, this,
             [this] { Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave()); });
     connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
+    wireReceiverCommands();
 }
 
 void TMainForm::shareEditCommands()

@@ -12,11 +12,14 @@
 #include "gui/app/FloatingWindows.h"
 #include "gui/app/ProgramName.h"
 #include "gui/app/StartupArguments.h"
+#include "gui/link/ReceiverActivity.h"
 #include "gui/options/Options.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 
 class CloseSequence;
+class ConnectionControl;
+class DeviceControls;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
@@ -29,7 +32,10 @@ class PortList;
 class ProgrammerDiscovery;
 class QAction;
 class QTimer;
+class ReceiverDispatcher;
+class SecurityCommands;
 class TOptionsForm;
+class TransferCommands;
 class UnsavedChangesGuard;
 class WindowPlacement;
 
@@ -53,6 +59,8 @@ public:
 
     // The other start-up forms, once they exist.
     void setForms(FormRegistry* forms) { m_forms = forms; }
+    // Every start-up window exists: the receiver commands take theirs.
+    void formsCreated();
     TOptionsForm* optionsForm() const;
 
     // The title follows the document's file name.
@@ -93,6 +101,11 @@ public:
     CloseSequence* closeSequence() const { return m_close; }
     WindowPlacement* placement() const { return m_placement.get(); }
     MainTray* tray() const { return m_tray; }
+    ConnectionControl* connection() const { return m_connection; }
+    TransferCommands* transfers() const { return m_transfers; }
+    SecurityCommands* security() const { return m_security; }
+    ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
+    const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
     QAction* connectCommand() const { return m_connectCommand; }
@@ -130,6 +143,10 @@ private:
     void createSubsystems();
     void wireDocument();
     void wireCommands();
+    void createReceiverCommands();
+    void wireReceiverCommands();
+    void repaintRemotes();
+    void repaintChannels();
     void shareEditCommands();
     void PageControlChange(int index);
     void RefreshChangeStatus(bool savedToDisk, bool savedToReceiver);
@@ -143,6 +160,7 @@ private:
     ReceiverSession m_session;
     VirtualRemoteConfig m_virtualRemote;
     FloatingWindows m_floating;
+    ReceiverActivity m_activity;
     QString m_connectedPort;
     QString m_languageName;
     QStringList m_languageNames;
@@ -164,6 +182,11 @@ private:
     HelpCommands* m_help = nullptr;
     PortList* m_ports = nullptr;
     MainTray* m_tray = nullptr;
+    std::unique_ptr<DeviceControls> m_deviceControls;
+    ConnectionControl* m_connection = nullptr;
+    TransferCommands* m_transfers = nullptr;
+    SecurityCommands* m_security = nullptr;
+    ReceiverDispatcher* m_dispatcher = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;

@@ -20,6 +20,7 @@
 #include "gui/app/StartupProbe.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/SecurityPanel.h"
@@ -77,35 +78,7 @@ void TMainForm::ToolBtnAutosaveClick()
 
 void TMainForm::SetDeviceControls(bool on)
 {
-    m_layout->ports->ComboBoxPorts->setEnabled(!on);
-    SheetPage* sheet = m_layout->sheetPage;
-    VirtualRemotePanel* remote = m_layout->virtualRemote;
-    SecurityPanel* security = m_layout->security;
-    QList<QObject*> controls = {m_layout->dataOperations->loadChip,
-                                m_layout->dataOperations->saveChip,
-                                sheet->MenuRemoteLoadEprom,
-                                sheet->MenuRemoteSaveEprom,
-                                remote->RemoteSettingsButton,
-                                remote->ButtonRemoteShow,
-                                security->ButtonPin,
-                                security->CheckBoxGlobalnaBlokadaKopiowania,
-                                security->CheckBoxAdministracyjnaBlokadaKopiowania,
-                                m_layout->misc->ButtonReset};
-    for (QPushButton* b : remote->ButtonRemote)
-        controls << b;
-    for (QObject* c : controls) {
-        if (auto* w = qobject_cast<QWidget*>(c))
-            w->setEnabled(on);
-        else if (auto* a = qobject_cast<QAction*>(c))
-            a->setEnabled(on);
-    }
-    // The toggles show the receiver's switches, and are up without one; set
-    // without their click handlers.
-    Toggle::setDown(security->ButtonPin, on && m_session.link().PinRequired());
-    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_session.link().GlobalCopyLock());
-    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania,
-                    on && m_session.link().AdminCopyLock());
-    Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave());
+    m_deviceControls->SetDeviceControls(on);
 }
 
 void TMainForm::MenuOptionsClick()

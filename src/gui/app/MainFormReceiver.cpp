@@ -1,0 +1,110 @@
+// The main window's receiver commands: connection, dispatcher, transfers and
+// security, created with what each uses and connected to their commands.
+#include "gui/app/MainForm.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "gui/app/CloseSequence.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/app/UnsavedChangesGuard.h"
+#include "gui/dialogs/MessageForm.h"
+#include "gui/link/ConnectionControl.h"
+#include "gui/link/DeviceControls.h"
+#include "gui/link/MiscPanel.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/link/ReceiverDispatcher.h"
+#include "gui/link/SecurityCommands.h"
+#include "gui/link/SecurityPanel.h"
+#include "gui/link/TConnectingForm.h"
+#include "gui/link/TFormPin.h"
+#include "gui/link/TFormPinEdit.h"
+#include "gui/link/TLoadingProgressForm.h"
+#include "gui/link/TransferCommands.h"
+#include "gui/sheet/SheetPage.h"
+
+void TMainForm::createReceiverCommands()
+{
+    m_deviceControls = std::make_unique<DeviceControls>(*m_layout, m_session.link(), m_options, m_floating);
+    m_connection = new ConnectionControl({m_session, m_activity, m_document, *m_deviceControls, *m_status,
+                                          *m_layout->ports, *m_connectCommand, *m_timerQel, *this,
+                                          [this] { return m_close->AskSaveChanges(); },
+                                          [this](const QString& port) { setConnectedPort(port); }});
+    m_transfers = new TransferCommands({m_session, m_activity, m_document, *m_deviceControls, *m_status,
+                                        *m_guard, m_options, *m_layout->dataOperations->saveFile,
+                                        *m_layout->sheetPage->StringGridRemote, *this});
+    m_security = new SecurityCommands(
+        {m_session, m_activity, m_document, *m_deviceControls, *m_status, *m_layout->security, *this,
+         [this] { return AutosaveApplies(); }, [this] { return m_floating.progressVisible(); },
+         [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
+    m_dispatcher = new ReceiverDispatcher(
+        {m_session, m_activity, m_document, *m_deviceControls, *m_status, *m_transfers, *m_security,
+         m_options, *m_timerQel, *this, [this] { return m_close->closePending(); },
+         [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
+         [this] { repaintChannels(); },
+         [this] {
+             auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
+             return connecting && connecting->isVisible();
+         },
+         [this] {
+             if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
+                 connecting->accept();
+         }});
+    // The worker finishing a whole transfer wakes the dispatcher at once.
+    ReceiverDispatcher* dispatcher = m_dispatcher;
+    m_session.link().SetTransferDoneNotify([dispatcher] { dispatcher->nudge(); });
+    m_status->fitTexts(MainStatusBar::Connection,
+                       {QStringLiteral("Wybierz port i połącz się"), QStringLiteral("Rozłączono"),
+                        QStringLiteral("Brak połączenia z ORV"), QStringLiteral("Ponowne podłączanie do ORV"),
+                        QStringLiteral("Brak komunikacji z ORV"),
+                        QStringLiteral("Połączony z ORV (wersja odbiornika 9.9 MULTI)")});
+}
+
+void TMainForm::formsCreated()
+{
+    if (!m_forms)
+        return;
+    m_connection->setConnectingForm(m_forms->form<TConnectingForm>());
+    auto* progress = m_forms->form<TLoadingProgressForm>();
+    m_connection->setProgressWindow(progress);
+    m_transfers->setProgressWindow(progress);
+    setProgressWindow(progress);
+    m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
+}
+
+void TMainForm::wireReceiverCommands()
+{
+    connect(m_connectCommand, &QAction::triggered, m_connection, &ConnectionControl::ButtonConnectClick);
+    DataOperationsPanel* d = m_layout->dataOperations;
+    connect(d->loadChip, &QAction::triggered, m_transfers, &TransferCommands::ToolBtnLoadChipClick);
+    connect(d->saveChip, &QAction::triggered, m_transfers, &TransferCommands::ToolBtnSaveChipClick);
+    SheetPage* sheet = m_layout->sheetPage;
+    connect(sheet->MenuRemoteLoadEprom, &QAction::triggered, m_transfers,
+            &TransferCommands::MenuRemoteLoadEpromClick);
+    connect(sheet->MenuRemoteSaveEprom, &QAction::triggered, m_transfers,
+            &TransferCommands::MenuRemoteSaveEpromClick);
+    connect(m_transfers, &TransferCommands::searchAfterLoad, d->ToolBtnScan, &QPushButton::click);
+    SecurityPanel* security = m_layout->security;
+    connect(security->ButtonPin, &QPushButton::clicked, m_security, &SecurityCommands::ButtonPinClick);
+    connect(security->CheckBoxGlobalnaBlokadaKopiowania, &QPushButton::clicked, m_security,
+            &SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick);
+    connect(security->CheckBoxAdministracyjnaBlokadaKopiowania, &QPushButton::clicked, m_security,
+            &SecurityCommands::CheckBoxAdministracyjnaBlokadaKopiowaniaClick);
+    connect(m_layout->misc->ButtonReset, &QPushButton::clicked, m_security,
+            &SecurityCommands::ButtonResetClick);
+}
+
+void TMainForm::repaintRemotes()
+{
+    m_layout->sheetPage->StringGridRemote->viewport()->update();
+}
+
+void TMainForm::repaintChannels()
+{
+    m_layout->sheetPage->StringGridChannels->viewport()->update();
+}

@@ -1,0 +1,150 @@
+#include "gui/link/ConnectionControl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
+#include "core/sheet/SheetDocument.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/link/DeviceControls.h"
+#include "gui/link/LinkMessages.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/link/ReceiverActivity.h"
+#include "gui/link/TConnectingForm.h"
+
+ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    setObjectName(QStringLiteral("ConnectionControl"));
+    m_parts.ports.ComboBoxPorts->installEventFilter(this);
+}
+
+void ConnectionControl::ButtonConnectClick()
+{
+    ReceiverSession& session = m_parts.session;
+    Qel_Orv_Wr727Tx& link = session.link();
+    if (!link.IsRunning()) {
+        Connect();
+        return;
+    }
+    // While a required PIN has not been given there is nothing to lose by
+    // disconnecting, so nothing is asked.
+    if (!link.PinRequired() || session.accessGranted()) {
+        const int answer = LinkMessages::ask(
+            &m_parts.window,
+            QStringLiteral("Rozłączenie spowoduje usunięcie historii zmian (Cofnij/Ponów) oraz wyczyszczenie "
+                           "arkusza.\nCzy na pewno rozłączyć odbiornik?"),
+            Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+        if (answer != MbResult::Yes)
+            return;
+    }
+    if (m_parts.askSaveChanges && !m_parts.askSaveChanges())
+        return;
+    if (!Disconnect())
+        return; // still connected: the sheet stays
+    // The history now holds only its empty base step: the sheet follows it.
+    SheetDocument& document = m_parts.document;
+    document.clear(true, true);
+    document.setFileName(QString());
+    link.ClearImage(true);
+    link.SetGlobalCopyLock(false);
+    link.SetAdminCopyLock(false);
+    document.setChangeState(true, true);
+}
+
+void ConnectionControl::Connect()
+{
+    QComboBox* ports = m_parts.ports.ComboBoxPorts;
+    if (ports->count() == 0) {
+        LinkMessages::error(&m_parts.window, QStringLiteral("Nie wykryto odbiornika radiowego ORV"));
+        return;
+    }
+    const QString port = ports->currentText();
+    m_parts.activity.autoLoadPending = true;
+    if (m_connecting)
+        m_connecting->StartConnect(port);
+    m_parts.timerQel.start();
+    ReceiverSession& session = m_parts.session;
+    if (session.link().IsRunning()) {
+        m_parts.activity.connectedPort = port;
+        if (m_parts.setConnectedPort)
+            m_parts.setConnectedPort(port);
+        setConnectedLook(true);
+        m_parts.controls.SetDeviceControls(true);
+        m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
+        return;
+    }
+    // A failed open leaves the session failed: back to disconnected.
+    session.close();
+    m_parts.controls.SetDeviceControls(false);
+    setConnectedLook(false);
+    LinkMessages::error(&m_parts.window, QStringLiteral("Nie udało się połączyć z wybranym portem COM."));
+}
+
+bool ConnectionControl::Disconnect()
+{
+    ReceiverSession& session = m_parts.session;
+    // Signs off, lets the sign-off go out and closes the port.
+    session.close();
+    if (session.link().IsRunning() && m_connecting)
+        m_connecting->StartDisconnect();
+    if (session.link().IsRunning()) {
+        LinkMessages::error(&m_parts.window, QStringLiteral("Nie udalo się rołączyć z wybranym portem COM."));
+        setConnectedLook(true);
+        return false;
+    }
+    if (m_progress && m_progress->isVisible())
+        m_progress->done(MbResult::Abort);
+    ReceiverActivity& activity = m_parts.activity;
+    activity = ReceiverActivity();
+    session.setPin(std::nullopt);
+    m_parts.controls.SetDeviceControls(false);
+    m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Rozłączono"));
+    setConnectedLook(false);
+    if (m_parts.setConnectedPort)
+        m_parts.setConnectedPort(QString());
+    m_parts.document.startHistory();
+    m_parts.timerQel.stop();
+    return true;
+}
+
+void ConnectionControl::setConnectedLook(bool connected)
+{
+    const QString caption = connected ? QStringLiteral("Rozłącz") : QStringLiteral("Połącz");
+    m_parts.ports.ButtonConnect->setText(caption);
+    m_parts.ports.ButtonConnect->setAccessibleName(caption);
+    m_parts.command.setText(caption);
+}
+
+bool ConnectionControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_parts.ports.ComboBoxPorts) {
+        QPushButton* button = m_parts.ports.ButtonConnect;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            button->setDefault(true);
+            break;
+        case QEvent::FocusOut:
+            button->setDefault(false);
+            break;
+        case QEvent::KeyPress: {
+            // Outside a dialog a default button does not take Enter by
+            // itself: the port list hands it on.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class DeviceControls;
+class MainStatusBar;
+class PortsPanel;
+class QAction;
+class QDialog;
+class QTimer;
+class ReceiverSession;
+class SheetDocument;
+class TConnectingForm;
+struct ReceiverActivity;
+
+// "Połącz" / "Rozłącz": opening the programmer's port through the wait
+// dialog, and the disconnect with its questions, which empties the sheet and
+// its history.
+class ConnectionControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        ReceiverSession& session;
+        ReceiverActivity& activity;
+        SheetDocument& document;
+        DeviceControls& controls;
+        MainStatusBar& status;
+        PortsPanel& ports;
+        QAction& command; // the connect command, its text following the button's
+        QTimer& timerQel;
+        QWidget& window;
+        std::function<bool()> askSaveChanges;
+        std::function<void(const QString&)> setConnectedPort;
+    };
+
+    explicit ConnectionControl(const Parts& parts);
+
+    void setConnectingForm(TConnectingForm* form) { m_connecting = form; }
+    void setProgressWindow(QDialog* progress) { m_progress = progress; }
+
+    void ButtonConnectClick();
+    void Connect();
+    // True when the link has stopped.
+    bool Disconnect();
+
+protected:
+    // The port list's default-button rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setConnectedLook(bool connected);
+
+    Parts m_parts;
+    TConnectingForm* m_connecting = nullptr;
+    QDialog* m_progress = nullptr;
+};

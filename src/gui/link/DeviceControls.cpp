@@ -1,0 +1,97 @@
+#include "gui/link/DeviceControls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSecurity.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/app/FloatingWindows.h"
+#include "gui/app/Hints.h"
+#include "gui/app/MainLayout.h"
+#include "gui/link/MiscPanel.h"
+#include "gui/link/PortsPanel.h"
+#include "gui/link/SecurityPanel.h"
+#include "gui/options/Options.h"
+#include "gui/remote/VirtualRemotePanel.h"
+#include "gui/sheet/SheetPage.h"
+
+namespace {
+
+// The floating remote closed by a disconnect comes back with the next connection.
+const char ReopenMark[] = "reopenWithReceiver";
+
+} // namespace
+
+DeviceControls::DeviceControls(MainLayout& layout, Qel_Orv_Wr727Tx& link, const Options& options,
+                               FloatingWindows& windows)
+    : m_layout(layout), m_link(link), m_options(options), m_windows(windows)
+{
+}
+
+void DeviceControls::SetDeviceControls(bool on)
+{
+    m_layout.ports->ComboBoxPorts->setEnabled(!on);
+    SheetPage* sheet = m_layout.sheetPage;
+    VirtualRemotePanel* remote = m_layout.virtualRemote;
+    SecurityPanel* security = m_layout.security;
+    for (QAction* a : {m_layout.dataOperations->loadChip, m_layout.dataOperations->saveChip,
+                       sheet->MenuRemoteLoadEprom, sheet->MenuRemoteSaveEprom})
+        a->setEnabled(on);
+    QList<QWidget*> widgets = {remote->RemoteSettingsButton, remote->ButtonRemoteShow, security->ButtonPin,
+                               security->CheckBoxGlobalnaBlokadaKopiowania, m_layout.misc->ButtonReset};
+    for (QPushButton* b : remote->ButtonRemote)
+        widgets << b;
+    for (QWidget* w : widgets)
+        w->setEnabled(on);
+    // Never below firmware 2.7, whatever else is enabled.
+    security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
+        on && ReceiverSecurity::adminLockSupported(m_link.Version()));
+
+    if (QWidget* floating = m_windows.remote) {
+        if (on && floating->property(ReopenMark).toBool()) {
+            floating->setProperty(ReopenMark, false);
+            floating->show();
+        } else if (!on && floating->isVisible()) {
+            floating->setProperty(ReopenMark, true);
+            floating->close();
+        }
+    }
+
+    Toggle::setDown(security->ButtonPin, on && m_link.PinRequired());
+    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_link.GlobalCopyLock());
+    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && m_link.AdminCopyLock());
+    Toggle::setDown(m_layout.dataOperations->ToolBtnAutosave, m_options.autoSave());
+}
+
+void DeviceControls::setTransferButtons(bool enable)
+{
+    m_layout.dataOperations->loadChip->setEnabled(enable);
+    m_layout.dataOperations->saveChip->setEnabled(enable);
+    for (QPushButton* b : m_layout.virtualRemote->ButtonRemote)
+        b->setEnabled(enable);
+    m_layout.virtualRemote->ButtonRemoteShow->setEnabled(enable);
+}
+
+void DeviceControls::UpdateAdminLockAvailability(bool access)
+{
+    const bool supported = ReceiverSecurity::adminLockSupported(m_link.Version());
+    ToggleButton* admin = m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania;
+    admin->setEnabled(access && supported);
+    Hints::set(admin, adminLockHint(supported));
+}
+
+void DeviceControls::showLocks()
+{
+    Toggle::setDown(m_layout.security->CheckBoxGlobalnaBlokadaKopiowania, m_link.GlobalCopyLock());
+    Toggle::setDown(m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania, m_link.AdminCopyLock());
+}
+
+QString DeviceControls::adminLockHint(bool supported)
+{
+    return supported
+               ? QStringLiteral("Włącza / wyłącza administracyjną blokadę zdalnego dopisywania pilotów")
+               : QStringLiteral("Funkcja obsługiwana wyłącznie przez odbiorniki z wersją firmware 2.7 i "
+                                "wyższą");
+}

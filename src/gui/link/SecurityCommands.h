@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+enum class HistoryKind : std::int32_t;
+class DeviceControls;
+class MainStatusBar;
+class ReceiverSession;
+class SecurityPanel;
+class SheetDocument;
+class TFormPin;
+class TFormPinEdit;
+struct ReceiverActivity;
+
+// The receiver's PIN and copy locks: the PIN asked after every connection,
+// changing the PIN and the two locks, their write to the receiver, and the
+// reset. The PIN the user gave is kept by the session, in memory only.
+class SecurityCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        ReceiverSession& session;
+        ReceiverActivity& activity;
+        SheetDocument& document;
+        DeviceControls& controls;
+        MainStatusBar& status;
+        SecurityPanel& panel;
+        QWidget& window;
+        std::function<bool()> autosaveApplies;
+        std::function<bool()> progressVisible;
+        std::function<void()> repaintRemotes;
+        // Disconnects as the connect button does (the save question included).
+        std::function<void()> disconnect;
+    };
+
+    explicit SecurityCommands(const Parts& parts);
+
+    void setPinForms(TFormPin* pin, TFormPinEdit* pinEdit)
+    {
+        m_formPin = pin;
+        m_formPinEdit = pinEdit;
+    }
+
+    bool AccessGranted() const;
+    // The receiver requires a PIN that was not given: ask for it. A wrong or
+    // cancelled PIN ends the connection.
+    void AskPin();
+    // The receiver on the line refused the PIN given earlier (it was swapped
+    // during a reconnection): the connection ends as for a wrong PIN.
+    void refuseConnection();
+    bool WriteReceiverSettings();
+
+    void ButtonPinClick();
+    void CheckBoxGlobalnaBlokadaKopiowaniaClick();
+    void CheckBoxAdministracyjnaBlokadaKopiowaniaClick();
+    void ButtonResetClick();
+
+private:
+    bool askLock(const QString& text);
+    void afterLockChange(HistoryKind kind, bool on);
+
+    Parts m_parts;
+    TFormPin* m_formPin = nullptr;
+    TFormPinEdit* m_formPinEdit = nullptr;
+};

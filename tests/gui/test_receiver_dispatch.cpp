@@ -1,0 +1,149 @@
+// The window's dispatcher on an in-memory line with a simulated receiver:
+// the answer kinds and their texts, and the warning about failing writes.
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+#include "core/link/ReceiverModel.h"
+#include "core/link/ReceiverSession.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/dialogs/MessageForm.h"
+#include "gui/link/ReceiverDispatcher.h"
+#include "support/FakeClock.h"
+#include "test_main_form_harness.h"
+#include "unit/support_link_MemoryLine.h"
+
+namespace {
+
+constexpr int Ceiling = 60000;
+
+} // namespace
+
+class TestReceiverDispatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void knownUnknownAndMultiSignals();
+    void warningAboutFailingWritesShowsOnceAndCloses();
+
+private:
+    // The window connected to a simulated receiver on an in-memory line.
+    TMainForm* connectTo(MainFormHarness& h, ReceiverModel& model, std::shared_ptr<MemoryLine>& line);
+};
+
+TMainForm* TestReceiverDispatch::connectTo(MainFormHarness& h, ReceiverModel& model,
+                                           std::shared_ptr<MemoryLine>& line)
+{
+    line = std::make_shared<MemoryLine>();
+    line->model = &model;
+    TMainForm* m = h.start();
+    OptionValues values = m->options().values();
+    values.loadEepromAfterConnect = false;
+    m->options().setValues(values);
+    m->link().SetPortFactory(MemorySerialPort::factory(line));
+    h.setPorts({QStringLiteral("memory")});
+    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
+    m->connectCommand()->trigger();
+    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+        return nullptr;
+    return m;
+}
+
+void TestReceiverDispatch::knownUnknownAndMultiSignals()
+{
+    ReceiverOptions options;
+    options.Multi = true;
+    const ReceiverImage memory = ReceiverModel::RandomMemory(11);
+    ReceiverModel model(options, memory);
+    std::shared_ptr<MemoryLine> line;
+    MainFormHarness h;
+    TMainForm* m = connectTo(h, model, line);
+    QVERIFY(m);
+    // A MULTI receiver's version: the connection text only.
+    QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Connection),
+                              QStringLiteral("Połączony z ORV (wersja odbiornika 2.7 MULTI)"), Ceiling);
+
+    int slot = 0;
+    while (memory.GetRemote(slot).SerialWord == 0)
+        ++slot;
+    const std::uint32_t serial = memory.GetRemote(slot).SerialWord;
+    QSignalSpy known(m->dispatcher(), &ReceiverDispatcher::knownRemote);
+    QSignalSpy unknown(m->dispatcher(), &ReceiverDispatcher::unknownRemote);
+
+    // The window's image does not hold this remote yet: mask 0, counter untouched.
+    line->push(model.press(serial, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(known.count(), 1, Ceiling);
+    QCOMPARE(known.first().at(0).toInt(), slot);
+    QCOMPARE(known.first().at(2).value<std::uint16_t>(), std::uint16_t(0));
+    QCOMPARE(m->document().remote(slot).Counter, std::uint16_t(0));
+    QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
+             QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
+
+    // Once the image holds it, the sheet's channels of that button and the counter.
+    m->link().PutRemote(slot, serial, 0, 0, false);
+    RemoteRecord record = m->document().remote(slot);
+    record.SerialWord = serial;
+    record.ButtonChannels = {1, 6, 0, 0};
+    m->document().setRemote(slot, record);
+    line->push(model.press(serial, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(known.count(), 2, Ceiling);
+    QCOMPARE(known.last().at(2).value<std::uint16_t>(), std::uint16_t(6));
+    QCOMPARE(m->document().remote(slot).Counter, known.last().at(4).value<std::uint16_t>());
+
+    // An unknown remote changes only the activity text.
+    line->push(model.press(0x0ABCDEF, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, Ceiling);
+    QVERIFY(m->status()
+                ->panelText(MainStatusBar::Activity)
+                .startsWith(QStringLiteral("Odebarno sygnał nieznanego pilota - numer seryjny ")));
+    QCOMPARE(known.count(), 2);
+}
+
+void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
+{
+    ReceiverModel model;
+    std::shared_ptr<MemoryLine> line;
+    MainFormHarness h;
+    TMainForm* m = connectTo(h, model, line);
+    QVERIFY(m);
+    FakeClock clock;
+    m->dispatcher()->setClock(&clock);
+
+    {
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = true;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m->dispatcher()->problemWindow() && m->dispatcher()->problemWindow()->isVisible(), Ceiling);
+    TMessageForm* warning = m->dispatcher()->problemWindow();
+    QVERIFY(warning->findChild<QLabel*>() != nullptr);
+    // Closed by the user, it stays closed for the rest of this run of failures.
+    warning->close();
+    QTest::qWait(1500);
+    QVERIFY(!warning->isVisible());
+
+    // Writes work again: a warning shown more than 5 s ago closes itself.
+    {
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = false;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m->link().LastWriteEmpty(), Ceiling);
+    {
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = true;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(warning->isVisible(), Ceiling);
+    {
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = false;
+    }
+    QTest::qWait(1000);
+    QVERIFY(warning->isVisible()); // shown less than 5 s ago
+    clock.advance(5001);
+    QTRY_VERIFY_WITH_TIMEOUT(!warning->isVisible(), Ceiling);
+}
+
+QTEST_MAIN(TestReceiverDispatch)
+#include "test_receiver_dispatch.moc"

@@ -1,0 +1,410 @@
+// The connected receiver in the main window, against the simulator on a pty:
+// connecting, the PIN, whole and single transfers, the locks, the backup.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/link/ReceiverSession.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/app/ToggleButton.h"
+#include "gui/link/TFormPin.h"
+#include "gui/link/TFormPinEdit.h"
+#include "gui/link/TLoadingProgressForm.h"
+#include "gui/link/TransferCommands.h"
+#include "gui/sheet/SheetPage.h"
+#include "support/SimProcess.h"
+#include "test_main_form_harness.h"
+
+namespace {
+
+constexpr int Ceiling = 60000;
+
+// A window whose scripted answer waits for it to close by itself.
+void waitUntilClosed(QDialog* shown)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
+}
+
+void typePin(QDialog* shown, const QString& pin)
+{
+    auto* form = qobject_cast<TFormPin*>(shown);
+    QVERIFY(form);
+    QTest::keyClicks(form->EditPin, pin);
+    form->ButtonOk->click();
+}
+
+QString panel(TMainForm* m, int index)
+{
+    return m->status()->panelText(index);
+}
+
+} // namespace
+
+class TestReceiverWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void noProgrammerOpensNoDialog();
+    void portThatCannotOpenIsReportedAfterCancel();
+    void connectPinReadWriteDisconnect();
+    void wrongOrCancelledPinDisconnects();
+    void cancellingAReadAsksAndKeepsTheSheet();
+    void singleRemoteReadAndAPairOfWrites();
+    void locksNeverOnTogetherAndFirmwareLimit();
+    void pinSettingsChangeTheReceiver();
+    void receiverWithoutPinAfterOneWithPin();
+    void failingBackupDoesNotFailTheRead();
+
+private:
+    // Starts the window with the simulator listed alone; no load after connect.
+    TMainForm* startWith(MainFormHarness& h, SimProcess& sim, const QStringList& simOptions);
+    // Connects through the button; the PIN prompt is answered with pin when given.
+    bool connect(MainFormHarness& h, const QString& pin = {});
+    bool readAll(MainFormHarness& h);
+
+    QTemporaryDir m_data;
+};
+
+void TestReceiverWindow::init()
+{
+    // Backups of whole reads go to a private data folder.
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+}
+
+TMainForm* TestReceiverWindow::startWith(MainFormHarness& h, SimProcess& sim, const QStringList& simOptions)
+{
+    if (!sim.start(QStringList{QStringLiteral("--random"), QStringLiteral("7")} + simOptions))
+        return nullptr;
+    TMainForm* m = h.start();
+    OptionValues values = m->options().values();
+    values.loadEepromAfterConnect = false;
+    values.autoSave = false;
+    m->options().setValues(values);
+    h.setPorts({sim.linkPath()});
+    return m;
+}
+
+bool TestReceiverWindow::connect(MainFormHarness& h, const QString& pin)
+{
+    h.dialogs.answerExec(waitUntilClosed);
+    if (!pin.isEmpty())
+        h.dialogs.answerExec([pin](QDialog* shown) { typePin(shown, pin); });
+    h.main->connectCommand()->trigger();
+    if (!h.main->link().IsRunning())
+        return false;
+    return QTest::qWaitFor([&] { return h.main->session().state() == ReceiverSession::State::Ready; },
+                           Ceiling);
+}
+
+bool TestReceiverWindow::readAll(MainFormHarness& h)
+{
+    h.dialogs.answerExec(waitUntilClosed);
+    h.main->ui()->dataOperations->loadChip->trigger();
+    return h.main->activity().idle() && h.main->link().ReadAllDone();
+}
+
+void TestReceiverWindow::noProgrammerOpensNoDialog()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie wykryto odbiornika radiowego ORV"));
+    m->connectCommand()->trigger();
+    QVERIFY(h.dialogs.executed().isEmpty());
+    QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald USB"));
+    QCOMPARE(h.dialogs.messages().first().flags, unsigned(Mb::Ok | Mb::IconError));
+}
+
+void TestReceiverWindow::portThatCannotOpenIsReportedAfterCancel()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    h.setPorts({h.home.filePath(QStringLiteral("no-such-port"))});
+    h.dialogs.answerExec([](QDialog* shown) {
+        // A few attempts, then the user gives up.
+        QTest::qWait(300);
+        shown->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+    });
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie udało się połączyć z wybranym portem COM."));
+    m->connectCommand()->trigger();
+    QVERIFY(!m->link().IsRunning());
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Connection), QStringLiteral("Brak połączenia z ORV"),
+                              Ceiling);
+}
+
+void TestReceiverWindow::connectPinReadWriteDisconnect()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(
+        h, sim, {QStringLiteral("--pin"), QStringLiteral("24680"), QStringLiteral("--pin-required")});
+    QVERIFY(m);
+    QSignalSpy steps(&m->document(), &SheetDocument::stepRecorded);
+    QVERIFY(connect(h, QStringLiteral("24680")));
+    QCOMPARE(m->ConnectedPort(), sim.linkPath());
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Rozłącz"));
+    QTRY_VERIFY_WITH_TIMEOUT(panel(m, MainStatusBar::Connection)
+                                 .startsWith(QStringLiteral("Połączony z ORV (wersja odbiornika 2.7")),
+                             Ceiling);
+    QVERIFY(m->ui()->dataOperations->loadChip->isEnabled());
+
+    // The whole read fills the sheet with the receiver's memory.
+    QVERIFY(readAll(h));
+    ReceiverImage held;
+    QVERIFY(sim.dump(&held));
+    QCOMPARE(m->link().Image().bytes(), held.bytes());
+    const DeviceRemote first = held.GetRemote(0);
+    QCOMPARE(m->document().remote(0).SerialWord, first.SerialWord);
+    QVERIFY(!m->document().savedToDisk());
+    QVERIFY(m->document().savedToReceiver());
+    QCOMPARE(steps.last().at(1).toString(), QStringLiteral("Odczytanie całej pamięci odbiornika"));
+
+    // ...and is kept as a backup, named without the PIN.
+    const QString backup = m->transfers()->lastBackup();
+    QVERIFY2(QFileInfo::exists(backup), qPrintable(backup));
+    QVERIFY(!backup.contains(QStringLiteral("24680")));
+
+    // Written back with a change: the receiver holds what was sent, byte for byte.
+    RemoteRecord changed = m->document().remote(3);
+    changed.SerialWord = 0x0123456;
+    changed.ButtonChannels = {1, 2, 4, 8};
+    m->document().setRemote(3, changed);
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy aktualizować również plik z nastawami?"));
+    h.dialogs.answerExec(waitUntilClosed);
+    m->ui()->dataOperations->saveChip->trigger();
+    QVERIFY(m->link().WriteAllDone());
+    QVERIFY(m->document().savedToReceiver());
+    QVERIFY(sim.dump(&held));
+    QCOMPARE(held.bytes(), m->link().Image().bytes());
+    QCOMPARE(held.GetRemote(3).SerialWord, 0x0123456u);
+
+    // Disconnecting asks, then the unsaved sheet's question, then empties it.
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"))
+        .answerMessage(MbResult::No, QStringLiteral("Nie zapisano zmian na dysk."));
+    m->connectCommand()->trigger();
+    QVERIFY(!m->link().IsRunning());
+    QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
+    QVERIFY(m->document().remote(0).isEmpty());
+    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(!m->ui()->dataOperations->loadChip->isEnabled());
+}
+
+void TestReceiverWindow::wrongOrCancelledPinDisconnects()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(
+        h, sim, {QStringLiteral("--pin"), QStringLiteral("24680"), QStringLiteral("--pin-required")});
+    QVERIFY(m);
+    // Four digits are refused by the prompt itself; then Cancel.
+    h.dialogs.answerExec(waitUntilClosed);
+    h.dialogs.answerExec([](QDialog* shown) {
+        auto* form = qobject_cast<TFormPin*>(shown);
+        QTest::keyClicks(form->EditPin, QStringLiteral("1234"));
+        form->ButtonOk->click();
+        QVERIFY(shown->isVisible());
+        form->ButtonCancel->click();
+    });
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("PIN musi zawierać 5 cyfr."));
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
+    m->connectCommand()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!m->link().IsRunning(), Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
+
+    // A wrong PIN: the same end.
+    h.dialogs.answerExec(waitUntilClosed);
+    h.dialogs.answerExec([](QDialog* shown) { typePin(shown, QStringLiteral("11111")); });
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
+    m->connectCommand()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
+    QVERIFY(!m->link().IsRunning());
+    QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
+}
+
+void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {QStringLiteral("--wire-timing")});
+    QVERIFY(m);
+    QVERIFY(connect(h));
+    QSignalSpy steps(&m->document(), &SheetDocument::stepRecorded);
+    h.dialogs.answerExec([&](QDialog* shown) {
+        auto* progress = qobject_cast<TLoadingProgressForm*>(shown);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Ładowanie nastaw z EEPROM"));
+        QCOMPARE(progress->ProgressBar->value(), 0);
+        h.dialogs.answerMessage(MbResult::No, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
+        progress->CancelButton->click();
+        QVERIFY(progress->isVisible());
+        QVERIFY(m->link().ReadAllRunning());
+        h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
+        progress->CancelButton->click();
+    });
+    m->ui()->dataOperations->loadChip->trigger();
+    QVERIFY(!m->link().ReadAllRunning());
+    QVERIFY(m->activity().idle());
+    QVERIFY(m->document().remote(0).isEmpty());
+    QCOMPARE(steps.count(), 0);
+    QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald"));
+}
+
+void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {});
+    QVERIFY(m);
+    QVERIFY(connect(h));
+    ReceiverImage held;
+    QVERIFY(sim.dump(&held));
+
+    // One remote read into row 5 (a copy-locked one keeps its lock).
+    QTableView* grid = m->ui()->sheetPage->StringGridRemote;
+    grid->setCurrentIndex(grid->model()->index(5, 0));
+    m->ui()->sheetPage->MenuRemoteLoadEprom->trigger();
+    QCOMPARE(panel(m, MainStatusBar::Activity), QStringLiteral("Wysyłam żądanie odczytu pilota 6 z 704"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity), QStringLiteral("Odczytano rekord pilota"),
+                              Ceiling);
+    const DeviceRemote expected = held.GetRemote(5);
+    QCOMPARE(m->document().remote(5).SerialWord, expected.SerialWord);
+    QCOMPARE(m->document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
+    QVERIFY(m->activity().idle());
+
+    // Two slots written in a row (a swap): each reported with its own
+    // number, the end only after the second answer.
+    RemoteRecord a = m->document().remote(5);
+    RemoteRecord b;
+    b.SerialWord = 777;
+    b.CopyLock = 0;
+    m->document().setRemote(9, a);
+    m->document().setRemote(5, b);
+    QVERIFY(m->transfers()->WriteSheetRemotes(5, 9));
+    QCOMPARE(panel(m, MainStatusBar::Activity), QStringLiteral("Wysyłam żądanie zapisu pilota 6 z 704"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
+                              QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
+    QVERIFY(sim.dump(&held));
+    QCOMPARE(held.GetRemote(5).SerialWord, 777u);
+    QCOMPARE(held.GetRemote(9).SerialWord, a.SerialWord);
+}
+
+void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
+{
+    for (const char* firmware : {"2.6", "2.7"}) {
+        MainFormHarness h;
+        SimProcess sim;
+        TMainForm* m = startWith(h, sim, {QStringLiteral("--firmware"), QLatin1String(firmware)});
+        QVERIFY(m);
+        QVERIFY(connect(h));
+        auto* global = h.find<ToggleButton>("CheckBoxGlobalnaBlokadaKopiowania");
+        auto* admin = h.find<ToggleButton>("CheckBoxAdministracyjnaBlokadaKopiowania");
+        const bool modern = QLatin1String(firmware) == QLatin1String("2.7");
+        QTRY_COMPARE_WITH_TIMEOUT(admin->isEnabled(), modern, Ceiling);
+        QCOMPARE(admin->toolTip().contains(QStringLiteral("firmware 2.7")), !modern);
+        if (!modern) {
+            // A completed load enables the rest, never this one.
+            QVERIFY(readAll(h));
+            QVERIFY(!admin->isEnabled());
+            continue;
+        }
+        Toggle::setDown(global, false);
+        Toggle::setDown(admin, false);
+        m->link().SetGlobalCopyLock(false);
+        m->link().SetAdminCopyLock(false);
+        // No puts the clicked button back.
+        h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy włączyć globalną blokadę"));
+        QTest::mouseClick(global, Qt::LeftButton);
+        QVERIFY(!global->Down());
+        QVERIFY(!m->link().GlobalCopyLock());
+        // Global on, then admin on: the admin wins and global goes off.
+        h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"))
+            .answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć administracyjną blokadę"));
+        QTest::mouseClick(global, Qt::LeftButton);
+        QVERIFY(global->Down() && m->link().GlobalCopyLock());
+        QTest::mouseClick(admin, Qt::LeftButton);
+        QVERIFY(admin->Down() && m->link().AdminCopyLock());
+        QVERIFY(!global->Down() && !m->link().GlobalCopyLock());
+        // And back: global on switches the admin lock off.
+        h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"));
+        QTest::mouseClick(global, Qt::LeftButton);
+        QVERIFY(!admin->Down() && !m->link().AdminCopyLock() && m->link().GlobalCopyLock());
+    }
+}
+
+void TestReceiverWindow::pinSettingsChangeTheReceiver()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {});
+    QVERIFY(m);
+    OptionValues values = m->options().values();
+    values.autoSave = true;
+    m->options().setValues(values);
+    QVERIFY(connect(h));
+    h.dialogs.answerExec([](QDialog* shown) {
+        auto* form = qobject_cast<TFormPinEdit*>(shown);
+        form->CheckBoxPinRequierd->setChecked(true);
+        QTest::keyClicks(form->EditPin, QStringLiteral("13579"));
+        QTest::keyClicks(form->EditPin2, QStringLiteral("13579"));
+        form->ButtonOk->click();
+    });
+    QTest::mouseClick(h.find<ToggleButton>("ButtonPin"), Qt::LeftButton);
+    QVERIFY(h.find<ToggleButton>("ButtonPin")->Down());
+    // Autosave writes the settings block; access stays granted.
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
+                              QStringLiteral("Zapisano konfiguracje urądzenia"), Ceiling);
+    ReceiverImage held;
+    QVERIFY(sim.dump(&held));
+    QVERIFY(held.PinRequired());
+    QCOMPARE(m->link().PinText(), QStringLiteral("13579"));
+    QTest::qWait(700);
+    QVERIFY(m->link().IsRunning());
+    QVERIFY(m->session().accessGranted());
+}
+
+void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
+{
+    MainFormHarness h;
+    SimProcess withPin;
+    TMainForm* m = startWith(
+        h, withPin, {QStringLiteral("--pin"), QStringLiteral("24680"), QStringLiteral("--pin-required")});
+    QVERIFY(m);
+    QVERIFY(connect(h, QStringLiteral("24680")));
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
+    m->connectCommand()->trigger();
+    QVERIFY(!m->link().IsRunning());
+
+    SimProcess without;
+    QVERIFY(without.start({QStringLiteral("--random"), QStringLiteral("3")}));
+    h.setPorts({without.linkPath()});
+    QVERIFY(connect(h)); // no PIN prompt is scripted: one would fail the test
+}
+
+void TestReceiverWindow::failingBackupDoesNotFailTheRead()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {});
+    QVERIFY(m);
+    // A file where the folder should be.
+    QFile blocker(h.home.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m->transfers()->setBackupFolder(blocker.fileName() + QStringLiteral("/backups"));
+    QVERIFY(connect(h));
+    QVERIFY(readAll(h));
+    QVERIFY(!m->document().remote(0).isEmpty() || !m->document().remote(1).isEmpty());
+    QVERIFY(
+        panel(m, MainStatusBar::Activity).startsWith(QStringLiteral("Nie udało się zapisać kopii odczytu")));
+}
+
+QTEST_MAIN(TestReceiverWindow)
+#include "test_receiver_window.moc"
