@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -111,8 +113,9 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     const double cpuStart = processCpuSeconds();
     wall.start();
-    while (wall.elapsed() < IdleMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1000);
+    QEventLoop idle;
+    QTimer::singleShot(IdleMs, &idle, &QEventLoop::quit);
+    idle.exec();
     const double percent = 100.0 * (processCpuSeconds() - cpuStart) / (double(wall.nsecsElapsed()) / 1e9);
     std::printf("connected idle window: %.3f %% of one core over %d s (target <= %.1f %%) %s\n", percent,
                 IdleMs / 1000, IdleTargetPercent, percent <= IdleTargetPercent ? "OK" : "ABOVE TARGET");
