@@ -382,10 +382,20 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     m->connectCommand()->trigger();
     QVERIFY(!m->link().IsRunning());
 
+    // No PIN prompt is scripted (one would fail the test); with the load
+    // after connecting on, the whole read starts as soon as access is through.
     SimProcess without;
     QVERIFY(without.start({QStringLiteral("--random"), QStringLiteral("3")}));
     h.setPorts({without.linkPath()});
-    QVERIFY(connect(h)); // no PIN prompt is scripted: one would fail the test
+    OptionValues values = m->options().values();
+    values.loadEepromAfterConnect = true;
+    values.searchAfterLoad = false;
+    m->options().setValues(values);
+    h.dialogs.answerExec(waitUntilClosed); // the progress window of the load
+    QVERIFY(connect(h));
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().ReadAllDone() && m->activity().idle(), Ceiling);
+    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
 }
 
 void TestReceiverWindow::failingBackupDoesNotFailTheRead()
