@@ -21,6 +21,8 @@
 ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
     setObjectName(QStringLiteral("ConnectionControl"));
+    m_portList = m_parts.ports.ComboBoxPorts;
+    m_button = m_parts.ports.ButtonConnect;
     m_parts.ports.ComboBoxPorts->installEventFilter(this);
 }
 
@@ -123,8 +125,8 @@ void ConnectionControl::setConnectedLook(bool connected)
 
 bool ConnectionControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_parts.ports.ComboBoxPorts) {
-        QPushButton* button = m_parts.ports.ButtonConnect;
+    if (watched == m_portList && m_button) {
+        QPushButton* button = m_button;
         switch (event->type()) {
         case QEvent::FocusIn:
             button->setDefault(true);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class DeviceControls;
 class MainStatusBar;
 class PortsPanel;
+class QPushButton;
 class QAction;
 class QDialog;
 class QTimer;
@@ -56,6 +58,11 @@ private:
     void setConnectedLook(bool connected);
 
     Parts m_parts;
+    // Held apart from the panel: the filter sees the list's last events while
+    // the panel is already being destroyed.
+    const QObject* m_portList = nullptr; // compared, never used
+
+    QPointer<QPushButton> m_button;
     TConnectingForm* m_connecting = nullptr;
     QDialog* m_progress = nullptr;
 };
