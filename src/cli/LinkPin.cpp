@@ -2,11 +2,27 @@
 
 #include <QFile>
 
+#include "core/link/ReceiverSecurity.h"
+
 namespace LinkPin {
 
 namespace {
 
-bool fiveDigits(const QString& text)
+// The first line of a PIN file; a PIN file needs no more than a few bytes.
+bool readFirstLine(const QString& path, QString* line, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *line = QString::fromUtf8(file.readLine(64)).trimmed();
+    return true;
+}
+
+} // namespace
+
+bool isFiveDigits(const QString& text)
 {
     if (text.size() != 5)
         return false;
@@ -17,21 +33,17 @@ bool fiveDigits(const QString& text)
     return true;
 }
 
-} // namespace
-
 bool load(const QString& pinFile, std::optional<QString>* pin, QString* error)
 {
     pin->reset();
     QString text;
     QString source;
     if (!pinFile.isEmpty()) {
-        QFile file(pinFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the PIN file %1: %2").arg(pinFile, file.errorString());
+        QString why;
+        if (!readFirstLine(pinFile, &text, &why)) {
+            *error = QStringLiteral("cannot read the PIN file %1: %2").arg(pinFile, why);
             return false;
         }
-        // The first line; a PIN file needs no more than a few bytes.
-        text = QString::fromUtf8(file.readLine(64)).trimmed();
         source = QStringLiteral("the PIN file %1").arg(pinFile);
     } else if (qEnvironmentVariableIsSet("CORVALD_PIN")) {
         text = qEnvironmentVariable("CORVALD_PIN").trimmed();
@@ -39,8 +51,37 @@ bool load(const QString& pinFile, std::optional<QString>* pin, QString* error)
     } else {
         return true;
     }
-    if (!fiveDigits(text)) {
+    if (!isFiveDigits(text)) {
         *error = QStringLiteral("the PIN in %1 is not five digits").arg(source);
+        return false;
+    }
+    *pin = text;
+    return true;
+}
+
+bool loadNew(const QString& newPinFile, QString* pin, QString* error)
+{
+    QString text;
+    QString why;
+    if (!readFirstLine(newPinFile, &text, &why)) {
+        *error = QStringLiteral("cannot read the new PIN file %1: %2").arg(newPinFile, why);
+        return false;
+    }
+    // The receiver keeps five digits: anything else would be cut or refused.
+    if (!isFiveDigits(text)) {
+        *error = QStringLiteral("the new PIN in %1 is not five digits").arg(newPinFile);
+        return false;
+    }
+    switch (ReceiverSecurity::checkNewPin(text, text)) {
+    case ReceiverSecurity::PinProblem::None:
+        break;
+    case ReceiverSecurity::PinProblem::AllZeros:
+        *error =
+            QStringLiteral("the new PIN in %1 is all zeros, which the receiver cannot use").arg(newPinFile);
+        return false;
+    case ReceiverSecurity::PinProblem::TooShort:
+    case ReceiverSecurity::PinProblem::Mismatch:
+        *error = QStringLiteral("the new PIN in %1 is not five digits").arg(newPinFile);
         return false;
     }
     *pin = text;

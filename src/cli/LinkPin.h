@@ -14,4 +14,11 @@ namespace LinkPin {
 // digits, is an error (in *error, without the PIN).
 bool load(const QString& pinFile, std::optional<QString>* pin, QString* error);
 
+// A new PIN for the receiver from the first line of newPinFile: five digits,
+// not all zeros. False with the reason in *error (never the PIN itself).
+bool loadNew(const QString& newPinFile, QString* pin, QString* error);
+
+// Exactly five characters '0'..'9'.
+bool isFiveDigits(const QString& text);
+
 } // namespace LinkPin

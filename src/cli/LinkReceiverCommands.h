@@ -25,5 +25,7 @@ int read(const CliArguments& args);
 int write(const CliArguments& args);
 int press(const CliArguments& args);
 int monitor(const CliArguments& args);
+int security(const CliArguments& args);
+int reset(const CliArguments& args);
 
 } // namespace ReceiverCommands

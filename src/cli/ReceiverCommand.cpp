@@ -26,9 +26,11 @@ const char PortAndPinHelp[] =
     "                 CORVALD_PIN environment variable. Never give a PIN as an argument.\n";
 
 const char ExitCodesHelp[] =
-    "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file cannot be\n"
-    "read; 3 a missing or wrong PIN; 4 the link failed (no such port, busy, permission,\n"
-    "no answer within 10 s, receiver lost for 30 s); 64 bad arguments; 130 interrupted.\n";
+    "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file or a new\n"
+    "PIN file is rejected, or a security change is refused (nothing written); 3 a missing\n"
+    "or wrong PIN; 4 the link failed (no such port, busy, permission, no answer within\n"
+    "10 s, receiver lost for 30 s); 5 the memory read back differs from what was written\n"
+    "(write --verify); 64 bad arguments; 130 interrupted.\n";
 
 QString receiverHelp()
 {
@@ -39,11 +41,14 @@ QString receiverHelp()
                "  info                              firmware version, MULTI, whether a PIN is required\n"
                "  read --out FILE [--descriptions-from FILE]\n"
                "                                    the receiver's whole memory into a settings file\n"
-               "  write FILE                        a settings file's remotes and channels into the "
+               "  write FILE [--verify]             a settings file's remotes and channels into the "
                "receiver\n"
                "  press --button N [--channels MASK] [--hold-ms MS]\n"
                "                                    a virtual press of button N\n"
                "  monitor                           print each remote signal until interrupted (Ctrl-C)\n"
+               "  security [--pin-required yes|no] [--new-pin-file FILE] [--global-lock on|off]\n"
+               "           [--admin-lock on|off]    the PIN and the copy locks; prints their state\n"
+               "  reset                             reset the receiver\n"
                "\n") +
            QString::fromLatin1(PortAndPinHelp) +
            QStringLiteral("\nProgress goes to stderr when it is a terminal. Every command ends with the "
@@ -57,6 +62,7 @@ struct Subcommand
     const char* usage;       // after "usage: corvald-cli receiver "
     const char* description; // what it does, for its --help
     QStringList options;     // value options besides --port (and --pin-file when it needs a PIN)
+    QStringList flags;       // options without a value
     int positionals;         // exactly this many
     const char* missing;     // what a missing positional is called
     bool needsPin;
@@ -238,6 +244,7 @@ int Cli::runReceiver(const QStringList& words)
          "Prints the receiver's firmware version, whether it is a MULTI receiver and whether\n"
          "it requires a PIN (never the PIN itself). Needs no PIN.\n",
          {},
+         {},
          0,
          nullptr,
          false,
@@ -248,15 +255,23 @@ int Cli::runReceiver(const QStringList& words)
          "the identifier come from --descriptions-from (the receiver holds none). Only a\n"
          "complete read writes FILE.\n",
          {QStringLiteral("out"), QStringLiteral("descriptions-from")},
+         {},
          0,
          nullptr,
          true,
          ReceiverCommands::read},
         {"write",
-         "write FILE [--port NAME] [--pin-file FILE]",
+         "write FILE [--verify] [--port NAME] [--pin-file FILE]",
          "Writes the remotes and channels of the settings file FILE into the receiver. The\n"
-         "receiver's own PIN, PIN requirement and copy locks stay as they are.\n",
+         "receiver's own PIN, PIN requirement and copy locks stay as they are.\n"
+         "\n"
+         "--verify  read the whole memory back afterwards and list on stdout each block that\n"
+         "          differs from what was written, one line each: \"block N (slots A-B) differs\"\n"
+         "          (slots 0..703; position = slot + 1) or \"block 0 (settings) differs\"; exit\n"
+         "          code 5 when any does. The remotes' counters, which the receiver advances\n"
+         "          with every signal, are not compared.\n",
          {},
+         {QStringLiteral("verify")},
          1,
          "FILE",
          true,
@@ -266,6 +281,7 @@ int Cli::runReceiver(const QStringList& words)
          "A virtual press: button N (1..4) switches the channels of MASK (bit k = channel\n"
          "k+1, 0..15; default: channel N) for MS milliseconds (0..10000, default 500).\n",
          {QStringLiteral("button"), QStringLiteral("channels"), QStringLiteral("hold-ms")},
+         {},
          0,
          nullptr,
          true,
@@ -275,10 +291,44 @@ int Cli::runReceiver(const QStringList& words)
          "Prints each remote signal the receiver hears, one line each, until interrupted\n"
          "(Ctrl-C, which ends with exit code 0).\n",
          {},
+         {},
          0,
          nullptr,
          true,
          ReceiverCommands::monitor},
+        {"security",
+         "security [--pin-required yes|no] [--new-pin-file FILE]\n"
+         "       [--global-lock on|off] [--admin-lock on|off] [--port NAME] [--pin-file FILE]",
+         "Changes the receiver's PIN and copy locks, only those asked for, and prints the\n"
+         "resulting state: firmware, pin required, global lock, admin lock (never the PIN).\n"
+         "Without options it only prints the state.\n"
+         "\n"
+         "--pin-required yes|no  whether the receiver asks for its PIN; yes needs a PIN\n"
+         "                       already in the receiver, or --new-pin-file; no keeps the digits\n"
+         "--new-pin-file FILE    a new PIN, the file's first line: five digits, not all zeros;\n"
+         "                       the receiver then requires it\n"
+         "--global-lock on|off   the global copy lock; on switches the admin lock off\n"
+         "--admin-lock on|off    the administrative copy lock (firmware 2.7 and later); on\n"
+         "                       switches the global lock off\n"
+         "The two locks are never on together: asking for both on is refused. A refused\n"
+         "change (a bad new PIN, the admin lock below 2.7, a PIN required with none to\n"
+         "require) ends with exit code 2 and writes nothing.\n",
+         {QStringLiteral("pin-required"), QStringLiteral("new-pin-file"), QStringLiteral("global-lock"),
+          QStringLiteral("admin-lock")},
+         {},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::security},
+        {"reset",
+         "reset [--port NAME] [--pin-file FILE]",
+         "Resets the receiver and waits for its answer. Asks nothing first.\n",
+         {},
+         {},
+         0,
+         nullptr,
+         true,
+         ReceiverCommands::reset},
     };
 
     const QString command = words.value(0);
@@ -289,7 +339,7 @@ int Cli::runReceiver(const QStringList& words)
         options << QStringLiteral("port");
         if (c.needsPin)
             options << QStringLiteral("pin-file");
-        CliArguments args(options);
+        CliArguments args(options, c.flags);
         const QString help = subcommandHelp(c);
         const QString prefix = QStringLiteral("receiver %1: ").arg(command);
         switch (args.parse(words.mid(1))) {

@@ -9,6 +9,7 @@
 #include "cli/CliOutput.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
+#include "cli/MemoryComparison.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
@@ -109,16 +110,35 @@ int write(const CliArguments& args)
     if (!readSheet(inPath, *sheet))
         return Cli::ExitBadFile;
 
+    const bool verify = args.has(QStringLiteral("verify"));
+
     return withSession(args, true, [&](LinkSession& session) -> int {
         ReceiverSession& s = session.session();
+        bool written = false;
         // The receiver's own settings block first, so its PIN, PIN-required bit,
         // copy locks and unused bytes go back as they are.
         if (session.runOperation([&s] { return s.readSettingsBlock(); })) {
             session.link().CopySheetToImage(*sheet);
             Progress progress(s, "writing");
-            session.runOperation([&s] { return s.startWriteAll(); });
+            written = session.runOperation([&s] { return s.startWriteAll(); });
         }
-        return finish(session);
+        QStringList differences;
+        if (written && verify) {
+            // The image is what went out, block by block; the read replaces it.
+            const ReceiverImage sent = session.link().Image();
+            Progress progress(s, "verifying");
+            if (session.runOperation([&s] { return s.startReadAll(); }))
+                differences = MemoryComparison::differences(sent, session.link().Image());
+        }
+        const int code = finish(session);
+        if (code != Cli::ExitOk || differences.isEmpty())
+            return code;
+        CliOutput::out(differences.join(u'\n') + u'\n');
+        CliOutput::error(QStringLiteral("receiver write: the receiver does not hold what was written: %1")
+                             .arg(differences.size() == 1
+                                      ? QStringLiteral("1 block differs")
+                                      : QStringLiteral("%1 blocks differ").arg(differences.size())));
+        return Cli::ExitVerify;
     });
 }
 

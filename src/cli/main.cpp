@@ -19,7 +19,7 @@ void printUsage(std::FILE* to)
                "  sheet new FILE               write an empty settings sheet\n"
                "  sheet import JSON FILE       write a settings file from its JSON form\n"
                "  ports                        list the programmers' ports\n"
-               "  receiver info|read|write|press|monitor\n"
+               "  receiver info|read|write|press|monitor|security|reset\n"
                "                               a receiver through its programmer\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",

@@ -122,6 +122,26 @@ TEST(ReceiverModel, OptionsSetPinAndPinRequired)
     EXPECT_TRUE(model.memory().PinRequired());
 }
 
+// A failing memory: the chosen remote block is acknowledged but kept with
+// one bit flipped; every other block, and the settings block, as written.
+TEST(ReceiverModel, StoreFaultKeepsOneBlockWrongly)
+{
+    ReceiverOptions options;
+    options.StoreFaultBlock = 37;
+    ReceiverModel model(options);
+    std::array<std::uint8_t, 32> data{};
+    data.fill(0x5A);
+    for (const int block : {0, 36, 37}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(feed(model, FrameCodec::WriteBlock(block, data)), bytesOf(FrameCodec::AnswerPlain('Y')));
+        std::array<std::uint8_t, 32> expected = data;
+        if (block == 37)
+            expected[0] ^= std::uint8_t{0x01};
+        EXPECT_TRUE(std::ranges::equal(model.memory().block(block), expected));
+    }
+    EXPECT_EQ(model.counters().storeFaults, 1u);
+}
+
 TEST(ReceiverModel, FaultsFollowTheirSeed)
 {
     ReceiverOptions options;

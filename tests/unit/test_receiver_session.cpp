@@ -1,6 +1,6 @@
 // The receiver session's rules on the fake clock: the PIN check and access,
-// the 10 s no-progress and 30 s lost time-outs, and access checked again
-// after a reconnection.
+// the 10 s no-progress and 30 s lost time-outs, access checked again after a
+// reconnection, and the settings write and reset.
 #include <algorithm>
 
 #include "core/sheet/SettingsSheet.h"
@@ -253,9 +253,133 @@ TEST_F(SessionFixture, OpenFailureAndRefusedOperations)
 {
     EXPECT_FALSE(session.startReadAll());
     EXPECT_FALSE(session.errorString().isEmpty());
+    EXPECT_FALSE(session.writeSettingsBlock());
+    EXPECT_FALSE(session.resetReceiver());
     line->openFailure = SerialPortError::Kind::Busy;
     EXPECT_FALSE(session.open(QStringLiteral("mem")));
     EXPECT_EQ(session.state(), State::Failed);
     EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
     EXPECT_FALSE(session.errorString().isEmpty());
+}
+
+// The settings block goes to the receiver and the operation ends on its
+// acknowledgement; a new PIN written this way is the session's own from then
+// on, so access holds, also after a reconnection.
+TEST_F(SessionFixture, SettingsWriteEndsOnTheAcknowledgementAndKeepsAccess)
+{
+    useReceiver(withPin("24680"), ReceiverModel::RandomMemory(3));
+    ASSERT_TRUE(connect(QStringLiteral("24680")));
+    ASSERT_TRUE(session.readSettingsBlock());
+    ASSERT_TRUE(reaches(State::Ready));
+    int finished = 0;
+    QObject::connect(&session, &ReceiverSession::operationFinished, [&] { ++finished; });
+
+    ASSERT_TRUE(link.SetPinText(QStringLiteral("13579")));
+    link.SetGlobalCopyLock(true);
+    ASSERT_TRUE(session.writeSettingsBlock());
+    EXPECT_EQ(session.state(), State::WritingSettings);
+    ASSERT_TRUE(reaches(State::Ready));
+    EXPECT_EQ(finished, 1);
+    const ReceiverImage held = model->memory();
+    EXPECT_TRUE(std::ranges::equal(held.block(0), link.Image().block(0)));
+    EXPECT_EQ(held.PinText(), QStringLiteral("13579"));
+
+    unplug();
+    ASSERT_TRUE(reaches(State::Lost, 5000));
+    plugIn();
+    ASSERT_TRUE(runUntil([&] { return session.state() == State::Ready && link.PinCheckDone(); }));
+    run(2000);
+    EXPECT_EQ(session.state(), State::Ready) << qPrintable(session.errorString());
+}
+
+// A receiver that takes the block but never acknowledges it: the block is
+// sent again every second, and the no-answer rule ends the session.
+TEST_F(SessionFixture, UnacknowledgedSettingsWriteFailsAfterTenSeconds)
+{
+    useReceiver({});
+    ASSERT_TRUE(connect());
+    ReceiverOptions deaf;
+    deaf.DropProbability = 1.0;
+    useReceiver(deaf);
+    line->takeWritten();
+    ASSERT_TRUE(session.writeSettingsBlock());
+    const std::int64_t started = clock.nowMs();
+    ASSERT_TRUE(reaches(State::Failed));
+    EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
+    EXPECT_TRUE(session.errorString().contains(QStringLiteral("settings block")))
+        << qPrintable(session.errorString());
+    EXPECT_GE(failedAt - started, ReceiverSession::AnswerTimeoutMs);
+    EXPECT_LT(failedAt - started, ReceiverSession::AnswerTimeoutMs + 1000);
+    const std::vector<std::uint8_t> written = line->takeWritten();
+    const std::uint8_t frameStart[] = {'O', 'V', 'S'};
+    int writes = 0;
+    for (auto at = written.begin();
+         (at = std::search(at, written.end(), std::begin(frameStart), std::end(frameStart))) != written.end();
+         ++at)
+        ++writes;
+    EXPECT_GE(writes, 9); // about once a second
+    EXPECT_LE(writes, 12);
+}
+
+// A receiver swapped in before the acknowledgement never gets the previous
+// receiver's settings block.
+TEST_F(SessionFixture, SettingsWriteFailsWhenTheReceiverIsReconnected)
+{
+    useReceiver({});
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(session.readSettingsBlock());
+    ASSERT_TRUE(reaches(State::Ready));
+    line->holdAnswers = true; // the first receiver never acknowledges
+    link.SetGlobalCopyLock(true);
+    ASSERT_TRUE(session.writeSettingsBlock());
+    run(300);
+
+    auto swapped = std::make_unique<ReceiverModel>(ReceiverOptions(), ReceiverModel::RandomMemory(9));
+    const ReceiverImage untouched = swapped->memory();
+    // Whatever fails below, the line lets go of the local model first.
+    struct Detach
+    {
+        MemoryLine& line;
+        ~Detach() { line.model = nullptr; }
+    } detach{*line};
+    unplug();
+    ASSERT_TRUE(reaches(State::Lost, 5000));
+    line->model = swapped.get();
+    line->holdAnswers = false;
+    plugIn();
+    // The worker may get through the reconnection and the whole PIN check
+    // before the session's next tick.
+    for (int t = 0; t < 1000; t += StepMs) {
+        link.PollStep();
+        clock.advance(StepMs);
+    }
+    ASSERT_TRUE(reaches(State::Failed));
+    EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
+    EXPECT_TRUE(session.errorString().contains(QStringLiteral("reconnected")))
+        << qPrintable(session.errorString());
+    EXPECT_EQ(swapped->memory(), untouched);
+}
+
+// The reset goes out once and ends on the receiver's R; a lost answer is not
+// followed by a second reset, and the no-answer rule ends the session.
+TEST_F(SessionFixture, ResetEndsOnTheAnswerAndIsNeverRepeated)
+{
+    useReceiver({});
+    ASSERT_TRUE(connect());
+    int finished = 0;
+    QObject::connect(&session, &ReceiverSession::operationFinished, [&] { ++finished; });
+    ASSERT_TRUE(session.resetReceiver());
+    EXPECT_EQ(session.state(), State::Resetting);
+    ASSERT_TRUE(reaches(State::Ready));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(model->counters().resets, 1u);
+
+    line->holdAnswers = true;
+    ASSERT_TRUE(session.resetReceiver());
+    run(1500);
+    line->holdAnswers = false;
+    ASSERT_TRUE(reaches(State::Failed));
+    EXPECT_EQ(model->counters().resets, 2u);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(session.errorString().contains(QStringLiteral("reset"))) << qPrintable(session.errorString());
 }

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "core/link/ReceiverImage.h"
+
 namespace {
 
 const QString StdinCommands =
@@ -27,6 +29,13 @@ bool parseUnsigned(const QString& text, std::uint32_t* out)
         return false;
     *out = static_cast<std::uint32_t>(v);
     return true;
+}
+
+// A remote block's first slot: each plane of records fills 22 blocks.
+int firstSlotOf(int block)
+{
+    constexpr int blocksPerPlane = ReceiverImage::SlotCount / ReceiverImage::BlockSize;
+    return (block - 1) % blocksPerPlane * ReceiverImage::BlockSize;
 }
 
 struct Parser
@@ -71,6 +80,13 @@ struct Parser
                               QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Seed of the faults."),
                             QStringLiteral("N")};
+    QCommandLineOption storeFault{
+        QStringLiteral("store-fault"),
+        QStringLiteral("A failing memory: remote block %1 (slots %2-%3) is acknowledged when written but "
+                       "kept with one bit flipped, so a verifying write finds it.")
+            .arg(SimOptions::StoreFaultBlock)
+            .arg(firstSlotOf(SimOptions::StoreFaultBlock))
+            .arg(firstSlotOf(SimOptions::StoreFaultBlock) + ReceiverImage::BlockSize - 1)};
     QCommandLineOption save{QStringLiteral("save"), QStringLiteral("Write the memory to FILE on exit."),
                             QStringLiteral("FILE")};
     QCommandLineOption noStdin{QStringLiteral("no-stdin"),
@@ -80,8 +96,9 @@ struct Parser
     {
         parser.setApplicationDescription(
             QStringLiteral("Simulates the QEL ORV programmer and receiver on a pseudo-terminal."));
-        parser.addOptions({help, version, link, memory, qel, random, firmware, multi, pin, pinRequired,
-                           wireTiming, drop, corrupt, busy, late, lateMs, seed, save, noStdin});
+        parser.addOptions({help,  version, link,        memory,     qel,  random,  firmware,
+                           multi, pin,     pinRequired, wireTiming, drop, corrupt, busy,
+                           late,  lateMs,  seed,        storeFault, save, noStdin});
     }
 };
 
@@ -117,6 +134,7 @@ bool SimOptions::parse(const QStringList& arguments, QString* error)
     pinRequired = parser.isSet(p.pinRequired);
     wireTiming = parser.isSet(p.wireTiming);
     noStdin = parser.isSet(p.noStdin);
+    storeFault = parser.isSet(p.storeFault);
     linkPath = parser.value(p.link);
     memoryFile = parser.value(p.memory);
     qelFile = parser.value(p.qel);

@@ -26,6 +26,7 @@ struct SimOptions
     double lateProbability = 0.0;
     int lateMs = 300;
     std::uint32_t faultSeed = 1;
+    bool storeFault = false; // StoreFaultBlock is kept with one bit flipped
     QString saveFile;
     bool noStdin = false; // run until a signal ends it
     bool showHelp = false;
@@ -36,4 +37,7 @@ struct SimOptions
     bool parse(const QStringList& arguments, QString* error);
 
     static QString usage();
+
+    // The remote block --store-fault spoils (slots 448-479, serial word byte 1).
+    static constexpr int StoreFaultBlock = 37;
 };

@@ -274,7 +274,8 @@ bool Simulator::runCommand(const QByteArray& line)
             " bad=" + QByteArray::number(quint64(c.badChecksums)) + " awake=" +
             (m_model.awake() ? "1" : "0") + " pressbits=" + QByteArray::number(m_model.lastPressBits()) +
             " pressframes=" + QByteArray::number(quint64(m_model.pressFrames())) +
-            " plugged=" + (m_pty.isOpen() ? "1" : "0"));
+            " resets=" + QByteArray::number(quint64(c.resets)) + " storefaults=" +
+            QByteArray::number(quint64(c.storeFaults)) + " plugged=" + (m_pty.isOpen() ? "1" : "0"));
         return true;
     }
     if (verb == "press" && words.size() == 3) {

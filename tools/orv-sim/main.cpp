@@ -48,6 +48,8 @@ int main(int argc, char** argv)
     receiver.LateProbability = options.lateProbability;
     receiver.LateMs = options.lateMs;
     receiver.Seed = options.faultSeed;
+    if (options.storeFault)
+        receiver.StoreFaultBlock = SimOptions::StoreFaultBlock;
 
     ReceiverModel model(receiver, memory);
     Simulator simulator(options, model);

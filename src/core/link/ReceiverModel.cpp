@@ -138,6 +138,10 @@ void ReceiverModel::handleRequest(std::vector<TimedAnswer>& out)
             break;
         }
         m_memory.setBlock(block, std::span<const std::uint8_t, 32>(req + 3, 32));
+        if (block >= 1 && block == m_options.StoreFaultBlock) {
+            m_memory.block(block)[0] ^= std::uint8_t{0x01};
+            ++m_counters.storeFaults;
+        }
         if (chance(m_options.DropProbability))
             ++m_counters.dropped;
         else
@@ -178,6 +182,7 @@ void ReceiverModel::handleRequest(std::vector<TimedAnswer>& out)
         ++m_pressFrames;
         break;
     case 'R':
+        ++m_counters.resets;
         answer(FrameCodec::AnswerPlain('R'));
         break;
     case 'K':

@@ -29,6 +29,9 @@ struct ReceiverOptions
     double LateProbability = 0;    // the answer to an E, S or C request comes LateMs late
     int LateMs = 300;              // (a slow USB hub); the answers behind it wait too
     std::uint64_t Seed = 1;
+    // A failing memory: an S write of this remote block (1..220) is
+    // acknowledged but stored with bit 0 of its first byte flipped; -1 = none.
+    int StoreFaultBlock = -1;
 };
 
 // The programmer and the receiver behind it, as one byte-in/byte-out state
@@ -85,6 +88,8 @@ public:
         std::uint64_t corrupted = 0;
         std::uint64_t busy = 0;
         std::uint64_t late = 0;
+        std::uint64_t resets = 0;      // R requests carried out
+        std::uint64_t storeFaults = 0; // blocks stored wrongly (StoreFaultBlock)
     };
     Counters counters() const;
 

@@ -22,11 +22,15 @@ ReceiverSession::ReceiverSession(SerialPortFactory factory, const Clock* clock, 
     : QObject(parent), m_ownedLink(std::make_unique<Qel_Orv_Wr727Tx>(std::move(factory), clock)),
       m_link(m_ownedLink.get()), m_clock(clockOrSteady(clock))
 {
+    connect(&m_router, &AnswerRouter::resetDone, this, &ReceiverSession::onResetAnswer);
+    connect(&m_router, &AnswerRouter::versionAnswer, this, &ReceiverSession::onVersionAnswer);
 }
 
 ReceiverSession::ReceiverSession(Qel_Orv_Wr727Tx& link, const Clock* clock, QObject* parent)
     : QObject(parent), m_link(&link), m_clock(clockOrSteady(clock))
 {
+    connect(&m_router, &AnswerRouter::resetDone, this, &ReceiverSession::onResetAnswer);
+    connect(&m_router, &AnswerRouter::versionAnswer, this, &ReceiverSession::onVersionAnswer);
 }
 
 ReceiverSession::~ReceiverSession()
@@ -154,7 +158,7 @@ void ReceiverSession::cancelOperation()
     m_operation = Phase::Idle;
     m_started = false;
     if (m_state == State::Reading || m_state == State::Writing || m_state == State::ReadingSettings ||
-        m_state == State::Pressing)
+        m_state == State::Pressing || m_state == State::WritingSettings || m_state == State::Resetting)
         setPhaseState(State::Ready, true);
 }
 
@@ -202,6 +206,14 @@ void ReceiverSession::grantAndResume()
         m_generation = m_link->SettingsGeneration();
         setPhaseState(State::ReadingSettings, true);
         break;
+    case Phase::WriteSettings:
+        m_generation = m_link->SettingsGeneration();
+        setPhaseState(State::WritingSettings, true);
+        break;
+    case Phase::Reset:
+        // A reset already sent is not sent again: its answer is still awaited.
+        setPhaseState(State::Resetting, true);
+        break;
     case Phase::Idle:
     case Phase::Press:
         m_operation = Phase::Idle;
@@ -245,6 +257,7 @@ bool ReceiverSession::beginOperation(Phase operation, State state)
     m_askedAt = -1;
     m_lastPercent = -1;
     m_generation = m_link->SettingsGeneration();
+    m_reconnectSeen = false;
     setPhaseState(state, true);
     stepOperation(now());
     return m_state != State::Failed;
@@ -282,6 +295,43 @@ bool ReceiverSession::press(int buttonIndex, const std::array<std::uint16_t, 4>&
     return beginOperation(Phase::Press, State::Pressing);
 }
 
+bool ReceiverSession::writeSettingsBlock()
+{
+    if (state() != State::Ready) {
+        m_error = QStringLiteral("the receiver is not ready");
+        return false;
+    }
+    // As the window keeps the PIN the user has just set: the receiver will
+    // ask for this one from now on.
+    if (m_link->PinRequired())
+        m_pin = m_link->PinText();
+    m_waitingFor = QStringLiteral("the receiver to accept its settings block");
+    return beginOperation(Phase::WriteSettings, State::WritingSettings);
+}
+
+bool ReceiverSession::resetReceiver()
+{
+    m_resetAnswered = false;
+    m_waitingFor = QStringLiteral("the receiver's answer to the reset");
+    return beginOperation(Phase::Reset, State::Resetting);
+}
+
+void ReceiverSession::onResetAnswer()
+{
+    // Only the answer to a reset this session has sent counts.
+    if (m_operation == Phase::Reset && m_started)
+        m_resetAnswered = true;
+}
+
+// The link asks for the version only after opening or reconnecting, so a
+// version answer means the receiver on the line may be another one, even
+// when the worker got through its whole PIN check between two ticks.
+void ReceiverSession::onVersionAnswer()
+{
+    if (m_operation == Phase::WriteSettings || m_operation == Phase::Reset)
+        m_reconnectSeen = true;
+}
+
 void ReceiverSession::stepOperation(std::int64_t t)
 {
     switch (m_state) {
@@ -297,6 +347,36 @@ void ReceiverSession::stepOperation(std::int64_t t)
         }
         if ((m_askedAt < 0 || t - m_askedAt >= AskAgainMs) && m_link->ReadSettingsBlock())
             m_askedAt = t;
+        return;
+    case State::WritingSettings:
+        if (!m_link->PinCheckDone() || m_reconnectSeen) {
+            fail(FailureLink, QStringLiteral("the receiver on %1 was reconnected before it acknowledged "
+                                             "its settings block, which may not have been written")
+                                  .arg(m_portName));
+            return;
+        }
+        // The link counts a settings generation when the Y for block 0 comes.
+        if (m_link->SettingsGeneration() != m_generation) {
+            finishOperation();
+            return;
+        }
+        if ((m_askedAt < 0 || t - m_askedAt >= AskAgainMs) && m_link->WriteSettingsBlock())
+            m_askedAt = t;
+        return;
+    case State::Resetting:
+        if (m_resetAnswered) {
+            finishOperation();
+            return;
+        }
+        if (!m_link->PinCheckDone() || m_reconnectSeen) {
+            fail(FailureLink, QStringLiteral("the receiver on %1 was reconnected before it answered the "
+                                             "reset; whether it was reset is not known")
+                                  .arg(m_portName));
+            return;
+        }
+        // Sent once: a second reset is not harmless the way a second read is.
+        if (!m_started && m_link->ResetReceiver())
+            m_started = true;
         return;
     case State::Reading:
         stepTransfer(t, false);
@@ -452,7 +532,8 @@ void ReceiverSession::tick()
 
     const bool watched = m_state == State::Connecting || m_state == State::CheckingPin ||
                          m_state == State::ReadingSettings || m_state == State::Reading ||
-                         m_state == State::Writing || (m_state == State::Pressing && m_released) ||
+                         m_state == State::Writing || m_state == State::WritingSettings ||
+                         m_state == State::Resetting || (m_state == State::Pressing && m_released) ||
                          (m_state == State::Ready && m_watchIdle);
     if (m_state == State::Ready && m_watchIdle)
         m_waitingFor = QStringLiteral("the receiver's signals");

@@ -45,6 +45,8 @@ public:
         Pressing,        // a virtual press is held
         Lost,            // the link is reconnecting; the state before it resumes when it is back
         Failed,          // failureCode() and errorString() say why; close() or open() leave it
+        WritingSettings, // writeSettingsBlock() runs
+        Resetting,       // resetReceiver() runs
     };
     Q_ENUM(State)
 
@@ -108,6 +110,15 @@ public:
     // Holds virtual button buttonIndex (0..3) with the channel masks of the
     // four buttons for holdMs, then releases it.
     bool press(int buttonIndex, const std::array<std::uint16_t, 4>& masks, int holdMs);
+    // Writes the link image's settings block and ends when the receiver has
+    // acknowledged it (sent again every AskAgainMs until then: the same block
+    // twice does no harm). The PIN in that block, when required, is this
+    // session's PIN from then on, so access holds after a PIN change. A
+    // reconnection before the acknowledgement fails the session: the block
+    // holds the previous receiver's channels and must not reach another one.
+    bool writeSettingsBlock();
+    // Sends the reset (R) once and ends on the receiver's answer.
+    bool resetReceiver();
     // Ends the session as failed (an interrupt, say); the first failure counts.
     void abort(int code, const QString& text);
     // Stops the running operation (a user's cancel): the transfer or press is
@@ -136,6 +147,8 @@ private:
         WriteAll,
         ReadSettings,
         Press,
+        WriteSettings,
+        Reset,
     };
 
     std::int64_t now() const;
@@ -147,6 +160,8 @@ private:
     void stepOperation(std::int64_t t);
     void stepTransfer(std::int64_t t, bool write);
     void finishOperation();
+    void onResetAnswer();
+    void onVersionAnswer();
     bool fail(int code, const QString& text);
     void noteState();
 
@@ -174,6 +189,8 @@ private:
     std::uint32_t m_generation = 0;
     std::int64_t m_releaseAt = 0;
     bool m_released = false;
+    bool m_resetAnswered = false;
+    bool m_reconnectSeen = false; // a version answer during a settings write or reset
 
     int m_failureCode = FailureNone;
     QString m_error;
