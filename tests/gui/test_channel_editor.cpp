@@ -246,6 +246,10 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Zapisuje konfiguracje kanałów"));
     QVERIFY(!m->activity().idle());
+    // No second edit while the receiver has not answered.
+    const qsizetype shown = h.dialogs.executed().size();
+    m->channelEditing()->MenuChannelEditClick();
+    QCOMPARE(h.dialogs.executed().size(), shown);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano ustawienia kanałów"), Ceiling);
     QVERIFY(m->activity().idle());

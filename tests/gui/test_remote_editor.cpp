@@ -246,6 +246,8 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
         QTRY_COMPARE_WITH_TIMEOUT(scan->LabelRemote->text(),
                                   QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji 6"),
                                   Ceiling);
+        // The longest prompt shows whole.
+        QTRY_VERIFY(scan->LabelRemote->width() >= scan->LabelRemote->sizeHint().width());
         QVERIFY(editor->learning());
         scan->ButtonCancel->click();
         scanned = true;
@@ -458,6 +460,10 @@ void TestRemoteEditor::autosaveWritesTheRemoteOrTheWholeSheet()
     m->remoteEditing()->OpenForCurrentRow(false);
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Wysyłam żądanie zapisu pilota 5 z 704"));
+    // While the receiver has not answered, the editor does not open.
+    const qsizetype shown = h.dialogs.executed().size();
+    m->remoteEditing()->OpenForCurrentRow(false);
+    QCOMPARE(h.dialogs.executed().size(), shown);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
     QCOMPARE(model.memory().GetRemote(4).SerialWord, std::uint32_t(0x0444444));

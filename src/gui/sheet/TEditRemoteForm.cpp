@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
@@ -96,13 +98,20 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     CheckBoxdodajKolejnyPilot = new QCheckBox(QStringLiteral("Dodaj następny pilot"), this);
     CheckBoxdodajKolejnyPilot->setObjectName(QStringLiteral("CheckBoxdodajKolejnyPilot"));
 
-    ButtonScanRemote = new TOlvinCheckButton(QStringLiteral("Zmiana danych pilotów niemożliwa"), this);
+    ButtonScanRemote = new TOlvinCheckButton(this);
     ButtonScanRemote->setObjectName(QStringLiteral("ButtonScanRemote"));
     ButtonScanRemote->SetGroupIndex(1);
     ButtonScanRemote->SetAllowAllUp(true);
     ButtonScanRemote->setAutoDefault(false);
     // Its width fits the longest of its three captions.
-    ButtonScanRemote->setMinimumWidth(ButtonScanRemote->sizeHint().width());
+    int scanWidth = 0;
+    for (const QString& caption :
+         {QStringLiteral("Zmiana danych pilotów niemożliwa"), QStringLiteral("Zmień dane pilota"),
+          QStringLiteral("Odczytaj dane pilota")}) {
+        ButtonScanRemote->setText(caption);
+        scanWidth = std::max(scanWidth, ButtonScanRemote->sizeHint().width());
+    }
+    ButtonScanRemote->setMinimumWidth(scanWidth);
     connect(ButtonScanRemote, &QPushButton::clicked, this, &TEditRemoteForm::ButtonScanRemoteClick);
 
     ButtonOk = new QPushButton(QStringLiteral("&Ok"), this);

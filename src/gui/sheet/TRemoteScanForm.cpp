@@ -35,6 +35,8 @@ TRemoteScanForm::TRemoteScanForm(QWidget* parent)
     LabelRemote->setFont(bold);
     LabelHint = makeLabel(this, "LabelHint");
     LabelHint->setWordWrap(true);
+    // Every learning starts with this prompt.
+    LabelHint->setText(QStringLiteral("Aby dodać pilota wciśnij przycisk trzykrotnie"));
 
     ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
@@ -56,6 +58,7 @@ TRemoteScanForm::TRemoteScanForm(QWidget* parent)
     const int width = std::max(QFontMetrics(bold).horizontalAdvance(LongestPrompt),
                                QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
     LabelRemote->setMinimumWidth(width);
+    LabelRemote->setMinimumHeight(QFontMetrics(bold).lineSpacing());
     LabelHint->setMinimumHeight(2 * LabelHint->fontMetrics().lineSpacing());
     resize(sizeHint());
 }
