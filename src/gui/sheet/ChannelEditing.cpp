@@ -20,8 +20,9 @@ ChannelEditing::ChannelEditing(const Parts& parts) : QObject(&parts.window), m_p
     setObjectName(QStringLiteral("ChannelEditing"));
     QTableView& grid = m_parts.channelGrid;
     connect(&grid, &QAbstractItemView::doubleClicked, this, &ChannelEditing::MenuChannelEditClick);
+    m_viewport = grid.viewport();
     grid.installEventFilter(this);
-    grid.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void ChannelEditing::attach(QAction* menuItem, QAbstractButton* toolButton)
@@ -39,6 +40,8 @@ void ChannelEditing::attach(QAction* menuItem, QAbstractButton* toolButton)
 
 bool ChannelEditing::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only addresses are compared until the event is one of ours: the grid
+    // may be half destroyed when the last events reach it.
     QTableView& grid = m_parts.channelGrid;
     if (watched == &grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -49,7 +52,7 @@ bool ChannelEditing::eventFilter(QObject* watched, QEvent* event)
     }
     // The right button makes the row under the pointer current, so the
     // context menu acts on it.
-    if (watched == grid.viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             const QModelIndex at = grid.indexAt(mouse->position().toPoint());

@@ -49,4 +49,5 @@ private:
     int currentChannel() const;
 
     Parts m_parts;
+    QWidget* m_viewport = nullptr; // the channel grid's
 };
