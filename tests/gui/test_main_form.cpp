@@ -241,8 +241,9 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
     MainFormHarness h;
     h.create();
     QCOMPARE(h.forms->created(),
-             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TFormPinEdit",
-                          "TFormPin", "TLoadingProgressForm", "TMessageForm", "TChoiceForm"}));
+             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
+                          "TEditRemoteForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
+                          "TLoadingProgressForm", "TMessageForm", "TChoiceForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

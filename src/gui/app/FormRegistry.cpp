@@ -9,6 +9,9 @@
 #include "gui/link/TFormPinEdit.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/sheet/TEditChannelForm.h"
+#include "gui/sheet/TEditRemoteForm.h"
+#include "gui/sheet/TRemoteScanForm.h"
 
 namespace {
 
@@ -41,6 +44,21 @@ QWidget* createConnectingForm(FormRegistry& forms)
     return new TConnectingForm(main->session(), main);
 }
 
+QWidget* createEditRemoteForm(FormRegistry& forms)
+{
+    TMainForm* main = forms.mainForm();
+    return new TEditRemoteForm(main->document(), main);
+}
+
+// The learning prompts belong to the remote editor, created before them.
+QWidget* createRemoteScanForm(FormRegistry& forms)
+{
+    auto* scan = new TRemoteScanForm(forms.mainForm());
+    if (auto* editor = forms.form<TEditRemoteForm>())
+        editor->setScanForm(scan);
+    return scan;
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -57,12 +75,13 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TOptionsForm", createOptionsForm},
         {"TAboutForm", createAboutForm},
         {"TConnectingForm", createConnectingForm},
-        {"TEditChannelForm", {}},
-        {"TEditRemoteForm", {}},
+        {"TEditChannelForm",
+         [](FormRegistry& f) { return createChild<TEditChannelForm>(f, "EditChannelForm"); }},
+        {"TEditRemoteForm", createEditRemoteForm},
         {"TFileBrowserForm", {}},
         {"TFormPinEdit", [](FormRegistry& f) { return createChild<TFormPinEdit>(f, "FormPinEdit"); }},
         {"TFormPin", [](FormRegistry& f) { return createChild<TFormPin>(f, "FormPin"); }},
-        {"TRemoteScanForm", {}},
+        {"TRemoteScanForm", createRemoteScanForm},
         {"TReplaceForm", {}},
         {"TScanResultsForm", {}},
         {"TScanSettingsForm", {}},

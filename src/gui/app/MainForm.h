@@ -17,6 +17,7 @@
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 
+class ChannelEditing;
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
@@ -33,6 +34,7 @@ class ProgrammerDiscovery;
 class QAction;
 class QTimer;
 class ReceiverDispatcher;
+class RemoteEditing;
 class SecurityCommands;
 class TOptionsForm;
 class TransferCommands;
@@ -105,6 +107,8 @@ public:
     TransferCommands* transfers() const { return m_transfers; }
     SecurityCommands* security() const { return m_security; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
+    RemoteEditing* remoteEditing() const { return m_remoteEditing; }
+    ChannelEditing* channelEditing() const { return m_channelEditing; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -145,6 +149,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createEditorCommands();
+    void wireEditorCommands();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -187,6 +193,8 @@ private:
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
+    RemoteEditing* m_remoteEditing = nullptr;
+    ChannelEditing* m_channelEditing = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;

@@ -1,0 +1,128 @@
+#include "gui/sheet/RemoteEditing.h"
+
+#include <QList>
+#include <QTableView>
+
+#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/sheet/HistoryPayload.h"
+#include "core/sheet/SheetDocument.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/link/ReceiverActivity.h"
+#include "gui/link/TransferCommands.h"
+#include "gui/sheet/TEditRemoteForm.h"
+
+RemoteEditing::RemoteEditing(const Parts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    setObjectName(QStringLiteral("RemoteEditing"));
+}
+
+int RemoteEditing::currentSlot() const
+{
+    const int row = m_parts.remoteGrid.currentIndex().row();
+    return row < 0 ? 0 : row;
+}
+
+bool RemoteEditing::multiSupported() const
+{
+    return m_parts.link.IsMulti();
+}
+
+void RemoteEditing::OpenForCurrentRow(bool tickAddNext)
+{
+    TEditRemoteForm* editor = m_parts.editor();
+    if (!editor || editor->isVisible() || !m_parts.activity.idle())
+        return;
+    if (tickAddNext)
+        editor->setAddNext(true);
+    QList<int> marked;
+    bool occupied = false;
+    const auto& remotes = m_parts.document.sheet().Remotes;
+    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
+        const RemoteRecord& r = remotes[std::size_t(slot)];
+        if (r.Marked == 0)
+            continue;
+        marked.append(slot);
+        occupied = occupied || !r.isEmpty();
+    }
+    if (marked.size() <= 1)
+        editSingle(currentSlot());
+    else if (occupied)
+        editMarked(currentSlot(), marked);
+}
+
+bool RemoteEditing::show(TEditRemoteForm* editor)
+{
+    editor->adjustSize();
+    editor->move(m_parts.window.frameGeometry().center() - editor->rect().center());
+    return Dialogs::current().exec(editor) == QDialog::Accepted;
+}
+
+void RemoteEditing::editSingle(int slot)
+{
+    TEditRemoteForm* editor = m_parts.editor();
+    SheetDocument& document = m_parts.document;
+    bool chained = false;
+    for (;;) {
+        editor->PrepareSingle(slot, chained, multiSupported());
+        if (!show(editor))
+            return;
+        const bool adding = editor->adding();
+        const RemoteRecord record = editor->applied(document.remote(slot));
+        document.setRemote(slot, record);
+        if (adding)
+            document.recordStep(HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(slot, record));
+        else
+            document.recordStep(HistoryKind::RemoteEdit,
+                                HistoryPayload::remotes({slot}, document.sheet().Remotes));
+        document.setSavedToDisk(false);
+        // A request that could not be sent has told the user already.
+        if (!m_parts.autosaveApplies() || !m_parts.transfers.WriteSheetRemote(slot))
+            document.setSavedToReceiver(false);
+
+        if (!adding || !editor->addNext())
+            return;
+        int next = slot + 1;
+        while (next < SettingsSheet::RemoteCount && !document.remote(next).isEmpty())
+            ++next;
+        if (next >= SettingsSheet::RemoteCount)
+            return;
+        slot = next;
+        chained = true;
+        QAbstractItemModel* model = m_parts.remoteGrid.model();
+        if (model)
+            m_parts.remoteGrid.setCurrentIndex(
+                model->index(slot, qMax(0, m_parts.remoteGrid.currentIndex().column())));
+    }
+}
+
+void RemoteEditing::editMarked(int currentSlot, const QList<int>& marked)
+{
+    TEditRemoteForm* editor = m_parts.editor();
+    SheetDocument& document = m_parts.document;
+    editor->PrepareMulti(currentSlot, marked, multiSupported());
+    if (!show(editor))
+        return;
+    for (int slot : marked) {
+        if (!document.remote(slot).isEmpty())
+            document.setRemote(slot, editor->applied(document.remote(slot)));
+    }
+    document.recordStep(HistoryKind::RemoteEdit, HistoryPayload::remotes(marked, document.sheet().Remotes));
+    // Saved to the receiver once the whole write has ended, not before.
+    document.setChangeState(false, false);
+    if (m_parts.autosaveApplies())
+        m_parts.transfers.WriteAllToReceiver();
+}
+
+void RemoteEditing::OnKnownRemote(int slot, int, std::uint16_t, std::uint32_t, std::uint16_t)
+{
+    TEditRemoteForm* editor = m_parts.editor();
+    if (editor && editor->isVisible())
+        editor->OnKnownRemote(slot);
+}
+
+void RemoteEditing::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int)
+{
+    TEditRemoteForm* editor = m_parts.editor();
+    if (editor && editor->isVisible())
+        editor->OnUnknownRemote(serialWord, counter);
+}

@@ -1,0 +1,210 @@
+#include "gui/sheet/TEditChannelForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <cmath>
+
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+
+namespace {
+
+const QString Caption = QStringLiteral("Corvald");
+constexpr int TimeLength = 6;
+constexpr int DescriptionLength = 200;
+
+// Digits and at most one of the locale's decimal separators; anything else
+// typed or pasted is refused.
+class TimeValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        const QString separator = QLocale().decimalPoint();
+        bool seen = false;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input.at(i).isDigit() && input.at(i).unicode() < 128)
+                continue;
+            if (!seen && QStringView(input).sliced(i).startsWith(separator)) {
+                seen = true;
+                i += separator.size() - 1;
+                continue;
+            }
+            return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+QGroupBox* frame(QWidget* parent, const QString& title, QLayout* content)
+{
+    auto* box = new QGroupBox(title, parent);
+    content->setContentsMargins(6, 4, 6, 6);
+    box->setLayout(content);
+    return box;
+}
+
+} // namespace
+
+TEditChannelForm::TEditChannelForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("EditChannelForm"));
+    setWindowTitle(QStringLiteral("Edycja kanału..."));
+
+    LabelChannel = new QLabel(QStringLiteral("Edycja kanału %1").arg(1), this);
+    LabelChannel->setObjectName(QStringLiteral("LabelChannel"));
+    LabelChannel->setTextFormat(Qt::PlainText);
+    QFont bold = LabelChannel->font();
+    bold.setBold(true);
+    LabelChannel->setFont(bold);
+
+    const QString descriptionTitle = QStringLiteral("Opis kanału");
+    EditDescription = new QLineEdit(this);
+    EditDescription->setObjectName(QStringLiteral("EditDescription"));
+    EditDescription->setMaxLength(DescriptionLength);
+    EditDescription->setAccessibleName(descriptionTitle);
+    EditDescription->setMinimumWidth(EditDescription->fontMetrics().averageCharWidth() * 40);
+    auto* descriptionLayout = new QVBoxLayout;
+    descriptionLayout->addWidget(EditDescription);
+
+    const QString timeTitle = QStringLiteral("Czas działania przekaźnika (dokładność 0,1 sek.)");
+    EditTime = new QLineEdit(this);
+    EditTime->setObjectName(QStringLiteral("EditTime"));
+    EditTime->setMaxLength(TimeLength);
+    EditTime->setValidator(new TimeValidator(EditTime));
+    EditTime->setAccessibleName(timeTitle);
+    EditTime->setMinimumWidth(EditTime->fontMetrics().horizontalAdvance(QStringLiteral("6553,55")) + 16);
+    auto* note = new QLabel(QStringLiteral("wpisz zero jeśli ma być bistabilny"), this);
+    note->setObjectName(QStringLiteral("LabelTimeNote"));
+    note->setTextFormat(Qt::PlainText);
+    auto* timeLayout = new QHBoxLayout;
+    timeLayout->addWidget(EditTime);
+    timeLayout->addWidget(note, 1);
+
+    CBTransientMode = new QCheckBox(QStringLiteral("Tryb chwilowy"), this);
+    CBTransientMode->setObjectName(QStringLiteral("CBTransientMode"));
+    connect(CBTransientMode, &QCheckBox::toggled, this, &TEditChannelForm::CBTransientModeClick);
+    CBDblSwitch = new QCheckBox(QStringLiteral("Podwójne przyciśnięcie"), this);
+    CBDblSwitch->setObjectName(QStringLiteral("CBDblSwitch"));
+
+    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    connect(ButtonOk, &QPushButton::clicked, this, &TEditChannelForm::ButtonOkClick);
+    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setAutoDefault(false);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(LabelChannel);
+    layout->addWidget(frame(this, descriptionTitle, descriptionLayout));
+    layout->addWidget(frame(this, timeTitle, timeLayout));
+    layout->addWidget(CBTransientMode);
+    layout->addWidget(CBDblSwitch);
+    layout->addSpacing(4);
+    layout->addLayout(buttons);
+    resize(sizeHint());
+}
+
+void TEditChannelForm::Prepare(int channel, const ChannelRecord& record)
+{
+    m_channel = channel;
+    LabelChannel->setText(QStringLiteral("Edycja kanału %1").arg(channel + 1));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    EditTime->setText(locale.toString(record.Time / 10.0, 'g', QLocale::FloatingPointShortest));
+    EditDescription->setText(record.Description.toString());
+    CBTransientMode->setChecked(record.Transient != 0);
+    CBDblSwitch->setChecked(record.DoublePress != 0);
+    CBTransientModeClick();
+}
+
+ChannelRecord TEditChannelForm::applied(const ChannelRecord& record) const
+{
+    ChannelRecord r = record;
+    std::uint16_t tenths = 0;
+    if (parseTime(EditTime->text(), &tenths))
+        r.Time = tenths;
+    r.Description.assign(EditDescription->text());
+    r.Transient = CBTransientMode->isChecked() ? 1 : 0;
+    r.DoublePress = CBDblSwitch->isChecked() ? 1 : 0;
+    return r;
+}
+
+bool TEditChannelForm::parseTime(const QString& text, std::uint16_t* tenths, bool* outOfRange)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    bool ok = false;
+    const double seconds = QLocale().toDouble(text, &ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0)
+        return false;
+    // Rounded to tenths of a second.
+    const double rounded = std::floor((seconds + 0.050001) * 10);
+    // Above the 16 bits the receiver keeps it would wrap round; a time that
+    // rounds to nothing would silently turn the relay bistable.
+    if (rounded > MaxTime || (seconds > 0 && rounded < 1)) {
+        if (outOfRange)
+            *outOfRange = true;
+        return false;
+    }
+    *tenths = std::uint16_t(rounded);
+    return true;
+}
+
+void TEditChannelForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    EditDescription->setFocus();
+    EditTime->selectAll();
+}
+
+void TEditChannelForm::CBTransientModeClick()
+{
+    const bool momentary = CBTransientMode->isChecked();
+    EditTime->setEnabled(!momentary);
+    CBDblSwitch->setEnabled(!momentary);
+}
+
+void TEditChannelForm::ButtonOkClick()
+{
+    std::uint16_t tenths = 0;
+    bool outOfRange = false;
+    if (parseTime(EditTime->text(), &tenths, &outOfRange)) {
+        accept();
+        return;
+    }
+    if (outOfRange) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        Dialogs::current().messageBox(
+            this,
+            QStringLiteral("Czas działania przekaźnika musi wynosić od %1 do %2 sek. albo zero dla trybu "
+                           "bistabilnego.")
+                .arg(locale.toString(0.1), locale.toString(MaxTime / 10.0, 'f', 1)),
+            Caption, Mb::Ok | Mb::IconWarning);
+        return;
+    }
+    Dialogs::current().messageBox(this, QStringLiteral("Należy podać czas z dokładnośćią do 0,1 sek."),
+                                  Caption, Mb::Ok);
+}

@@ -1,0 +1,310 @@
+// The channel editor: the time in the user's locale rounded to tenths and
+// kept within what the receiver stores, the entry points of the channel
+// grid, and the edit's way into the sheet, the history and the receiver's
+// settings block (seen in the simulator's memory).
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <memory>
+
+#include "core/link/ReceiverModel.h"
+#include "core/link/ReceiverSession.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/dialogs/MessageForm.h"
+#include "gui/link/ReceiverDispatcher.h"
+#include "gui/sheet/ChannelEditing.h"
+#include "gui/sheet/SheetPage.h"
+#include "gui/sheet/TEditChannelForm.h"
+#include "support/SimProcess.h"
+#include "test_main_form_harness.h"
+#include "unit/support_link_MemoryLine.h"
+
+namespace {
+
+constexpr int Ceiling = 60000;
+
+void waitUntilClosed(QDialog* shown)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
+}
+
+QTableView* channelGrid(TMainForm* m)
+{
+    return m->ui()->sheetPage->StringGridChannels;
+}
+
+QString cell(TMainForm* m, int channel, int column)
+{
+    return channelGrid(m)->model()->index(channel, column).data().toString();
+}
+
+void setCurrentChannel(TMainForm* m, int channel)
+{
+    channelGrid(m)->setCurrentIndex(channelGrid(m)->model()->index(channel, 1));
+}
+
+// The editor's answer: the values typed in, then OK.
+std::function<void(QDialog*)> typeChannel(const QString& time, const QString& description, bool doublePress,
+                                          bool momentary = false)
+{
+    return [=](QDialog* shown) {
+        auto* form = qobject_cast<TEditChannelForm*>(shown);
+        QVERIFY(form);
+        form->EditTime->setText(time);
+        form->EditDescription->setText(description);
+        form->CBDblSwitch->setChecked(doublePress);
+        form->CBTransientMode->setChecked(momentary);
+        QCOMPARE(form->EditTime->isEnabled(), !momentary);
+        QCOMPARE(form->CBDblSwitch->isEnabled(), !momentary);
+        form->ButtonOk->click();
+    };
+}
+
+} // namespace
+
+class TestChannelEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void timeReadsInTheLocaleRoundedToTenths_data();
+    void timeReadsInTheLocaleRoundedToTenths();
+    void timeThatIsNoTimeKeepsTheDialogOpen();
+    void everyEntryPointEditsTheCurrentChannel();
+    void autosaveWritesTheSettingsBlockToTheReceiver();
+    void settingsWriteThatCannotBeSentLeavesTheEditUnsaved();
+};
+
+void TestChannelEditor::initTestCase()
+{
+    // The time is typed the way a Polish user types it.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+void TestChannelEditor::timeReadsInTheLocaleRoundedToTenths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("outOfRange");
+    QTest::addColumn<int>("tenths");
+    QTest::newRow("1,24") << QStringLiteral("1,24") << true << false << 12;
+    QTest::newRow("1,25") << QStringLiteral("1,25") << true << false << 13;
+    QTest::newRow("0,05") << QStringLiteral("0,05") << true << false << 1;
+    QTest::newRow("zero is bistable") << QStringLiteral("0") << true << false << 0;
+    QTest::newRow("the longest time") << QStringLiteral("6553,54") << true << false << 65535;
+    QTest::newRow("would wrap round") << QStringLiteral("6553,55") << false << true << 0;
+    QTest::newRow("far above") << QStringLiteral("9999,9") << false << true << 0;
+    QTest::newRow("rounds to nothing") << QStringLiteral("0,04") << false << true << 0;
+    QTest::newRow("empty") << QString() << false << false << 0;
+    QTest::newRow("separator alone") << QStringLiteral(",") << false << false << 0;
+    QTest::newRow("a point is not this locale's") << QStringLiteral("1.5") << false << false << 0;
+}
+
+void TestChannelEditor::timeReadsInTheLocaleRoundedToTenths()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(bool, outOfRange);
+    QFETCH(int, tenths);
+    std::uint16_t got = 7;
+    bool beyond = !outOfRange;
+    QCOMPARE(TEditChannelForm::parseTime(text, &got, &beyond), read);
+    QCOMPARE(beyond, outOfRange);
+    if (read)
+        QCOMPARE(int(got), tenths);
+}
+
+void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    const int steps = m->document().history().count();
+    const ChannelRecord before = m->document().channel(1);
+    setCurrentChannel(m, 1);
+    h.dialogs.answerExec([&](QDialog* shown) {
+        auto* form = qobject_cast<TEditChannelForm*>(shown);
+        QVERIFY(form);
+        QCOMPARE(form->LabelChannel->text(), QStringLiteral("Edycja kanału 2"));
+        QCOMPARE(form->EditTime->text(), QStringLiteral("0,5"));
+        // Typing: digits and one decimal separator only.
+        form->EditTime->clear();
+        QTest::keyClicks(form->EditTime, QStringLiteral("1,2,5x."));
+        QCOMPARE(form->EditTime->text(), QStringLiteral("1,25"));
+
+        form->EditTime->clear();
+        h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Należy podać czas z dokładnośćią do 0,1 sek."));
+        form->ButtonOk->click();
+        QVERIFY(form->isVisible());
+        QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Corvald"));
+
+        form->EditTime->setText(QStringLiteral("9999,9"));
+        h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("od 0,1 do 6553,5 sek."));
+        form->ButtonOk->click();
+        QVERIFY(form->isVisible());
+        form->ButtonCancel->click();
+    });
+    m->channelEditing()->MenuChannelEditClick();
+    QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
+    QCOMPARE(m->document().channel(1), before);
+    QCOMPARE(m->document().history().count(), steps);
+    QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
+}
+
+void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QTableView* grid = channelGrid(m);
+    SheetPage* page = m->ui()->sheetPage;
+    QAction* menuItem = page->PopupMenuChannel->actions().value(0);
+    QVERIFY(menuItem && menuItem->isEnabled() && page->ToolButtonChannelEdit->isEnabled());
+    auto rowCentre = [grid](int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
+
+    // Double click on channel 1 (through the window, as the system delivers it).
+    h.dialogs.answerExec(typeChannel(QStringLiteral("1,24"), QStringLiteral("Brama"), true));
+    QTest::mouseDClick(grid->window()->windowHandle(), Qt::LeftButton, {},
+                       grid->viewport()->mapTo(grid->window(), rowCentre(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(m->document().channel(0).Time, std::uint16_t(12), Ceiling);
+    // Enter on channel 2.
+    setCurrentChannel(m, 1);
+    h.dialogs.answerExec(typeChannel(QStringLiteral("0,05"), QStringLiteral("Furtka"), false));
+    QTest::keyClick(grid, Qt::Key_Return);
+    // The right button picks channel 3 for the context menu's item.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, rowCentre(2));
+    QCOMPARE(grid->currentIndex().row(), 2);
+    h.dialogs.answerExec(typeChannel(QStringLiteral("3"), QStringLiteral("Światło"), true, true));
+    menuItem->trigger();
+    // The tool button on channel 4.
+    setCurrentChannel(m, 3);
+    h.dialogs.answerExec(typeChannel(QStringLiteral("0"), QStringLiteral("Alarm"), false));
+    page->ToolButtonChannelEdit->click();
+    QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
+    QCOMPARE(h.dialogs.executed().size(), 4);
+
+    const struct
+    {
+        QString description;
+        std::uint16_t time;
+        QString mode;
+        QString doublePress;
+    } expected[] = {
+        {QStringLiteral("Brama"), 12, QStringLiteral("Monostabilny [1.2]"), QStringLiteral("Tak")},
+        {QStringLiteral("Furtka"), 1, QStringLiteral("Monostabilny [0.1]"), QStringLiteral("Nie")},
+        {QStringLiteral("Światło"), 30, QStringLiteral("Chwilowy"), QStringLiteral("Nie")},
+        {QStringLiteral("Alarm"), 0, QStringLiteral("Bistabilny"), QStringLiteral("Nie")},
+    };
+    for (int k = 0; k < 4; ++k) {
+        const auto& e = expected[k];
+        const ChannelRecord& c = m->document().channel(k);
+        QCOMPARE(c.Description.toString(), e.description);
+        QCOMPARE(c.Time, e.time);
+        QCOMPARE(cell(m, k, 1), e.description);
+        QCOMPARE(cell(m, k, 2), e.mode);
+        QCOMPARE(cell(m, k, 3), e.doublePress);
+        // The receiver image carries the same settings.
+        QCOMPARE(m->link().ChannelTime(k), e.time);
+        QCOMPARE(m->link().ChannelTransient(k), c.Transient != 0);
+        QCOMPARE(m->link().ChannelDoublePress(k), c.DoublePress != 0);
+    }
+    QCOMPARE(m->document().channel(2).DoublePress, 1); // kept, but not in effect
+    QCOMPARE(m->document().history().count(), 5);
+    QCOMPARE(m->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
+             QStringLiteral("Zmiany nie są nigdzie zapisane"));
+}
+
+void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
+{
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--random"), QStringLiteral("7")}));
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    OptionValues values = m->options().values();
+    values.loadEepromAfterConnect = false;
+    values.autoSave = true;
+    m->options().setValues(values);
+    h.setPorts({sim.linkPath()});
+    h.dialogs.answerExec(waitUntilClosed);
+    m->connectCommand()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
+    QVERIFY(m->AutosaveApplies());
+    ReceiverImage before;
+    QVERIFY(sim.dump(&before));
+
+    setCurrentChannel(m, 2);
+    h.dialogs.answerExec(typeChannel(QStringLiteral("12,3"), QStringLiteral("Brama"), true));
+    m->channelEditing()->MenuChannelEditClick();
+    QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
+             QStringLiteral("Zapisuje konfiguracje kanałów"));
+    QVERIFY(!m->activity().idle());
+    // No second edit while the receiver has not answered.
+    const qsizetype shown = h.dialogs.executed().size();
+    m->channelEditing()->MenuChannelEditClick();
+    QCOMPARE(h.dialogs.executed().size(), shown);
+    QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
+                              QStringLiteral("Zapisano ustawienia kanałów"), Ceiling);
+    QVERIFY(m->activity().idle());
+    QVERIFY(!m->document().savedToDisk() && m->document().savedToReceiver());
+
+    ReceiverImage after;
+    QVERIFY(sim.dump(&after));
+    QCOMPARE(after.ChannelTime(2), std::uint16_t(123));
+    QVERIFY(after.ChannelDoublePress(2));
+    QVERIFY(!after.ChannelTransient(2));
+    // The other channels go back as the window holds them.
+    for (int k : {0, 1, 3})
+        QCOMPARE(after.ChannelTime(k), m->document().channel(k).Time);
+}
+
+void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
+{
+    ReceiverModel model;
+    auto line = std::make_shared<MemoryLine>();
+    line->model = &model;
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    OptionValues values = m->options().values();
+    values.loadEepromAfterConnect = false;
+    values.autoSave = true;
+    m->options().setValues(values);
+    m->link().SetPortFactory(MemorySerialPort::factory(line));
+    h.setPorts({QStringLiteral("memory")});
+    h.dialogs.answerExec(waitUntilClosed);
+    m->connectCommand()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
+
+    setCurrentChannel(m, 0);
+    h.dialogs.answerExec([&](QDialog* shown) {
+        // The line takes nothing from now on: the write cannot go out.
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = true;
+        typeChannel(QStringLiteral("2"), QStringLiteral("Brama"), false)(shown);
+    });
+    h.dialogs.answerMessage(MbResult::Ok,
+                            QStringLiteral("Nie udało się wysłać żądania zapisu konfiguracji urządzenia."));
+    m->channelEditing()->MenuChannelEditClick();
+    {
+        std::lock_guard lock(line->mutex);
+        line->emptyWrites = false;
+    }
+    QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
+    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Crovald"));
+    QCOMPARE(m->document().channel(0).Time, std::uint16_t(20));
+    QCOMPARE(m->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QVERIFY(m->activity().idle());
+    QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
+             QStringLiteral("Zmiany nie są nigdzie zapisane"));
+}
+
+QTEST_MAIN(TestChannelEditor)
+#include "test_channel_editor.moc"
