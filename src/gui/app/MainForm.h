@@ -17,12 +17,14 @@
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 
+class ClipboardCommands;
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
+class HistoryCommands;
 class MainLayout;
 class MainMenus;
 class MainStatusBar;
@@ -105,6 +107,8 @@ public:
     TransferCommands* transfers() const { return m_transfers; }
     SecurityCommands* security() const { return m_security; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
+    HistoryCommands* historyCommands() const { return m_historyCommands; }
+    ClipboardCommands* clipboardCommands() const { return m_clipboardCommands; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -145,6 +149,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createHistoryCommands();
+    void wireHistoryCommands();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -187,6 +193,8 @@ private:
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
+    HistoryCommands* m_historyCommands = nullptr;
+    ClipboardCommands* m_clipboardCommands = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;
