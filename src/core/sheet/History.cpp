@@ -154,7 +154,12 @@ void History::noteAppended()
 {
     const int last = count() - 1;
     const qint64 cost = replayCost(m_entries[last]);
-    m_costSincePoint = isCheckpointAt(last) ? cost : m_costSincePoint + cost;
+    // A replay starts at the base step or a checkpoint anyway: no point there.
+    if (last == 0 || isCheckpointAt(last)) {
+        m_costSincePoint = cost;
+        return;
+    }
+    m_costSincePoint += cost;
     if (m_spacing > 0 && m_costSincePoint >= m_spacing) {
         m_points.push_back({last, std::make_shared<const Restored>(stateAt(last))});
         m_costSincePoint = 0;
