@@ -260,7 +260,12 @@ void TestUndoRedo::renamingInTheIdentifierEditIsAStep()
 
 void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
 {
-    ReceiverModel model;
+    // Answers a little late, as a receiver does: a whole write over the
+    // in-memory line is never over before the window looks at it.
+    ReceiverOptions options;
+    options.LateProbability = 1;
+    options.LateMs = 2;
+    ReceiverModel model(options);
     std::shared_ptr<MemoryLine> line;
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
