@@ -357,6 +357,17 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     QVERIFY(m->link().IsRunning());
     QVERIFY(m->session().accessGranted());
     QCOMPARE(m->session().state(), ReceiverSession::State::Ready);
+
+    // A disconnect starts the history again: nothing to undo or redo.
+    m->menus()->MenuUndo->trigger();
+    QVERIFY(m->menus()->MenuRedo->isEnabled());
+    m->document().setChangeState(true, true);
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
+    m->connectCommand()->trigger();
+    QVERIFY(!m->link().IsRunning());
+    QCOMPARE(m->menus()->MenuUndo->text(), QStringLiteral("Cofnij"));
+    QCOMPARE(m->menus()->MenuRedo->text(), QStringLiteral("Ponów"));
+    QVERIFY(!m->menus()->MenuUndo->isEnabled() && !m->menus()->MenuRedo->isEnabled());
 }
 
 QTEST_MAIN(TestUndoRedo)
