@@ -7,7 +7,25 @@
 
 namespace {
 
-constexpr qsizetype CapacityStep = 5;
+// What replaying a step costs, in bytes touched: its payload read, or the
+// records it clears, plus a little for the step itself.
+qint64 replayCost(const HistoryEntry& entry)
+{
+    constexpr qint64 StepCost = 64;
+    constexpr qint64 RecordCost = qint64(RemoteRecord::BinarySize);
+    switch (entry.kind) {
+    case HistoryKind::EmptySheet:
+    case HistoryKind::ClearSheet:
+        return StepCost + qint64(sizeof(SheetSnapshot));
+    case HistoryKind::RemoteDelete:
+    case HistoryKind::RemoteCut:
+        return StepCost + entry.payload.size() / 4 * RecordCost;
+    case HistoryKind::RemoteSwap:
+        return StepCost + 2 * RecordCost;
+    default:
+        return StepCost + entry.payload.size();
+    }
+}
 
 // Applies one step onto the scratch state. A payload that does not decode
 // changes nothing.
@@ -99,9 +117,8 @@ void apply(const HistoryEntry& entry, History::Restored& state)
 
 void History::append(HistoryEntry entry)
 {
-    if (m_entries.size() == m_entries.capacity())
-        m_entries.reserve(m_entries.size() + CapacityStep);
     m_entries.append(std::move(entry));
+    noteAppended();
 }
 
 void History::Start(HistoryKind kind, const QString& description, const QByteArray& payload)
@@ -109,6 +126,8 @@ void History::Start(HistoryKind kind, const QString& description, const QByteArr
     if (!isHistoryKind(int(kind)))
         return;
     m_entries.clear();
+    m_points.clear();
+    m_costSincePoint = 0;
     append(HistoryEntry{kind, description, payload});
     m_top = 0;
 }
@@ -117,9 +136,53 @@ void History::Record(HistoryKind kind, const QString& description, const QByteAr
 {
     if (m_entries.isEmpty() || !isHistoryKind(int(kind)))
         return;
-    m_entries.resize(m_top + 1);
+    if (m_top < count() - 1)
+        dropAfterTop();
     append(HistoryEntry{kind, description, payload});
     m_top = count() - 1;
+}
+
+void History::dropAfterTop()
+{
+    m_entries.resize(m_top + 1);
+    while (!m_points.empty() && m_points.back().step > m_top)
+        m_points.pop_back();
+    m_costSincePoint = costSinceRestart(m_top);
+}
+
+void History::noteAppended()
+{
+    const int last = count() - 1;
+    const qint64 cost = replayCost(m_entries[last]);
+    // A replay starts at the base step or a checkpoint anyway: no point there.
+    if (last == 0 || isCheckpointAt(last)) {
+        m_costSincePoint = cost;
+        return;
+    }
+    m_costSincePoint += cost;
+    if (m_spacing > 0 && m_costSincePoint >= m_spacing) {
+        m_points.push_back({last, std::make_shared<const Restored>(stateAt(last))});
+        m_costSincePoint = 0;
+    }
+}
+
+bool History::isCheckpointAt(int n) const
+{
+    // Entry 0 is where every replay without a checkpoint starts anyway.
+    const HistoryEntry& entry = m_entries[n];
+    return n >= 1 && isHistoryCheckpoint(entry.kind) && HistoryPayload::isSnapshot(entry.payload);
+}
+
+qint64 History::costSinceRestart(int n) const
+{
+    const int floor = m_points.empty() ? -1 : m_points.back().step;
+    qint64 cost = 0;
+    for (int i = n; i > floor; --i) {
+        cost += replayCost(m_entries[i]);
+        if (isCheckpointAt(i))
+            break;
+    }
+    return cost;
 }
 
 int History::Undo(QString* description)
@@ -172,20 +235,39 @@ std::optional<HistoryEntry> History::EntryAt(int n) const
 
 History::Restored History::restoreTo(int n)
 {
+    Restored state = stateAt(n);
+    MoveTo(n);
+    return state;
+}
+
+History::Restored History::stateAt(int n) const
+{
     Restored state;
     if (m_entries.isEmpty())
         return state;
     n = std::clamp(n, 0, count() - 1);
-    // A checkpoint whose snapshot is damaged is passed over like any other
-    // damaged step.
-    int checkpoint = 0;
-    for (int i = n; i >= 1; --i)
-        if (isHistoryCheckpoint(m_entries[i].kind) && HistoryPayload::isSnapshot(m_entries[i].payload)) {
-            checkpoint = i;
+    const auto after = std::upper_bound(m_points.begin(), m_points.end(), n,
+                                        [](int step, const RestorePoint& p) { return step < p.step; });
+    const RestorePoint* point = after == m_points.begin() ? nullptr : &*(after - 1);
+    // The nearest checkpoint at or before n (a checkpoint whose snapshot is
+    // damaged is passed over like any other damaged step). When there is
+    // none after the restore point, the point's state is the replay from
+    // that same checkpoint up to it.
+    int from = -1;
+    for (int i = n; i > (point ? point->step : 0); --i)
+        if (isCheckpointAt(i)) {
+            from = i;
             break;
         }
-    for (int i = checkpoint; i <= n; ++i)
+    if (from < 0) {
+        if (point) {
+            state = *point->state;
+            from = point->step + 1;
+        } else {
+            from = 0;
+        }
+    }
+    for (int i = from; i <= n; ++i)
         apply(m_entries[i], state);
-    MoveTo(n);
     return state;
 }

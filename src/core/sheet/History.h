@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/sheet/HistoryKind.h"
 #include "core/sheet/PinChange.h"
@@ -23,6 +25,14 @@ struct HistoryEntry
 // sheet snapshots) and deltas, and a step is restored by replaying from the
 // nearest checkpoint at or before it. Entry 0 is always the base step.
 // Lives in memory only.
+//
+// Users edit for hours, so a replay from the checkpoint could grow without
+// bound. The history therefore caches restore points: the replayed state
+// after a step, taken whenever the steps since the last one (or the
+// checkpoint) would cost about restorePointSpacing() bytes of work to
+// replay. A restore starts from the nearest restore point between the
+// checkpoint and the step, so it gives exactly what the replay from the
+// checkpoint gives. Restore points after top go with the steps they follow.
 class History
 {
 public:
@@ -60,7 +70,8 @@ public:
 
     int count() const { return int(m_entries.size()); }
     int top() const { return m_top; }
-    // Places allocated: grows by 5 whenever it is full.
+    // Places allocated. Grows geometrically: growing by a few places at a
+    // time would move every entry again and again in a long session.
     int capacity() const { return int(m_entries.capacity()); }
 
     // The state after step n (clamped): replayed from the nearest checkpoint
@@ -68,10 +79,37 @@ public:
     // top = n. A step whose payload is short or damaged changes nothing (and
     // such a checkpoint is no checkpoint).
     Restored restoreTo(int n);
+    // The same state without moving top.
+    Restored stateAt(int n) const;
+
+    // The replay work, in bytes touched, after which a restore point is
+    // taken; 0 takes none (every restore replays from the checkpoint).
+    static constexpr qint64 DefaultRestorePointSpacing = 1 << 20;
+    qint64 restorePointSpacing() const { return m_spacing; }
+    // Applies from the next step recorded on.
+    void setRestorePointSpacing(qint64 bytes) { m_spacing = bytes < 0 ? 0 : bytes; }
+    int restorePointCount() const { return int(m_points.size()); }
 
 private:
+    struct RestorePoint
+    {
+        int step = 0;
+        // Shared, never changed: copies of the history share them.
+        std::shared_ptr<const Restored> state;
+    };
+
     void append(HistoryEntry entry);
+    // Drops the entries after top with their restore points.
+    void dropAfterTop();
+    // After a new last entry: its replay cost, and a restore point when due.
+    void noteAppended();
+    bool isCheckpointAt(int n) const;
+    // The replay work since the last restore point or checkpoint up to n.
+    qint64 costSinceRestart(int n) const;
 
     QList<HistoryEntry> m_entries;
     int m_top = -1;
+    std::vector<RestorePoint> m_points; // ascending by step
+    qint64 m_spacing = DefaultRestorePointSpacing;
+    qint64 m_costSincePoint = 0; // replay work from the last restore point or checkpoint to the last entry
 };

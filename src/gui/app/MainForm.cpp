@@ -172,6 +172,7 @@ void TMainForm::createSubsystems()
                            *m_discovery, this);
     createReceiverCommands();
     createEditorCommands();
+    createHistoryCommands();
 }
 
 void TMainForm::wireDocument()
@@ -219,6 +220,7 @@ void TMainForm::wireCommands()
     connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
     wireReceiverCommands();
     wireEditorCommands();
+    wireHistoryCommands();
 }
 
 void TMainForm::shareEditCommands()

@@ -18,12 +18,14 @@
 #include "gui/remote/VirtualRemoteConfig.h"
 
 class ChannelEditing;
+class ClipboardCommands;
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
+class HistoryCommands;
 class MainLayout;
 class MainMenus;
 class MainStatusBar;
@@ -109,6 +111,8 @@ public:
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
     RemoteEditing* remoteEditing() const { return m_remoteEditing; }
     ChannelEditing* channelEditing() const { return m_channelEditing; }
+    HistoryCommands* historyCommands() const { return m_historyCommands; }
+    ClipboardCommands* clipboardCommands() const { return m_clipboardCommands; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -151,6 +155,8 @@ private:
     void wireReceiverCommands();
     void createEditorCommands();
     void wireEditorCommands();
+    void createHistoryCommands();
+    void wireHistoryCommands();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -195,6 +201,8 @@ private:
     ReceiverDispatcher* m_dispatcher = nullptr;
     RemoteEditing* m_remoteEditing = nullptr;
     ChannelEditing* m_channelEditing = nullptr;
+    HistoryCommands* m_historyCommands = nullptr;
+    ClipboardCommands* m_clipboardCommands = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;

@@ -1,0 +1,35 @@
+#include "core/sheet/ClipboardText.h"
+
+namespace ClipboardText {
+
+QByteArray line(const RemoteRecord& record)
+{
+    QByteArray flags;
+    flags.reserve(20);
+    for (std::uint16_t channels : record.ButtonChannels)
+        for (int channel = 0; channel < 4; ++channel) {
+            flags.append((channels >> channel) & 1u ? 'T' : 'N');
+            if (channel == 3)
+                flags.append(' ');
+        }
+    QByteArray text = record.Description.bytes();
+    text += "; ";
+    text += QByteArray::number(record.SerialWord);
+    text += "; ";
+    text += QByteArray::number(record.Counter);
+    text += "; ";
+    text += flags;
+    text += "\r\n";
+    return text;
+}
+
+QByteArray lines(const QList<RemoteRecord>& records)
+{
+    QByteArray text;
+    text.reserve(records.size() * 300);
+    for (const RemoteRecord& record : records)
+        text += line(record);
+    return text;
+}
+
+} // namespace ClipboardText

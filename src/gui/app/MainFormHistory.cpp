@@ -1,0 +1,44 @@
+// The main window's history and clipboard commands: undo and redo with the
+// identifier's rename step, and cut, copy and paste of remotes, created with
+// what each uses and connected to their commands.
+#include "gui/app/MainForm.h"
+
+#include <QAction>
+#include <QTableView>
+
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/link/SecurityPanel.h"
+#include "gui/link/TransferCommands.h"
+#include "gui/sheet/ClipboardCommands.h"
+#include "gui/sheet/HistoryCommands.h"
+#include "gui/sheet/IdentifierPanel.h"
+#include "gui/sheet/SheetPage.h"
+
+void TMainForm::createHistoryCommands()
+{
+    const auto writeAll = [this] { m_transfers->WriteAllToReceiver(); };
+    m_historyCommands = new HistoryCommands(
+        {m_document, m_session, m_activity, *m_deviceControls, *m_status, *m_menus->MenuUndo,
+         *m_menus->MenuRedo, *m_layout->identifier->IdMemorySheetEdit, *m_layout->security->ButtonPin, *this,
+         [this] { return AutosaveApplies(); }, writeAll,
+         [this] {
+             repaintRemotes();
+             repaintChannels();
+         }});
+    m_clipboardCommands =
+        new ClipboardCommands({m_document, m_activity, *m_layout->sheetPage->StringGridRemote, *this,
+                               [this] { return AutosaveApplies(); }, writeAll, [this] { repaintRemotes(); }});
+}
+
+void TMainForm::wireHistoryCommands()
+{
+    connect(m_menus->MenuUndo, &QAction::triggered, m_historyCommands, &HistoryCommands::MenuUndoClick);
+    connect(m_menus->MenuRedo, &QAction::triggered, m_historyCommands, &HistoryCommands::MenuRedoClick);
+    connect(m_menus->MainMenuCut, &QAction::triggered, m_clipboardCommands,
+            &ClipboardCommands::MainMenuCutClick);
+    connect(m_menus->MainMenuCopy, &QAction::triggered, m_clipboardCommands,
+            &ClipboardCommands::MainMenuCopyClick);
+    connect(m_menus->MainMenuPaste, &QAction::triggered, m_clipboardCommands,
+            &ClipboardCommands::MainMenuPasteClick);
+}

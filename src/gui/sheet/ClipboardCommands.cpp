@@ -1,0 +1,181 @@
+#include "gui/sheet/ClipboardCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTableView>
+
+#include "core/sheet/ClipboardBlock.h"
+#include "core/sheet/ClipboardPaste.h"
+#include "core/sheet/ClipboardText.h"
+#include "core/sheet/HistoryPayload.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/shell/Cp1250.h"
+#include "gui/app/ProgramName.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/link/ReceiverActivity.h"
+
+ClipboardCommands::ClipboardCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    setObjectName(QStringLiteral("ClipboardCommands"));
+}
+
+bool ClipboardCommands::clipboardHoldsRemotes()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(ClipboardBlock::mimeType());
+}
+
+QList<RemoteRecord> ClipboardCommands::clipboardRemotes()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(ClipboardBlock::mimeType()))
+        return {};
+    return ClipboardBlock::read(data->data(ClipboardBlock::mimeType()));
+}
+
+void ClipboardCommands::putOnClipboard(const QList<RemoteRecord>& remotes)
+{
+    auto* data = new QMimeData;
+    data->setData(ClipboardBlock::mimeType(), ClipboardBlock::write(remotes));
+    // The lines are made in CP1250, as the program stores every text; the
+    // platform gets them as text, so every program reads the same letters.
+    data->setText(Cp1250::decode(ClipboardText::lines(remotes)));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+int ClipboardCommands::currentSlot() const
+{
+    const int row = m_parts.remoteGrid.currentIndex().row();
+    return row < 0 ? 0 : row;
+}
+
+int ClipboardCommands::ask(const QString& text, unsigned flags)
+{
+    return Dialogs::current().messageBox(&m_parts.window, text, programName(), flags);
+}
+
+QList<int> ClipboardCommands::markForCopy()
+{
+    SheetDocument& document = m_parts.document;
+    QList<int> slots;
+    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
+        if (document.remote(slot).Marked)
+            slots.append(slot);
+    if (slots.isEmpty()) {
+        // The current row, even when empty; its mark stays.
+        const int slot = currentSlot();
+        RemoteRecord record = document.remote(slot);
+        record.Marked = 1;
+        document.setRemote(slot, record);
+        slots.append(slot);
+    }
+    return slots;
+}
+
+void ClipboardCommands::copy(const QList<int>& slots)
+{
+    QList<RemoteRecord> remotes;
+    remotes.reserve(slots.size());
+    for (int slot : slots)
+        remotes.append(m_parts.document.remote(slot));
+    putOnClipboard(remotes);
+}
+
+void ClipboardCommands::MainMenuCopyClick()
+{
+    copy(markForCopy());
+    m_parts.repaintRemotes();
+}
+
+void ClipboardCommands::MainMenuCutClick()
+{
+    // Like every command that edits the sheet: not while the receiver is busy.
+    if (!m_parts.activity.idle())
+        return;
+    const QList<int> slots = markForCopy();
+    copy(slots);
+    SheetDocument& document = m_parts.document;
+    document.recordStep(HistoryKind::RemoteCut, HistoryPayload::slotList(slots));
+    for (int slot : slots)
+        document.clearSlot(slot);
+    document.setChangeState(false, false);
+    afterChange();
+}
+
+void ClipboardCommands::MainMenuPasteClick()
+{
+    if (!m_parts.activity.idle())
+        return;
+    QList<RemoteRecord> list = clipboardRemotes();
+    if (list.isEmpty())
+        return;
+    SheetDocument& document = m_parts.document;
+    const SettingsSheet& sheet = document.sheet();
+    if (ClipboardPaste::hasDuplicates(list, sheet)) {
+        if (ask(QStringLiteral("W schowku są piloty z numerami takimi samymi jak piloty w arkuszu.\n"
+                               "Kontynuować kopiowanie do arkusza z pominięciem duplikatów?"),
+                Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
+            return;
+        ClipboardPaste::dropDuplicates(list, sheet);
+    }
+
+    // Marks are no sheet change: they go before the checks.
+    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
+        if (document.remote(slot).Marked) {
+            RemoteRecord record = document.remote(slot);
+            record.Marked = 0;
+            document.setRemote(slot, record);
+        }
+    const int n = int(list.size());
+    if (n == 0) {
+        m_parts.repaintRemotes();
+        return; // every remote was a duplicate: nothing changes
+    }
+    if (ClipboardPaste::emptySlotsFrom(sheet, 0) < n) {
+        ask(QStringLiteral("W schowku jest więcej pilotów niż miejsca w arkuszu"), Mb::Ok);
+        m_parts.repaintRemotes();
+        return;
+    }
+    const int first = currentSlot();
+    if (ClipboardPaste::emptySlotsFrom(sheet, first) < n) {
+        ask(QStringLiteral(
+                "Aby zmieścily się wszystkie piloty ze schowka, musisz umieścić je wyżej w arkuszu"),
+            Mb::Ok);
+        m_parts.repaintRemotes();
+        return;
+    }
+    bool skipOccupied = false;
+    if (ClipboardPaste::rangeOccupied(sheet, first, n)) {
+        const int answer =
+            ask(QStringLiteral("Piloty ze schowka nie zmieszczą się jeden pod drugim w wybranym miejscu "
+                               "arkusza.\nCzy ominąć wpisy istniejących pilotów?\nJeśli wybierzesz \"Nie\" "
+                               "istniejące wpisy w akruszu zostaną nadpisane"),
+                Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
+        if (answer != MbResult::Yes && answer != MbResult::No) {
+            m_parts.repaintRemotes();
+            return;
+        }
+        skipOccupied = answer == MbResult::Yes;
+    }
+
+    const QList<int> slots = ClipboardPaste::targetSlots(sheet, first, n, skipOccupied);
+    for (qsizetype k = 0; k < slots.size(); ++k) {
+        RemoteRecord record = list[k];
+        record.Marked = 0;
+        document.setRemote(slots[k], record);
+    }
+    document.setChangeState(false, false);
+    document.recordStep(HistoryKind::RemotePaste, HistoryPayload::remotes(slots, sheet.Remotes));
+    afterChange();
+}
+
+void ClipboardCommands::afterChange()
+{
+    // The whole write marks the receiver saved once it has ended; a write
+    // that cannot start leaves it unsaved.
+    if (m_parts.autosaveApplies())
+        m_parts.writeAll();
+    m_parts.repaintRemotes();
+}
