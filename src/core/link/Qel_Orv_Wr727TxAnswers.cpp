@@ -239,8 +239,7 @@ void Qel_Orv_Wr727Tx::nextReadStep()
         m_readDone = true;
         if (m_transferDone)
             m_transferDone();
-    }
-    else if (waitingFor('E'))
+    } else if (waitingFor('E'))
         m_readHeld = true; // another copy of a request is still out: its answer must not land here
     else
         sendReadStep();
@@ -253,8 +252,7 @@ void Qel_Orv_Wr727Tx::nextWriteStep()
         m_writeDone = true;
         if (m_transferDone)
             m_transferDone();
-    }
-    else if (waitingFor('Y'))
+    } else if (waitingFor('Y'))
         m_writeHeld = true;
     else
         sendWriteStep();

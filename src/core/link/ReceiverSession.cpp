@@ -421,11 +421,11 @@ void ReceiverSession::stepTransfer(std::int64_t t, bool write)
     }
     if (!m_started) {
         // Refused while the link reconnects, say; asked again on the next tick.
-        if (write)
-            m_link->StartWriteAll();
-        else
-            m_link->StartReadAll();
-        m_started = write ? m_link->WriteAllRunning() : m_link->ReadAllRunning();
+        // Started is what the link says at the start (on a fast line the
+        // transfer may be over before it could be seen running), or a
+        // transfer whose first request could not be written yet runs.
+        m_started = write ? (m_link->StartWriteAll() || m_link->WriteAllRunning())
+                          : (m_link->StartReadAll() || m_link->ReadAllRunning());
         if (!m_started) {
             m_waitingFor = write ? QStringLiteral("the write to start") : QStringLiteral("the read to start");
             return;

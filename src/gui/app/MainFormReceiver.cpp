@@ -9,6 +9,7 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainStatusBar.h"
@@ -88,6 +89,8 @@ void TMainForm::wireReceiverCommands()
             &TransferCommands::MenuRemoteLoadEpromClick);
     connect(sheet->MenuRemoteSaveEprom, &QAction::triggered, m_transfers,
             &TransferCommands::MenuRemoteSaveEpromClick);
+    // A file loaded under autosave goes to the receiver whole.
+    connect(m_files, &FileCommands::wholeWriteWanted, m_transfers, &TransferCommands::WriteAllToReceiver);
     connect(m_transfers, &TransferCommands::searchAfterLoad, d->ToolBtnScan, &QPushButton::click);
     SecurityPanel* security = m_layout->security;
     connect(security->ButtonPin, &QPushButton::clicked, m_security, &SecurityCommands::ButtonPinClick);

@@ -46,7 +46,8 @@ void TransferCommands::ToolBtnLoadChipClick()
     if (!m_parts.guard.askBeforeReplacing())
         return;
     ReceiverSession& session = m_parts.session;
-    if (!session.startReadAll() || !session.link().ReadAllRunning()) {
+    // On a fast line the transfer may already be over when it is looked at.
+    if (!session.startReadAll() || !(session.link().ReadAllRunning() || session.link().ReadAllDone())) {
         session.cancelOperation();
         session.link().StopTransfers();
         LinkMessages::ShowNoCommunication(&m_parts.window);
@@ -77,16 +78,18 @@ void TransferCommands::ToolBtnSaveChipClick()
 void TransferCommands::WriteAllToReceiver()
 {
     ReceiverSession& session = m_parts.session;
-    // Starting sends the settings block from the image; the remote blocks
-    // that follow carry the sheet, copied in right after.
-    if (!session.startWriteAll() || !session.link().WriteAllRunning()) {
+    // The sheet goes into the image before the start: the worker sends the
+    // next block as soon as the settings block is answered, which a busy
+    // window could otherwise outrun. The settings block carries the image's
+    // flags and PIN, and channel settings the editing keeps equal in both.
+    session.link().CopySheetToImage(m_parts.document.sheet());
+    if (!session.startWriteAll() || !(session.link().WriteAllRunning() || session.link().WriteAllDone())) {
         session.cancelOperation();
         session.link().StopTransfers();
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
     m_parts.activity.savingAll = true;
-    session.link().CopySheetToImage(m_parts.document.sheet());
     m_parts.activity.operation = DeviceOperation::WriteAll;
     if (m_progress && m_progress->isVisible())
         return;
