@@ -20,6 +20,7 @@
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
+class EditMenuState;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
@@ -33,6 +34,8 @@ class ProgrammerDiscovery;
 class QAction;
 class QTimer;
 class ReceiverDispatcher;
+class RemoteGridCommands;
+class RemoteGridInput;
 class SecurityCommands;
 class TOptionsForm;
 class TransferCommands;
@@ -105,6 +108,9 @@ public:
     TransferCommands* transfers() const { return m_transfers; }
     SecurityCommands* security() const { return m_security; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
+    RemoteGridInput* gridInput() const { return m_gridInput; }
+    RemoteGridCommands* gridCommands() const { return m_gridCommands; }
+    EditMenuState* editMenuState() const { return m_editMenuState; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -145,6 +151,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createGridCommands();
+    void wireGridCommands();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -187,6 +195,9 @@ private:
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
+    RemoteGridInput* m_gridInput = nullptr;
+    RemoteGridCommands* m_gridCommands = nullptr;
+    EditMenuState* m_editMenuState = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;
