@@ -205,8 +205,8 @@ void TestRemoteGrid::cellColours_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("text");
 
-    // Window (base) 200, highlight 100, button (active border) 50, workspace (mid) 120.
-    const QColor base(200, 200, 200), highlight(0, 0, 100), button(50, 50, 50), mid(120, 120, 120);
+    // Window (base) 200, highlight 100, active border (mid) 50, workspace (dark) 120.
+    const QColor base(200, 200, 200), highlight(0, 0, 100), workspace(120, 120, 120);
     const QColor text(1, 1, 1), highlighted(250, 250, 250), tipBase(255, 255, 200), tipText(2, 2, 2);
     QTest::newRow("plain odd column") << 5 << 1 << false << false << false << false << base << text;
     QTest::newRow("plain even column 95 %")
@@ -216,7 +216,7 @@ void TestRemoteGrid::cellColours_data()
     QTest::newRow("current marked: highlight and border averaged")
         << 5 << 3 << true << true << false << false << QColor(25, 25, 75) << text;
     QTest::newRow("marked") << 5 << 4 << false << true << false << false << highlight << highlighted;
-    QTest::newRow("admin rows shaded") << 2 << 1 << false << false << false << true << mid << text;
+    QTest::newRow("admin rows shaded") << 2 << 1 << false << false << false << true << workspace << text;
     QTest::newRow("admin shade stops after three rows")
         << 3 << 1 << false << false << false << true << base << text;
     QTest::newRow("admin shade, even column")
@@ -238,8 +238,8 @@ void TestRemoteGrid::cellColours()
     QPalette palette;
     palette.setColor(QPalette::Base, QColor(200, 200, 200));
     palette.setColor(QPalette::Highlight, QColor(0, 0, 100));
-    palette.setColor(QPalette::Button, QColor(50, 50, 50));
-    palette.setColor(QPalette::Mid, QColor(120, 120, 120));
+    palette.setColor(QPalette::Mid, QColor(50, 50, 50));
+    palette.setColor(QPalette::Dark, QColor(120, 120, 120));
     palette.setColor(QPalette::Text, QColor(1, 1, 1));
     palette.setColor(QPalette::HighlightedText, QColor(250, 250, 250));
     palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 200));

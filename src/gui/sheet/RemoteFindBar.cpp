@@ -26,11 +26,14 @@ QColor noMatchBase(const QPalette& palette)
 
 } // namespace
 
-RemoteFindBar::RemoteFindBar(QTableView& grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+RemoteFindBar::RemoteFindBar(QTableView& grid) : QFrame(&grid), m_grid(grid)
 {
     setObjectName(QStringLiteral("FindBarRemotes"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(4, 2, 2, 2);
 
     auto* label = Hints::named<QLabel>(this, "LabelFindRemote", QStringLiteral("Szukaj:"));
     m_edit = Hints::named<QLineEdit>(this, "EditFindRemote");
@@ -53,6 +56,7 @@ RemoteFindBar::RemoteFindBar(QTableView& grid, QWidget* parent) : QWidget(parent
     layout->addWidget(m_close);
 
     m_edit->installEventFilter(this);
+    m_grid.installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text.trimmed().isEmpty()) {
             showNoMatch(false);
@@ -64,8 +68,26 @@ RemoteFindBar::RemoteFindBar(QTableView& grid, QWidget* parent) : QWidget(parent
     hide();
 }
 
+void RemoteFindBar::place()
+{
+    const QRect rows = m_grid.viewport()->geometry();
+    const int least = minimumSizeHint().width();
+    const int width = qMax(least, qMin(qMax(sizeHint().width(), 300), rows.width() - 8));
+    setGeometry(rows.right() - 3 - width, rows.top() + 3, width, sizeHint().height());
+    raise();
+}
+
+void RemoteFindBar::reveal(const QModelIndex& index)
+{
+    m_grid.scrollTo(index);
+    const int top = m_grid.viewport()->geometry().top() + m_grid.rowViewportPosition(index.row());
+    if (top < geometry().bottom() && top + m_grid.rowHeight(index.row()) > geometry().top())
+        m_grid.scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
 void RemoteFindBar::openBar()
 {
+    place();
     show();
     m_edit->setFocus(Qt::ShortcutFocusReason);
     m_edit->selectAll();
@@ -113,8 +135,8 @@ bool RemoteFindBar::findFrom(int start, int step)
             continue;
         const QModelIndex index = model->index(row, qMax(m_grid.currentIndex().column(), SerialColumn));
         m_grid.setCurrentIndex(index);
-        m_grid.scrollTo(index);
         showNoMatch(false);
+        reveal(index);
         return true;
     }
     showNoMatch(true);
@@ -129,10 +151,14 @@ void RemoteFindBar::showNoMatch(bool noMatch)
     if (noMatch)
         palette.setColor(QPalette::Base, noMatchBase(palette));
     m_edit->setPalette(palette);
+    if (isVisible())
+        place(); // the no-match text takes room
 }
 
 bool RemoteFindBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &m_grid && event->type() == QEvent::Resize && isVisible())
+        place();
     if (watched != m_edit || event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

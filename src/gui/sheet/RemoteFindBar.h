@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
 
 class QLabel;
 class QLineEdit;
@@ -12,13 +12,15 @@ class QToolButton;
 // row to the first match from the current row on, Enter to the next one,
 // Shift+Enter to the previous one, both going round the sheet. It moves the
 // current row only: the sheet and the marks stay as they are. Esc closes it
-// and gives the focus back to the grid.
-class RemoteFindBar : public QWidget
+// and gives the focus back to the grid. It floats over the grid's top right
+// corner, so opening it moves nothing else in the window.
+class RemoteFindBar : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit RemoteFindBar(QTableView& grid, QWidget* parent = nullptr);
+    // A child of the grid it searches.
+    explicit RemoteFindBar(QTableView& grid);
 
     QLineEdit* edit() const { return m_edit; }
     // The text finds nothing in the sheet.
@@ -41,6 +43,10 @@ private:
     bool findFrom(int start, int step);
     bool matches(int row, const QString& text) const;
     void showNoMatch(bool noMatch);
+    // Over the top right corner of the grid's rows.
+    void place();
+    // The found row, in view and not under the bar.
+    void reveal(const QModelIndex& index);
 
     QTableView& m_grid;
     QLineEdit* m_edit = nullptr;

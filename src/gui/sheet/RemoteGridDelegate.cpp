@@ -44,11 +44,13 @@ RemoteGridDelegate::Colours RemoteGridDelegate::colours(const QPalette& palette,
 {
     Colours c{palette.color(QPalette::Base), palette.color(QPalette::Text)};
     if (cell.current) {
+        // Mid stands for the active border: a grey a shade darker than the buttons.
         c.background = average(palette.color(cell.marked ? QPalette::Highlight : QPalette::Base),
-                               palette.color(QPalette::Button));
+                               palette.color(QPalette::Mid));
     } else if (!cell.marked) {
         const bool shaded = cell.adminRowsShaded && cell.column != 0 && cell.row >= 0 && cell.row < AdminRows;
-        const QColor base = palette.color(shaded ? QPalette::Mid : QPalette::Base);
+        // Dark stands for the application workspace.
+        const QColor base = palette.color(shaded ? QPalette::Dark : QPalette::Base);
         c.background = cell.column % 2 == 1 ? base : columnShade(base);
     } else {
         c.background = palette.color(QPalette::Highlight);

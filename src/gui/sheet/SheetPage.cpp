@@ -116,7 +116,7 @@ void SheetPage::buildRemotes(const SheetDocument& document)
     columns->fitText(0, QStringLiteral("704"));
     columns->fitText(1, WidestSerial);
 
-    findBar = new RemoteFindBar(*StringGridRemote, LabelRemotes);
+    findBar = new RemoteFindBar(*StringGridRemote);
     findCommand = new QAction(QStringLiteral("Szukaj pilota"), this);
     findCommand->setObjectName(QStringLiteral("FindRemoteCommand"));
     findCommand->setShortcut(QKeySequence::Find);
@@ -126,7 +126,6 @@ void SheetPage::buildRemotes(const SheetDocument& document)
     connect(findCommand, &QAction::triggered, findBar, &RemoteFindBar::openBar);
 
     box->addWidget(ToolBarRemotes);
-    box->addWidget(findBar);
     box->addWidget(StringGridRemote, 1);
 }
 
