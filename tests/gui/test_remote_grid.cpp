@@ -25,6 +25,7 @@
 #include "gui/app/MainToolBar.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/ReceiverActivity.h"
+#include "gui/link/TLoadingProgressForm.h"
 #include "gui/sheet/EditMenuState.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/RemoteFindBar.h"
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void contextMenuRules();
     void swapRecordsItsStepAndFollowsTheFlags();
     void swapUnderAutosaveWritesFirstThenSecond();
+    void wholeWritesUnderAutosave();
     void deleteOneOrTheMarked();
     void deleteWarnsOrSaysNothing();
     void clearSheetAsksTwice();
@@ -612,6 +614,57 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     QVERIFY(!doc.savedToDisk());
     QVERIFY(doc.savedToReceiver());
     QCOMPARE(doc.history().KindAt(doc.history().top()), std::optional(HistoryKind::RemoteSwap));
+}
+
+void TestRemoteGrid::wholeWritesUnderAutosave()
+{
+    ReceiverModel model;
+    std::shared_ptr<MemoryLine> line;
+    MainFormHarness h;
+    TMainForm* m = connectTo(h, model, line);
+    QVERIFY(m);
+    SheetDocument& doc = m->document();
+    doc.setRemote(5, occupied(55));
+    doc.setRemote(9, occupied(99));
+    doc.setChangeState(true, true);
+    // The receiver keeps its answers until the progress window shows, so the
+    // write is still running whatever the speed of the line.
+    auto holdAnswers = [&line](bool hold) {
+        std::lock_guard lock(line->mutex);
+        line->holdAnswers = hold;
+    };
+
+    // Compaction sends the whole sheet; once written, the receiver holds it.
+    holdAnswers(true);
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz kompaktować bazę?"));
+    h.dialogs.answerExec([&holdAnswers](QDialog* shown) {
+        holdAnswers(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
+    });
+    m->ui()->dataOperations->ToolButtonReduction->click();
+    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
+    QVERIFY(!doc.savedToDisk() && doc.savedToReceiver());
+    const ReceiverImage held = model.memory();
+    QCOMPARE(held.GetRemote(0).SerialWord, 55u);
+    QCOMPARE(held.GetRemote(1).SerialWord, 99u);
+    QCOMPARE(held.GetRemote(5).SerialWord, 0u);
+
+    // Deleting both, with the whole write cancelled: the receiver is behind.
+    QTRY_COMPARE_WITH_TIMEOUT(m->session().state(), ReceiverSession::State::Ready, Ceiling);
+    holdAnswers(true);
+    doc.setMarks([](int slot, bool) { return slot < 2; });
+    h.dialogs.answerMessage(MbResult::Yes,
+                            QStringLiteral("Czy na pewno usunąć zaznaczone piloty z arkusza?"));
+    h.dialogs.answerExec(
+        [](QDialog* shown) { qobject_cast<TLoadingProgressForm*>(shown)->CancelButton->click(); });
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
+    m->ui()->sheetPage->ToolButtonRemoteDel->click();
+    holdAnswers(false);
+    QVERIFY(doc.remote(0).isEmpty() && doc.remote(1).isEmpty());
+    QVERIFY(!doc.savedToReceiver());
+    QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
+             QStringLiteral("Zmiany nie są nigdzie zapisane"));
+    QCOMPARE(h.dialogs.pending(), 0);
 }
 
 void TestRemoteGrid::deleteOneOrTheMarked()
