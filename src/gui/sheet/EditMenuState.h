@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -41,4 +42,11 @@ protected:
 
 private:
     Parts m_parts;
+    // The window's actions may go before the grid when the window is
+    // destroyed, and the grid's last focus change still comes here.
+    QPointer<QAction> m_cut;
+    QPointer<QAction> m_copy;
+    QPointer<QAction> m_paste;
+    QPointer<QAction> m_undo;
+    QPointer<QAction> m_redo;
 };

@@ -18,7 +18,7 @@ constexpr int WheelStep = 10;
 
 RemoteGridInput::RemoteGridInput(SheetDocument& document, QTableView& grid, RemoteGridDelegate& delegate,
                                  QObject* parent)
-    : QObject(parent), m_document(document), m_grid(grid), m_delegate(delegate)
+    : QObject(parent), m_document(document), m_grid(grid), m_viewport(grid.viewport()), m_delegate(delegate)
 {
     setObjectName(QStringLiteral("RemoteGridInput"));
     m_grid.installEventFilter(this);
@@ -82,7 +82,7 @@ bool RemoteGridInput::eventFilter(QObject* watched, QEvent* event)
             return keyPress(static_cast<QKeyEvent*>(event));
         return false;
     }
-    if (watched != m_grid.viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -58,6 +58,9 @@ private:
 
     SheetDocument& m_document;
     QTableView& m_grid;
+    // Held apart from the grid: the filter sees the viewport's last events
+    // while the grid is already being destroyed.
+    const QObject* m_viewport = nullptr; // compared, never used
     RemoteGridDelegate& m_delegate;
     int m_anchorRow = 0;
     int m_dragStartRow = -1; // -1: no drag
