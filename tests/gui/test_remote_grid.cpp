@@ -928,6 +928,9 @@ void TestRemoteGrid::findBarMovesTheCurrentRowOnly()
     QTest::keyClicks(bar->edit(), QStringLiteral("3456"));
     QCOMPARE(currentRow(grid), 3);
 
+    // Keys the edit leaves alone reach the grid, but mark nothing there.
+    QTest::keyClick(bar->edit(), Qt::Key_Space, Qt::ControlModifier);
+
     // Nothing matches: shown in the bar, no question, the row stays.
     QTest::keyClicks(bar->edit(), QStringLiteral("x"));
     QVERIFY(bar->noMatch());

@@ -110,6 +110,10 @@ bool RemoteGridInput::eventFilter(QObject* watched, QEvent* event)
 
 bool RemoteGridInput::keyPress(QKeyEvent* event)
 {
+    // A key a child (the find bar) left alone is the grid's plain business:
+    // it marks nothing.
+    if (!m_grid.hasFocus())
+        return false;
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         Q_EMIT enterPressed();
