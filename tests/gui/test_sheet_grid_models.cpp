@@ -33,6 +33,8 @@ void TestSheetGridModels::modelsPassTheModelTester()
     ChannelRecord c;
     c.Time = 0;
     document.setChannel(3, c);
+    document.setMarked(5, true);
+    document.setMarks([](int slot, bool marked) { return slot % 3 == 0 || marked; });
     document.clear(true, true);
     remotes.setHeaders(RemoteGridModel::defaultHeaders());
     QCOMPARE(remotes.rowCount(), 704);
@@ -56,6 +58,27 @@ void TestSheetGridModels::documentChangesReachTheirRowsOnly()
     QCOMPARE(remotes.index(10, 1).data().toString(), QStringLiteral("(M) 5"));
     QCOMPARE(channelRows.count(), 0);
 
+    // What the grid draws from: the mark, whether the slot holds a remote,
+    // each button's channels and the copy lock (empty slots hold it too).
+    r.ButtonChannels = {0, 5, 15, 8};
+    r.CopyLock = 0;
+    document.setRemote(10, r);
+    document.setMarked(10, true);
+    QCOMPARE(remoteRows.count(), 3);
+    QCOMPARE(remoteRows[2][0].toModelIndex().row(), 10);
+    QCOMPARE(remotes.index(10, 6).data(RemoteGridModel::MarkedRole).toBool(), true);
+    QCOMPARE(remotes.index(10, 2).data(RemoteGridModel::OccupiedRole).toBool(), true);
+    QCOMPARE(remotes.index(11, 2).data(RemoteGridModel::OccupiedRole).toBool(), false);
+    const QList<int> buttons = {remotes.index(10, 3).data(RemoteGridModel::ChannelsRole).toInt(),
+                                remotes.index(10, 4).data(RemoteGridModel::ChannelsRole).toInt(),
+                                remotes.index(10, 5).data(RemoteGridModel::ChannelsRole).toInt(),
+                                remotes.index(10, 6).data(RemoteGridModel::ChannelsRole).toInt()};
+    QCOMPARE(buttons, QList<int>({0, 5, 15, 8}));
+    QCOMPARE(remotes.index(10, 4).data().toString(), QStringLiteral("1 3")); // for screen readers
+    QVERIFY(!remotes.index(10, 2).data(RemoteGridModel::ChannelsRole).isValid());
+    QCOMPARE(remotes.index(10, 7).data(RemoteGridModel::CopyLockRole).toBool(), false);
+    QCOMPARE(remotes.index(11, 7).data(RemoteGridModel::CopyLockRole).toBool(), true);
+
     ChannelRecord c;
     c.Transient = 1;
     c.DoublePress = 1;
@@ -68,13 +91,13 @@ void TestSheetGridModels::documentChangesReachTheirRowsOnly()
     // Out of range: nothing changes, nothing is announced.
     document.setRemote(704, r);
     document.setChannel(-1, c);
-    QCOMPARE(remoteRows.count(), 1);
+    QCOMPARE(remoteRows.count(), 3);
     QCOMPARE(channelRows.count(), 1);
 
     // Clearing the remotes only leaves the channel grid alone.
     document.clear(true, false);
-    QCOMPARE(remoteRows.count(), 2);
-    QCOMPARE(remoteRows[1][1].toModelIndex().row(), 703);
+    QCOMPARE(remoteRows.count(), 4);
+    QCOMPARE(remoteRows[3][1].toModelIndex().row(), 703);
     QCOMPARE(channelRows.count(), 1);
     QCOMPARE(remotes.index(10, 1).data().toString(), QString());
 }

@@ -33,9 +33,13 @@
 #include <functional>
 
 #include "gui/app/Application.h"
+#include "gui/app/MainLayout.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/sheet/RemoteFindBar.h"
+#include "gui/sheet/RemoteGridModel.h"
+#include "gui/sheet/SheetPage.h"
 #include "gui/test_main_form_harness.h"
 
 namespace {
@@ -267,6 +271,14 @@ QList<View> views(MainFormHarness& h)
             for (int page = 0; page < pages->count(); ++page)
                 list.append({className + QStringLiteral("-page%1").arg(page), window,
                              [pages, page] { pages->setCurrentIndex(page); }});
+            // The sheet with marked rows and the remote grid's find bar open.
+            list.append({className + QStringLiteral("-page0-find"), window, [main, pages] {
+                             pages->setCurrentIndex(0);
+                             main->document().setMarks([](int slot, bool) { return slot >= 2 && slot <= 4; });
+                             SheetPage* sheet = main->ui()->sheetPage;
+                             sheet->StringGridRemote->setCurrentIndex(sheet->remoteModel->index(6, 1));
+                             sheet->findBar->openBar();
+                         }});
         } else if (auto* message = qobject_cast<TMessageForm*>(window)) {
             const struct
             {

@@ -3,6 +3,9 @@
 
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 
@@ -132,4 +135,42 @@ TEST(SheetDocument, HistoryStartsEmptyAndRecordsThroughTheDocument)
     EXPECT_EQ(doc.history().count(), 1);
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(recorded.size(), 1);
+}
+
+TEST(SheetDocument, MarksAnnounceTheRowsTheyChangeAndNothingElse)
+{
+    SheetDocument doc;
+    std::vector<std::pair<int, int>> rows;
+    QObject::connect(&doc, &SheetDocument::remotesChanged,
+                     [&rows](int first, int last) { rows.emplace_back(first, last); });
+    int state = 0;
+    QObject::connect(&doc, &SheetDocument::changeStateChanged, [&state] { ++state; });
+    const int steps = doc.history().count();
+
+    doc.setMarked(5, true);
+    doc.setMarked(5, true); // already marked: nothing to announce
+    doc.setMarked(704, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::make_pair(5, 5));
+    EXPECT_EQ(doc.remote(5).Marked, 1);
+
+    // Inverting every mark announces the whole span once.
+    doc.setMarks([](int, bool marked) { return !marked; });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], std::make_pair(0, 703));
+    EXPECT_EQ(doc.remote(5).Marked, 0);
+    EXPECT_EQ(doc.remote(6).Marked, 1);
+
+    // Only rows 10..20 stay marked: the span that changed is 0..703 again,
+    // and a mark that stays is no change.
+    doc.setMarks([](int slot, bool) { return slot >= 10 && slot <= 20; });
+    EXPECT_EQ(rows.back(), std::make_pair(0, 703));
+    doc.setMarks([](int slot, bool) { return slot >= 12 && slot <= 20; });
+    EXPECT_EQ(rows.back(), std::make_pair(10, 11));
+    doc.setMarks([](int, bool marked) { return marked; });
+    EXPECT_EQ(rows.size(), 4u);
+
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(doc.history().count(), steps);
+    EXPECT_TRUE(doc.savedToDisk() && doc.savedToReceiver());
 }

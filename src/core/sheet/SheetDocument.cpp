@@ -45,6 +45,34 @@ void SheetDocument::clearSlot(int slot)
     Q_EMIT remotesChanged(slot, slot);
 }
 
+void SheetDocument::setMarked(int slot, bool marked)
+{
+    if (slot < 0 || slot >= SettingsSheet::RemoteCount)
+        return;
+    std::int32_t& mark = m_sheet.Remotes[std::size_t(slot)].Marked;
+    if ((mark != 0) == marked)
+        return;
+    mark = marked ? 1 : 0;
+    Q_EMIT remotesChanged(slot, slot);
+}
+
+void SheetDocument::setMarks(const std::function<bool(int slot, bool marked)>& mark)
+{
+    int first = SettingsSheet::RemoteCount;
+    int last = -1;
+    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
+        std::int32_t& m = m_sheet.Remotes[std::size_t(slot)].Marked;
+        const bool now = mark(slot, m != 0);
+        if (now == (m != 0))
+            continue;
+        m = now ? 1 : 0;
+        first = qMin(first, slot);
+        last = slot;
+    }
+    if (last >= 0)
+        Q_EMIT remotesChanged(first, last);
+}
+
 void SheetDocument::setChannel(int channel, const ChannelRecord& record)
 {
     if (channel < 0 || channel >= SettingsSheet::ChannelCount)

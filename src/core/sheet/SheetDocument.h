@@ -37,6 +37,11 @@ public:
     // Out-of-range slots and channels are ignored.
     void setRemote(int slot, const RemoteRecord& record);
     void clearSlot(int slot);
+    // Marks are no change of the sheet: the flags and the history stay.
+    void setMarked(int slot, bool marked);
+    // Every slot's mark becomes mark(slot, its mark now); the rows whose mark
+    // changed are announced at once.
+    void setMarks(const std::function<bool(int slot, bool marked)>& mark);
     void setChannel(int channel, const ChannelRecord& record);
     // Kept as the sheet stores it (at most 255 characters).
     void setIdentifier(const QString& text);

@@ -173,6 +173,7 @@ void TMainForm::createSubsystems()
     createReceiverCommands();
     createEditorCommands();
     createHistoryCommands();
+    createGridCommands();
 }
 
 void TMainForm::wireDocument()
@@ -221,6 +222,7 @@ void TMainForm::wireCommands()
     wireReceiverCommands();
     wireEditorCommands();
     wireHistoryCommands();
+    wireGridCommands();
 }
 
 void TMainForm::shareEditCommands()

@@ -22,6 +22,7 @@ class ClipboardCommands;
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
+class EditMenuState;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
@@ -37,6 +38,8 @@ class QAction;
 class QTimer;
 class ReceiverDispatcher;
 class RemoteEditing;
+class RemoteGridCommands;
+class RemoteGridInput;
 class SecurityCommands;
 class TOptionsForm;
 class TransferCommands;
@@ -113,6 +116,9 @@ public:
     ChannelEditing* channelEditing() const { return m_channelEditing; }
     HistoryCommands* historyCommands() const { return m_historyCommands; }
     ClipboardCommands* clipboardCommands() const { return m_clipboardCommands; }
+    RemoteGridInput* gridInput() const { return m_gridInput; }
+    RemoteGridCommands* gridCommands() const { return m_gridCommands; }
+    EditMenuState* editMenuState() const { return m_editMenuState; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -157,6 +163,8 @@ private:
     void wireEditorCommands();
     void createHistoryCommands();
     void wireHistoryCommands();
+    void createGridCommands();
+    void wireGridCommands();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -203,6 +211,9 @@ private:
     ChannelEditing* m_channelEditing = nullptr;
     HistoryCommands* m_historyCommands = nullptr;
     ClipboardCommands* m_clipboardCommands = nullptr;
+    RemoteGridInput* m_gridInput = nullptr;
+    RemoteGridCommands* m_gridCommands = nullptr;
+    EditMenuState* m_editMenuState = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;

@@ -7,8 +7,8 @@ namespace {
 
 constexpr int Widths[RemoteGridModel::ColumnCount] = {30, 74, 320, 64, 64, 64, 64, 100};
 
-// The channels a button switches, as their numbers ("1 3"); the grid's own
-// pictures replace this text once the grid draws its cells itself.
+// The channels a button switches, as their numbers ("1 3"): what a screen
+// reader says for the pictures the grid draws.
 QString channelList(std::uint16_t mask)
 {
     QStringList numbers;
@@ -31,21 +31,37 @@ QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
     if (!inRange(index))
         return {};
     const RemoteRecord& r = m_document.sheet().Remotes[std::size_t(index.row())];
-    if (role == Qt::TextAlignmentRole && index.column() == 0)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
+    const int column = index.column();
+    const bool button = column >= FirstButtonColumn && column < CopyLockColumn;
+    switch (role) {
+    case MarkedRole:
+        return r.Marked != 0;
+    case OccupiedRole:
+        return !r.isEmpty();
+    case ChannelsRole:
+        return button ? QVariant(int(r.ButtonChannels[std::size_t(column - FirstButtonColumn)] & 0x0F))
+                      : QVariant();
+    case CopyLockRole:
+        return column == CopyLockColumn ? QVariant(r.isCopyLocked()) : QVariant();
+    case Qt::TextAlignmentRole:
+        return column == 0 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    case Qt::DisplayRole:
+        break;
+    default:
         return {};
-    switch (index.column()) {
+    }
+    switch (column) {
     case 0:
         return index.row() + 1;
     case 1:
         return r.isEmpty() ? QString() : FormatSerial(r.SerialWord);
     case 2:
         return r.Description.toString();
-    case 7:
+    case CopyLockColumn:
         return r.isCopyLocked() ? QStringLiteral("Tak") : QString();
     default:
-        return r.isEmpty() ? QString() : channelList(r.ButtonChannels[std::size_t(index.column() - 3)]);
+        return r.isEmpty() ? QString()
+                           : channelList(r.ButtonChannels[std::size_t(column - FirstButtonColumn)]);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/Hints.h"
 #include "gui/sheet/ChannelGridModel.h"
+#include "gui/sheet/RemoteFindBar.h"
+#include "gui/sheet/RemoteGridDelegate.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/widgets/GridColumns.h"
 
@@ -104,9 +106,25 @@ void SheetPage::buildRemotes(const SheetDocument& document)
                                          QStringLiteral("Usuwa pilota z arkusza"), "delete");
     remoteModel = new RemoteGridModel(document, this);
     StringGridRemote = makeGrid(LabelRemotes, "StringGridRemote", remoteModel, LabelRemotes->title());
+    // The current row is drawn by the grid's own rule and marks live in the
+    // sheet, so the view keeps no selection of its own.
+    StringGridRemote->setSelectionMode(QAbstractItemView::NoSelection);
+    remoteDelegate = new RemoteGridDelegate(StringGridRemote);
+    StringGridRemote->setItemDelegate(remoteDelegate);
+    StringGridRemote->setCurrentIndex(remoteModel->index(0, 1));
     auto* columns = new GridColumns(StringGridRemote, RemoteGridModel::defaultWidths(), 2);
     columns->fitText(0, QStringLiteral("704"));
     columns->fitText(1, WidestSerial);
+
+    findBar = new RemoteFindBar(*StringGridRemote);
+    findCommand = new QAction(QStringLiteral("Szukaj pilota"), this);
+    findCommand->setObjectName(QStringLiteral("FindRemoteCommand"));
+    findCommand->setShortcut(QKeySequence::Find);
+    // Only while this page shows: a hidden widget's shortcuts are off.
+    findCommand->setShortcutContext(Qt::WindowShortcut);
+    addAction(findCommand);
+    connect(findCommand, &QAction::triggered, findBar, &RemoteFindBar::openBar);
+
     box->addWidget(ToolBarRemotes);
     box->addWidget(StringGridRemote, 1);
 }
@@ -139,23 +157,31 @@ void SheetPage::buildRemoteMenu()
 {
     PopupMenuRemote = Hints::named<QMenu>(this, "PopupMenuRemote");
     QMenu* m = PopupMenuRemote;
-    addItem(m, "MenuMark", QStringLiteral("Zaznacz"));
-    addItem(m, "MenuUnmark", QStringLiteral("Odznacz"));
-    addItem(m, "MenuMarkAll", QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    addItem(m, "MenuUnmarkAll", QStringLiteral("Odznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    addItem(m, "MenuSwapMArked", QStringLiteral("Odwróć zaznaczenie"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    addItem(m, "MenuSwapItems", QStringLiteral("Zamień miejscami"));
+    MenuMark = addItem(m, "MenuMark", QStringLiteral("Zaznacz"));
+    MenuUnmark = addItem(m, "MenuUnmark", QStringLiteral("Odznacz"));
+    MenuMarkAll =
+        addItem(m, "MenuMarkAll", QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    MenuUnmarkAll =
+        addItem(m, "MenuUnmarkAll", QStringLiteral("Odznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    MenuSwapMArked = addItem(m, "MenuSwapMArked", QStringLiteral("Odwróć zaznaczenie"),
+                             QKeySequence(Qt::CTRL | Qt::Key_I));
+    MenuSwapItems = addItem(m, "MenuSwapItems", QStringLiteral("Zamień miejscami"));
     m->addSeparator();
     MenuCut = addItem(m, "MenuCut", QStringLiteral("Wytnij"));
     MenuCopy = addItem(m, "MenuCopy", QStringLiteral("Kopiuj"));
     MenuPaste = addItem(m, "MenuPaste", QStringLiteral("Wklej"));
     m->addSeparator();
-    addItem(m, "MenuRemoteAdd", QStringLiteral("Wpisywanie pilota"));
-    addItem(m, "MenuRemoteEdit", QStringLiteral("Edycja pilota"));
-    addItem(m, "MenuRemoteDel", QStringLiteral("Usuń pilota"));
+    MenuRemoteAdd = addItem(m, "MenuRemoteAdd", QStringLiteral("Wpisywanie pilota"));
+    MenuRemoteEdit = addItem(m, "MenuRemoteEdit", QStringLiteral("Edycja pilota"));
+    MenuRemoteDel = addItem(m, "MenuRemoteDel", QStringLiteral("Usuń pilota"));
     m->addSeparator();
     MenuRemoteLoadEprom = addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
     MenuRemoteSaveEprom = addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));
+    // The marking keys work on the grid itself, not only in the open menu.
+    for (QAction* a : {MenuMarkAll, MenuUnmarkAll, MenuSwapMArked}) {
+        a->setEnabled(true);
+        StringGridRemote->addAction(a);
+    }
     connect(StringGridRemote, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuRemote->popup(StringGridRemote->viewport()->mapToGlobal(at));
     });

@@ -9,13 +9,15 @@ class QMenu;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class RemoteFindBar;
+class RemoteGridDelegate;
 class RemoteGridModel;
 class SheetDocument;
 
-// The tab "Arkusz nastaw QEL ORV": the remote grid with its tool bar and
-// context menu above the channel grid with its own. The grids show the sheet
-// read-only; editing, marking and the menu commands are wired by their own
-// classes as they are built.
+// The tab "Arkusz nastaw QEL ORV": the remote grid with its tool bar, its
+// find bar (Ctrl+F) and its context menu above the channel grid with its own.
+// The grids show the sheet read-only; marking, editing and the menu commands
+// are wired by their own classes.
 class SheetPage : public QWidget
 {
     Q_OBJECT
@@ -30,10 +32,22 @@ public:
     QToolButton* ToolButtonRemoteDel = nullptr;
     QTableView* StringGridRemote = nullptr;
     RemoteGridModel* remoteModel = nullptr;
+    RemoteGridDelegate* remoteDelegate = nullptr;
+    RemoteFindBar* findBar = nullptr;
+    QAction* findCommand = nullptr; // Ctrl+F while the page shows
     QMenu* PopupMenuRemote = nullptr;
+    QAction* MenuMark = nullptr;
+    QAction* MenuUnmark = nullptr;
+    QAction* MenuMarkAll = nullptr;
+    QAction* MenuUnmarkAll = nullptr;
+    QAction* MenuSwapMArked = nullptr;
+    QAction* MenuSwapItems = nullptr;
     QAction* MenuCut = nullptr;
     QAction* MenuCopy = nullptr;
     QAction* MenuPaste = nullptr;
+    QAction* MenuRemoteAdd = nullptr;
+    QAction* MenuRemoteEdit = nullptr;
+    QAction* MenuRemoteDel = nullptr;
     QAction* MenuRemoteLoadEprom = nullptr;
     QAction* MenuRemoteSaveEprom = nullptr;
 

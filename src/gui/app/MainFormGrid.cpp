@@ -1,0 +1,112 @@
+// The main window's remote grid: its keyboard and mouse, its sheet commands,
+// the state of the Edit menu, created with what each uses and connected to
+// their commands.
+#include "gui/app/MainForm.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "gui/app/CommandButton.h"
+#include "gui/app/DataOperationsPanel.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/link/TransferCommands.h"
+#include "gui/sheet/EditMenuState.h"
+#include "gui/sheet/RemoteGridCommands.h"
+#include "gui/sheet/RemoteGridDelegate.h"
+#include "gui/sheet/RemoteGridInput.h"
+#include "gui/sheet/SheetPage.h"
+
+namespace {
+
+// The command behind one of the panel's buttons: same caption, hint and picture.
+QAction* buttonCommand(QPushButton* button, const char* name)
+{
+    auto* a = new QAction(button->icon(), button->text(), button->parentWidget());
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(button->toolTip());
+    a->setStatusTip(button->statusTip());
+    CommandButton::bind(button, a);
+    return a;
+}
+
+} // namespace
+
+void TMainForm::createGridCommands()
+{
+    SheetPage* page = m_layout->sheetPage;
+    page->remoteDelegate->setAdminRowsShaded(
+        [this] { return m_session.link().AdminCopyLock() && m_session.accessGranted(); });
+    m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
+    m_gridCommands = new RemoteGridCommands(
+        {m_document,
+         m_activity,
+         *page,
+         *m_gridInput,
+         *this,
+         [this] { return m_options.autoSave(); },
+         [this] { return AutosaveApplies(); },
+         [this](int slot) { return m_transfers->WriteSheetRemote(slot); },
+         [this](int first, int second) { return m_transfers->WriteSheetRemotes(first, second); },
+         [this] { m_transfers->WriteAllToReceiver(); },
+         [this](bool channels) {
+             m_session.link().WithImage([channels](ReceiverImage& image) { image.Clear(channels); });
+         },
+         // The clipboard and the editor attach themselves here once they exist.
+         {},
+         {}},
+        this);
+    m_editMenuState = new EditMenuState({*page->StringGridRemote,
+                                         *m_menus->MainMenuCut,
+                                         *m_menus->MainMenuCopy,
+                                         *m_menus->MainMenuPaste,
+                                         *m_menus->MenuUndo,
+                                         *m_menus->MenuRedo,
+                                         {},
+                                         {},
+                                         {}},
+                                        this);
+}
+
+void TMainForm::wireGridCommands()
+{
+    SheetPage* page = m_layout->sheetPage;
+    RemoteGridInput* input = m_gridInput;
+    RemoteGridCommands* commands = m_gridCommands;
+    connect(input, &RemoteGridInput::enterPressed, commands, &RemoteGridCommands::StringGridRemoteEnterKey);
+    connect(input, &RemoteGridInput::doubleClicked, commands, &RemoteGridCommands::StringGridRemoteDblClick);
+    connect(page->MenuMark, &QAction::triggered, input, &RemoteGridInput::MenuMarkClick);
+    connect(page->MenuUnmark, &QAction::triggered, input, &RemoteGridInput::MenuUnmarkClick);
+    connect(page->MenuMarkAll, &QAction::triggered, input, &RemoteGridInput::MenuMarkAllClick);
+    connect(page->MenuUnmarkAll, &QAction::triggered, input, &RemoteGridInput::MenuUnmarkAllClick);
+    connect(page->MenuSwapMArked, &QAction::triggered, input, &RemoteGridInput::MenuSwapMArkedClick);
+
+    connect(page->PopupMenuRemote, &QMenu::aboutToShow, commands, &RemoteGridCommands::PopupMenuRemotePopup);
+    connect(page->MenuSwapItems, &QAction::triggered, commands, &RemoteGridCommands::MenuSwapItemsClick);
+    connect(page->MenuRemoteAdd, &QAction::triggered, commands, &RemoteGridCommands::MenuRemoteClick);
+    connect(page->MenuRemoteEdit, &QAction::triggered, commands, &RemoteGridCommands::MenuRemoteClick);
+    connect(page->MenuRemoteDel, &QAction::triggered, commands, &RemoteGridCommands::MenuRemoteDelClick);
+    connect(page->ToolButtonRemoteAdd, &QToolButton::clicked, commands,
+            &RemoteGridCommands::ToolButtonRemoteAddClick);
+    connect(page->ToolButtonRemoteEdit, &QToolButton::clicked, commands,
+            &RemoteGridCommands::ToolButtonRemoteEditClick);
+    connect(page->ToolButtonRemoteDel, &QToolButton::clicked, commands,
+            &RemoteGridCommands::MenuRemoteDelClick);
+    for (QToolButton* b : {page->ToolButtonRemoteAdd, page->ToolButtonRemoteEdit, page->ToolButtonRemoteDel})
+        b->setEnabled(true);
+
+    DataOperationsPanel* d = m_layout->dataOperations;
+    connect(buttonCommand(d->ToolButtonKasuj, "ClearSheetCommand"), &QAction::triggered, commands,
+            &RemoteGridCommands::ToolButtonKasujClick);
+    connect(buttonCommand(d->ToolButtonReduction, "CompactionCommand"), &QAction::triggered, commands,
+            &RemoteGridCommands::ToolButtonReductionClick);
+
+    EditMenuState* edit = m_editMenuState;
+    connect(page->StringGridRemote->selectionModel(), &QItemSelectionModel::currentChanged, edit,
+            &EditMenuState::refresh);
+    connect(&m_document, &SheetDocument::historyChanged, edit, &EditMenuState::refresh);
+}
