@@ -171,6 +171,7 @@ void TMainForm::createSubsystems()
     m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session.link(),
                            *m_discovery, this);
     createReceiverCommands();
+    createEvents();
 }
 
 void TMainForm::wireDocument()
@@ -217,6 +218,7 @@ void TMainForm::wireCommands()
             [this] { Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave()); });
     connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
     wireReceiverCommands();
+    wireEvents();
 }
 
 void TMainForm::shareEditCommands()

@@ -20,6 +20,7 @@
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
+class EventsCommands;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
@@ -105,6 +106,7 @@ public:
     TransferCommands* transfers() const { return m_transfers; }
     SecurityCommands* security() const { return m_security; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
+    EventsCommands* events() const { return m_events; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -145,6 +147,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createEvents();
+    void wireEvents();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -187,6 +191,7 @@ private:
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
+    EventsCommands* m_events = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;
