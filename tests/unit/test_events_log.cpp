@@ -304,3 +304,25 @@ TEST_F(EventsLogFile, AppendsGoToThePathReadLast)
     EXPECT_EQ(broken.Count(), 1);
     EXPECT_FALSE(broken.errorString().isEmpty());
 }
+
+TEST_F(EventsLogFile, ReaderOfTheLogOnlyReadsAndSaysWhereItStopped)
+{
+    EventsLog log;
+    EXPECT_EQ(log.ReadLast(path(), 5), -1);
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(log.errorString().isEmpty());
+
+    const QByteArray older = Header + events(1, 2);
+    ASSERT_TRUE(writeFile(path(), older + "2024-05-07\tbad\t9\r\r\n" + events(3, 4)));
+    EXPECT_EQ(log.ReadLast(path(), 10), 2);
+    EXPECT_EQ(log.rejectedAt(), older.size());
+    EXPECT_TRUE(log.path().isEmpty());
+    // A short log ends at its header's last line; n events end nowhere.
+    log.Clear();
+    EXPECT_EQ(log.ReadLast(path(), 1), 1);
+    EXPECT_EQ(log.rejectedAt(), -1);
+    ASSERT_TRUE(writeFile(path(), older));
+    log.Clear();
+    EXPECT_EQ(log.ReadLast(path(), 10), 2);
+    EXPECT_EQ(log.rejectedAt(), Header.lastIndexOf("\t\t\t\t\t\t\t\t"));
+}

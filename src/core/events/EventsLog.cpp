@@ -90,12 +90,17 @@ bool EventsLog::ParseLine(QByteArrayView text)
 
 int EventsLog::LoadLast(const QString& path, int n)
 {
-    return std::max(0, readTail(path, n));
+    return std::max(0, readTail(path, n, Access::Log));
+}
+
+int EventsLog::ReadLast(const QString& path, int n)
+{
+    return readTail(path, n, Access::ReadOnly);
 }
 
 bool EventsLog::LoadLastAndTrim(const QString& path, int n)
 {
-    const int taken = readTail(path, n);
+    const int taken = readTail(path, n, Access::Log);
     if (n < 1 || taken != n)
         return false;
     // The new log is complete on disk before it replaces the old one: a crash
@@ -118,15 +123,18 @@ bool EventsLog::LoadLastAndTrim(const QString& path, int n)
     return true;
 }
 
-int EventsLog::readTail(const QString& path, int n)
+int EventsLog::readTail(const QString& path, int n, Access access)
 {
-    // Read and append, creating a missing file as the log it will become.
+    m_rejectedAt = -1;
+    // The log's own reading opens it for appending too, creating a missing
+    // file as the log it will become.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(access == Access::Log ? QIODevice::ReadWrite : QIODevice::ReadOnly)) {
         m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return -1;
     }
-    m_path = path;
+    if (access == Access::Log)
+        m_path = path;
     m_error.clear();
 
     // Newest first: a line is the text between an LF and the line below it.
@@ -163,6 +171,7 @@ int EventsLog::readTail(const QString& path, int n)
                 continue;
             EventRecord record;
             if (line.size() > EventLine::MaxLength || !EventLine::parse(line, &record)) {
+                m_rejectedAt = start + i + 1;
                 done = true;
                 break;
             }
@@ -173,8 +182,10 @@ int EventsLog::readTail(const QString& path, int n)
             break;
         // The block's first line begins in an earlier block (or is the file's first line).
         carry.prepend(block.constData(), lineEnd);
-        if (carry.size() > EventLine::MaxLength)
+        if (carry.size() > EventLine::MaxLength) {
+            m_rejectedAt = start; // at the latest: the line begins further up
             break;
+        }
         position = start;
     }
 

@@ -45,6 +45,13 @@ public:
     // is never an event). Returns the number of events read; 0 when the file
     // cannot be opened (the remembered path then stays).
     int LoadLast(const QString& path, int n);
+    // The same reading for a reader of the log: the file is only read (a
+    // missing one is an error) and the remembered path stays. -1 when the
+    // file cannot be read.
+    int ReadLast(const QString& path, int n);
+    // Where the last read stopped at a line the reader rejected: the line's
+    // offset in the file; -1 when it stopped for another reason.
+    qint64 rejectedAt() const { return m_rejectedAt; }
     // LoadLast; then, when exactly n (at least one) events were read, the
     // file is replaced by the header kept by Open and those n events. True
     // when it was replaced; a failed replacement leaves the file as it was.
@@ -67,11 +74,17 @@ public:
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
-    int readTail(const QString& path, int n);
+    enum class Access
+    {
+        Log,     // read and append, a missing file created; the path remembered
+        ReadOnly // only read
+    };
+    int readTail(const QString& path, int n, Access access);
 
     QString m_path;
     QByteArray m_header;
     std::vector<EventRecord> m_events;
     QString m_error;
+    qint64 m_rejectedAt = -1;
     std::function<QDateTime()> m_now;
 };
