@@ -1,5 +1,6 @@
 #include "gui/events/EventsPage.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableView>
@@ -46,6 +47,9 @@ EventsPage::EventsPage(QWidget* parent) : QWidget(parent)
     StringGridLogs->verticalHeader()->setDefaultSectionSize(std::max(
         {RowHeight, StringGridLogs->fontMetrics().height() + 2, EventsGridDelegate::PictureSize + 1}));
     StringGridLogs->horizontalHeader()->setSectionsMovable(false);
+    // Whole rows are selected: highlighted titles would all turn bold and
+    // outgrow the widths fitted to them.
+    StringGridLogs->horizontalHeader()->setHighlightSections(false);
     StringGridLogs->setAccessibleName(QStringLiteral("Zdarzenia"));
 
     layout->addWidget(strip);
@@ -61,10 +65,21 @@ void EventsPage::setModel(EventsGridModel* model)
     delete m_columns;
     m_columns =
         new GridColumns(StringGridLogs, EventsGridModel::defaultWidths(), EventsGridModel::DescriptionColumn);
-    m_columns->fitText(0, QStringLiteral("0000-00-00"));
-    m_columns->fitText(1, QStringLiteral("00:00:00"));
-    m_columns->fitText(2, QStringLiteral("704"));
-    m_columns->fitText(EventsGridModel::SerialColumn, QStringLiteral("(M) 268435455"));
+    // The newest row is bold: each column fits its widest text in bold.
+    const QFontMetrics normal(StringGridLogs->font());
+    QFont boldFont = StringGridLogs->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const auto asBold = [&normal, &bold](QString text) {
+        const int need = bold.horizontalAdvance(text);
+        while (normal.horizontalAdvance(text) < need)
+            text += u' ';
+        return text;
+    };
+    m_columns->fitText(0, asBold(QStringLiteral("0000-00-00")));
+    m_columns->fitText(1, asBold(QStringLiteral("00:00:00")));
+    m_columns->fitText(2, asBold(QStringLiteral("704")));
+    m_columns->fitText(EventsGridModel::SerialColumn, asBold(QStringLiteral("(M) 268435455")));
 }
 
 void EventsPage::selectNewest()
