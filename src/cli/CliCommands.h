@@ -19,5 +19,6 @@ enum ExitCode
 int runSheet(const QStringList& args);
 int runPorts(const QStringList& args);
 int runReceiver(const QStringList& args);
+int runEvents(const QStringList& args);
 
 } // namespace Cli

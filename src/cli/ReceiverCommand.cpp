@@ -1,5 +1,6 @@
 // corvald-cli receiver info | read | write | press | monitor: a receiver
 // through its programmer, as the main window reaches it.
+#include <memory>
 #include <optional>
 
 #include "cli/CliArguments.h"
@@ -8,6 +9,7 @@
 #include "cli/LinkPin.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
+#include "cli/MonitorLog.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/SerialWord.h"
 
@@ -45,7 +47,9 @@ QString receiverHelp()
                "receiver\n"
                "  press --button N [--channels MASK] [--hold-ms MS]\n"
                "                                    a virtual press of button N\n"
-               "  monitor                           print each remote signal until interrupted (Ctrl-C)\n"
+               "  monitor [--log FILE [--sheet FILE]]\n"
+               "                                    print each remote signal until interrupted (Ctrl-C),\n"
+               "                                    and log it as the window does\n"
                "  security [--pin-required yes|no] [--new-pin-file FILE] [--global-lock on|off]\n"
                "           [--admin-lock on|off]    the PIN and the copy locks; prints their state\n"
                "  reset                             reset the receiver\n"
@@ -208,15 +212,32 @@ int press(const CliArguments& args)
 
 int monitor(const CliArguments& args)
 {
+    std::unique_ptr<MonitorLog> log;
+    if (args.has(QStringLiteral("log"))) {
+        log = std::make_unique<MonitorLog>();
+        QString problem;
+        int code = Cli::ExitOk;
+        if (!log->open(args.value(QStringLiteral("log")), args.value(QStringLiteral("sheet")), &problem,
+                       &code)) {
+            if (code == Cli::ExitBadFile)
+                CliOutput::err(problem + u'\n'); // the settings-file reader's own text
+            else
+                CliOutput::error(QStringLiteral("receiver monitor: ") + problem);
+            return code;
+        }
+    }
     return withSession(args, true, [&](LinkSession& session) -> int {
         ReceiverSession& s = session.session();
         AnswerRouter& router = s.router();
+        bool logFailed = false;
         QObject::connect(&router, &AnswerRouter::knownRemote, &session,
-                         [](std::uint32_t serialWord, std::uint16_t, int button, int slot) {
+                         [&log, &logFailed](std::uint32_t serialWord, std::uint16_t, int button, int slot) {
                              out(QStringLiteral("T position %1 button %2 serial %3\n")
                                      .arg(slot + 1)
                                      .arg(button)
                                      .arg(FormatSerial(serialWord)));
+                             if (log && !logFailed)
+                                 logFailed = !log->add(serialWord, button, slot);
                          });
         QObject::connect(
             &router, &AnswerRouter::unknownRemote, &session,
@@ -225,7 +246,13 @@ int monitor(const CliArguments& args)
             });
         s.setWatchIdle(true);
         CliOutput::err(QStringLiteral("corvald-cli: monitoring %1; Ctrl-C ends\n").arg(session.portName()));
-        session.runUntil([] { return false; });
+        // A signal that cannot be logged ends the watch: no event is lost unsaid.
+        session.runUntil([&logFailed] { return logFailed; });
+        if (logFailed) {
+            session.finish();
+            CliOutput::error(QStringLiteral("receiver monitor: ") + log->errorString());
+            return Cli::ExitFailure;
+        }
         if (session.interrupted() && s.failureCode() == LinkSession::ExitInterrupted) {
             session.finish();
             return Cli::ExitOk;
@@ -287,10 +314,19 @@ int Cli::runReceiver(const QStringList& words)
          true,
          ReceiverCommands::press},
         {"monitor",
-         "monitor [--port NAME] [--pin-file FILE]",
+         "monitor [--log FILE [--sheet FILE.qel]] [--port NAME] [--pin-file FILE]",
          "Prints each remote signal the receiver hears, one line each, until interrupted\n"
-         "(Ctrl-C, which ends with exit code 0).\n",
-         {},
+         "(Ctrl-C, which ends with exit code 0).\n"
+         "\n"
+         "--log FILE        also append each signal of a stored remote (T) to the events log\n"
+         "                  FILE, one line each as the window's events log has them; a new\n"
+         "                  FILE starts with the log's header. A line that cannot be written\n"
+         "                  ends the command with exit code 1.\n"
+         "--sheet FILE.qel  the settings file standing in for the receiver's memory: the\n"
+         "                  event takes the slot's description and serial word, and the\n"
+         "                  pressed button's channels when the slot holds the remote heard.\n"
+         "                  Without it: no description, no channels, the signal's serial.\n",
+         {QStringLiteral("log"), QStringLiteral("sheet")},
          {},
          0,
          nullptr,
@@ -366,6 +402,9 @@ int Cli::runReceiver(const QStringList& words)
             return usageError(prefix + QStringLiteral("missing --out FILE"), help);
         if (command == QLatin1String("press") && !args.has(QStringLiteral("button")))
             return usageError(prefix + QStringLiteral("missing --button N"), help);
+        if (command == QLatin1String("monitor") && args.has(QStringLiteral("sheet")) &&
+            !args.has(QStringLiteral("log")))
+            return usageError(prefix + QStringLiteral("--sheet needs --log FILE"), help);
         // Ctrl-C ends a command with the sign-off, and never leaves a partial file.
         LinkSession::catchInterrupts();
         const int code = c.run(args);

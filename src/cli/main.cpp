@@ -21,6 +21,8 @@ void printUsage(std::FILE* to)
                "  ports                        list the programmers' ports\n"
                "  receiver info|read|write|press|monitor|security|reset\n"
                "                               a receiver through its programmer\n"
+               "  events show LOG [--last N] [--json]\n"
+               "                               the last events of an events log\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",
                to);
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
         return Cli::runPorts(args);
     if (command == QLatin1String("receiver"))
         return Cli::runReceiver(args);
+    if (command == QLatin1String("events"))
+        return Cli::runEvents(args);
     CliOutput::error(command.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(command)
                                               : QStringLiteral("unknown command '%1'").arg(command));
     printUsage(stderr);

@@ -174,6 +174,7 @@ void TMainForm::createSubsystems()
     createEditorCommands();
     createHistoryCommands();
     createGridCommands();
+    createEvents();
 }
 
 void TMainForm::wireDocument()
@@ -223,6 +224,7 @@ void TMainForm::wireCommands()
     wireEditorCommands();
     wireHistoryCommands();
     wireGridCommands();
+    wireEvents();
 }
 
 void TMainForm::shareEditCommands()

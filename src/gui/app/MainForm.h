@@ -23,6 +23,7 @@ class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
 class EditMenuState;
+class EventsCommands;
 class FileCommands;
 class FormRegistry;
 class HelpCommands;
@@ -119,6 +120,7 @@ public:
     RemoteGridInput* gridInput() const { return m_gridInput; }
     RemoteGridCommands* gridCommands() const { return m_gridCommands; }
     EditMenuState* editMenuState() const { return m_editMenuState; }
+    EventsCommands* events() const { return m_events; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
@@ -165,6 +167,8 @@ private:
     void wireHistoryCommands();
     void createGridCommands();
     void wireGridCommands();
+    void createEvents();
+    void wireEvents();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -214,6 +218,7 @@ private:
     RemoteGridInput* m_gridInput = nullptr;
     RemoteGridCommands* m_gridCommands = nullptr;
     EditMenuState* m_editMenuState = nullptr;
+    EventsCommands* m_events = nullptr;
     ProgrammerDiscovery* m_discovery = nullptr;
     QAction* m_connectCommand = nullptr;
     QTimer* m_timerQel = nullptr;

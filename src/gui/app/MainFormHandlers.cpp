@@ -20,6 +20,7 @@
 #include "gui/app/StartupProbe.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/events/EventsCommands.h"
 #include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
@@ -39,8 +40,8 @@ void TMainForm::FormShow()
 {
     if (!m_firstShow)
         return;
-    // The events log reads back its archive here once it exists.
     m_firstShow = false;
+    m_events->FormShow();
     // The language's menu item and file are the language subsystem's; the
     // name is kept and stored again at close.
     m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"),

@@ -1,19 +1,21 @@
 #include "gui/events/EventsPage.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "gui/app/Hints.h"
+#include "gui/events/EventsGridDelegate.h"
+#include "gui/events/EventsGridModel.h"
 #include "gui/widgets/GridColumns.h"
 
 namespace {
 
-constexpr int Widths[9] = {60, 52, 30, 220, 100, 100, 100, 100, 70};
 constexpr int RowHeight = 17;
-constexpr int DescriptionColumn = 3;
 
 } // namespace
 
@@ -31,29 +33,70 @@ EventsPage::EventsPage(QWidget* parent) : QWidget(parent)
     ButtonScrollEvents = Toggle::make(strip, "ButtonScrollEvents", QStringLiteral("Przewijaj zdarzenia"), 6);
     Toggle::setDown(ButtonZdarzeniaArchiwalne, true);
     Toggle::setDown(ButtonScrollEvents, true);
-    // The events list is not wired yet: the toggles show their state but do not act.
-    ButtonZdarzeniaArchiwalne->setEnabled(false);
-    ButtonScrollEvents->setEnabled(false);
     stripLayout->addWidget(ButtonZdarzeniaArchiwalne);
     stripLayout->addWidget(ButtonScrollEvents);
     stripLayout->addStretch(1);
 
-    m_placeholder = new QStandardItemModel(0, 9, this);
-    m_placeholder->setHorizontalHeaderLabels(
-        {QStringLiteral("Data"), QStringLiteral("Godzina"), QStringLiteral("Nr p."), QStringLiteral("Opis"),
-         QStringLiteral("Kanał 1\n"), QStringLiteral("Kanał 2\n"), QStringLiteral("Kanał 3\n"),
-         QStringLiteral("Kanał 4\n"), QStringLiteral("Numer seryjny\npilota")});
     StringGridLogs = Hints::named<QTableView>(this, "StringGridLogs");
-    StringGridLogs->setModel(m_placeholder);
     StringGridLogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridLogs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridLogs->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridLogs->verticalHeader()->hide();
-    StringGridLogs->verticalHeader()->setDefaultSectionSize(RowHeight);
+    StringGridLogs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The designed 17 pixels, or more for a larger font; the pictures are 16.
+    StringGridLogs->verticalHeader()->setDefaultSectionSize(std::max(
+        {RowHeight, StringGridLogs->fontMetrics().height() + 2, EventsGridDelegate::PictureSize + 1}));
+    StringGridLogs->horizontalHeader()->setSectionsMovable(false);
+    // Whole rows are selected: highlighted titles would all turn bold and
+    // outgrow the widths fitted to them.
+    StringGridLogs->horizontalHeader()->setHighlightSections(false);
     StringGridLogs->setAccessibleName(QStringLiteral("Zdarzenia"));
-    // The two-line titles set the header's height.
-    auto* columns = new GridColumns(StringGridLogs, Widths, DescriptionColumn);
-    columns->fitText(8, QStringLiteral("(M) 268435455"));
 
     layout->addWidget(strip);
     layout->addWidget(StringGridLogs, 1);
+}
+
+void EventsPage::setModel(EventsGridModel* model)
+{
+    StringGridLogs->setModel(model);
+    StringGridLogs->setItemDelegate(new EventsGridDelegate(StringGridLogs));
+    // The two-line titles set the header's height; the description column
+    // takes the width to spare.
+    delete m_columns;
+    m_columns =
+        new GridColumns(StringGridLogs, EventsGridModel::defaultWidths(), EventsGridModel::DescriptionColumn);
+    // The newest row is bold: each column fits its widest text in bold.
+    const QFontMetrics normal(StringGridLogs->font());
+    QFont boldFont = StringGridLogs->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const auto asBold = [&normal, &bold](QString text) {
+        const int need = bold.horizontalAdvance(text);
+        while (normal.horizontalAdvance(text) < need)
+            text += u' ';
+        return text;
+    };
+    m_columns->fitText(0, asBold(QStringLiteral("0000-00-00")));
+    m_columns->fitText(1, asBold(QStringLiteral("00:00:00")));
+    m_columns->fitText(2, asBold(QStringLiteral("704")));
+    m_columns->fitText(EventsGridModel::SerialColumn, asBold(QStringLiteral("(M) 268435455")));
+}
+
+void EventsPage::selectNewest()
+{
+    const int rows = StringGridLogs->model() ? StringGridLogs->model()->rowCount() : 0;
+    if (rows == 0)
+        return;
+    StringGridLogs->selectRow(rows - 1);
+    StringGridLogs->scrollTo(StringGridLogs->model()->index(rows - 1, 0));
+}
+
+bool EventsPage::newestVisible() const
+{
+    const int rows = StringGridLogs->model() ? StringGridLogs->model()->rowCount() : 0;
+    if (rows == 0)
+        return true;
+    const QRect row = StringGridLogs->visualRect(StringGridLogs->model()->index(rows - 1, 0));
+    const QRect view = StringGridLogs->viewport()->rect();
+    return row.isValid() && row.top() >= view.top() && row.bottom() <= view.bottom();
 }

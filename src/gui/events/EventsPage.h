@@ -4,12 +4,12 @@
 
 #include "gui/app/ToggleButton.h"
 
-class QStandardItemModel;
+class EventsGridModel;
+class GridColumns;
 class QTableView;
 
 // The tab "Zdarzenia": the two event toggles above the events grid. The
-// events list, its log file and its drawing are the events subsystem's; until
-// it is wired, the grid shows its column titles and no rows.
+// grid shows the events list once it is given its model.
 class EventsPage : public QWidget
 {
     Q_OBJECT
@@ -17,10 +17,17 @@ class EventsPage : public QWidget
 public:
     explicit EventsPage(QWidget* parent = nullptr);
 
+    // The grid's rows, drawn by the events' own delegate.
+    void setModel(EventsGridModel* model);
+    // Selects the newest row (and so scrolls it into view).
+    void selectNewest();
+    // Whether the newest row is wholly inside the grid's view (true when there is none).
+    bool newestVisible() const;
+
     ToggleButton* ButtonZdarzeniaArchiwalne = nullptr;
     ToggleButton* ButtonScrollEvents = nullptr;
     QTableView* StringGridLogs = nullptr;
 
 private:
-    QStandardItemModel* m_placeholder = nullptr;
+    GridColumns* m_columns = nullptr;
 };

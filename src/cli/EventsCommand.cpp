@@ -1,0 +1,192 @@
+// corvald-cli events show: an events log read back as the window reads it.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
+#include "core/events/EventsLog.h"
+#include "core/sheet/SerialWord.h"
+
+namespace {
+
+constexpr int DefaultLast = 5000;
+
+const char EventsHelp[] = "usage: corvald-cli events COMMAND [ARGS...]\n"
+                          "\n"
+                          "The events log (log.txt beside the settings):\n"
+                          "  show LOG [--last N] [--json]   the last events of an events log\n"
+                          "\n"
+                          "Run 'corvald-cli events show --help' for more.\n";
+
+const char ShowHelp[] =
+    "usage: corvald-cli events show LOG [--last N] [--json]\n"
+    "\n"
+    "Prints the last N events (default 5000) of the events log LOG, oldest first, as\n"
+    "the window reads them back: from the end of the file up to the first line that\n"
+    "is no event (the log's header, or a damaged line, which is then named on stderr).\n"
+    "One event a line: date, time, position (- for none), the button that drove each\n"
+    "of channels 1 to 4 (P1..P4, - for none), serial number (- for none), description.\n"
+    "With --json an array of objects (UTF-8): {\"date\": \"YYYY-MM-DD\", \"time\":\n"
+    "\"HH:MM:SS\", \"slot\": position, \"description\": text, \"button\": n, \"channels\": mask\n"
+    "(bit k = channel k+1), \"serial\": the serial word}.\n"
+    "\n"
+    "Exit codes: 0 done; 2 LOG cannot be read; 64 bad arguments.\n";
+
+using CliOutput::out;
+
+int usageError(const QString& problem, const char* help)
+{
+    CliOutput::error(problem);
+    CliOutput::err(QString::fromUtf8(help));
+    return Cli::ExitUsage;
+}
+
+QString jsonString(const QString& text)
+{
+    // Qt's own escaping, taken out of a one-element array.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString eventJson(const EventRecord& e)
+{
+    return QStringLiteral(R"({"date": "%1", "time": "%2", "slot": %3, "description": %4, "button": %5, )"
+                          R"("channels": %6, "serial": %7})")
+        .arg(e.dateText(), e.timeText(), QString::number(e.Slot), jsonString(e.descriptionText()),
+             QString::number(e.Button), QString::number(e.ChannelMask), QString::number(e.Serial));
+}
+
+QString eventText(const EventRecord& e)
+{
+    const bool noPosition = e.Slot == -1 || e.Slot == -2;
+    QString channels;
+    for (int c = 0; c < 4; ++c)
+        channels += (e.ChannelMask & (1u << c) ? QStringLiteral("P%1").arg(e.Button) : QStringLiteral("-"))
+                        .leftJustified(3);
+    const QString serial =
+        static_cast<std::int32_t>(e.Serial) > 0 ? FormatSerial(e.Serial) : QStringLiteral("-");
+    return QStringLiteral("%1 %2  %3  %4 %5  %6\n")
+        .arg(e.dateText(), e.timeText(),
+             (noPosition ? QStringLiteral("-") : QString::number(e.Slot)).rightJustified(4), channels,
+             serial.leftJustified(14), e.descriptionText());
+}
+
+// The number of the line starting at offset (1 = the file's first), counted
+// in blocks so a long log costs no memory.
+qint64 lineNumberAt(const QString& path, qint64 offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 lines = 1;
+    while (file.pos() < offset) {
+        const QByteArray block = file.read(std::min<qint64>(64 * 1024, offset - file.pos()));
+        if (block.isEmpty())
+            return -1;
+        lines += block.count('\n');
+    }
+    return lines;
+}
+
+// Whether the line at offset is one of the header's last two lines, where a
+// short log's reading ends as it should.
+bool inHeader(const QString& path, qint64 offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.readLine(4096).startsWith("Identyfikator odbiornika ORV:"))
+        return false;
+    file.readLine(4096);
+    return offset <= file.pos();
+}
+
+int show(const CliArguments& args)
+{
+    const QStringList& positional = args.positional();
+    if (positional.size() != 1)
+        return usageError(
+            positional.isEmpty()
+                ? QStringLiteral("events show: missing LOG")
+                : QStringLiteral("events show: unexpected argument '%1'").arg(positional.value(1)),
+            ShowHelp);
+    int last = DefaultLast;
+    if (args.has(QStringLiteral("last"))) {
+        bool ok = false;
+        last = args.value(QStringLiteral("last")).toInt(&ok);
+        if (!ok || last < 1)
+            return usageError(QStringLiteral("events show: --last needs a number of events, 1 or more"),
+                              ShowHelp);
+    }
+    const QString path = positional.first();
+    EventsLog log;
+    if (log.ReadLast(path, last) < 0) {
+        CliOutput::error(QStringLiteral("events show: ") + log.errorString());
+        return Cli::ExitBadFile;
+    }
+
+    QString text;
+    if (args.has(QStringLiteral("json"))) {
+        QStringList items;
+        for (int i = 0; i < log.Count(); ++i)
+            items.append(eventJson(log.Item(i)));
+        text = items.isEmpty()
+                   ? QStringLiteral("[]\n")
+                   : QStringLiteral("[\n  ") + items.join(QStringLiteral(",\n  ")) + QStringLiteral("\n]\n");
+    } else {
+        for (int i = 0; i < log.Count(); ++i)
+            text += eventText(log.Item(i));
+    }
+    out(text);
+
+    const qint64 rejected = log.rejectedAt();
+    if (rejected >= 0 && !inHeader(path, rejected))
+        CliOutput::error(
+            QStringLiteral("events show: %1: line %2 is no event; the events before it are not shown")
+                .arg(path)
+                .arg(lineNumberAt(path, rejected)));
+    if (!log.errorString().isEmpty()) {
+        CliOutput::error(QStringLiteral("events show: ") + log.errorString());
+        return Cli::ExitBadFile;
+    }
+    return Cli::ExitOk;
+}
+
+} // namespace
+
+int Cli::runEvents(const QStringList& words)
+{
+    const QString command = words.value(0);
+    if (command == QLatin1String("show")) {
+        CliArguments args({QStringLiteral("last")}, {QStringLiteral("json")});
+        switch (args.parse(words.mid(1))) {
+        case CliArguments::Help:
+            out(QString::fromUtf8(ShowHelp));
+            return ExitOk;
+        case CliArguments::Version:
+            out(CliArguments::versionText());
+            return ExitOk;
+        case CliArguments::Error:
+            return usageError(QStringLiteral("events show: ") + args.problem(), ShowHelp);
+        case CliArguments::Run:
+            break;
+        }
+        return show(args);
+    }
+
+    CliArguments args({});
+    const CliArguments::Outcome outcome = args.parse(words);
+    if (outcome == CliArguments::Help) {
+        out(QString::fromUtf8(EventsHelp));
+        return ExitOk;
+    }
+    if (outcome == CliArguments::Version) {
+        out(CliArguments::versionText());
+        return ExitOk;
+    }
+    if (command.isEmpty())
+        return usageError(QStringLiteral("events: missing COMMAND"), EventsHelp);
+    if (outcome == CliArguments::Error && command.startsWith(u'-'))
+        return usageError(QStringLiteral("events: ") + args.problem(), EventsHelp);
+    return usageError(QStringLiteral("events: unknown command '%1'").arg(command), EventsHelp);
+}

@@ -1,0 +1,182 @@
+#include "gui/events/EventsCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/events/EventLine.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/shell/SettingsFile.h"
+#include "gui/app/ProgramName.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/events/EventsGridModel.h"
+#include "gui/events/EventsPage.h"
+#include "gui/options/Options.h"
+#include "platform/desktop/Sound.h"
+
+namespace {
+
+const QString Events = QStringLiteral("Zdarzenia");
+const QString Automation = QStringLiteral("Automatyzacja");
+constexpr int FlashPhases = 5;
+
+int sum(int a, int b)
+{
+    const qint64 s = qint64(a) + qint64(b);
+    return int(std::clamp<qint64>(s, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+EventsCommands::EventsCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    m_model = std::make_unique<EventsGridModel>(m_log, parts.document);
+    parts.page.setModel(m_model.get());
+    connect(&parts.timerLogFlash, &QTimer::timeout, this, &EventsCommands::TimerLogFlashTimer);
+    connect(parts.page.ButtonZdarzeniaArchiwalne, &QPushButton::clicked, this,
+            &EventsCommands::ButtonZdarzeniaArchiwalneClick);
+    connect(parts.page.ButtonScrollEvents, &QPushButton::clicked, this,
+            &EventsCommands::ButtonScrollEventsClick);
+}
+
+EventsCommands::~EventsCommands() = default;
+
+QString EventsCommands::logPath(bool makeFolder) const
+{
+    // The settings folder is ours: made when the log is first written or
+    // read back, so that the default log has a place.
+    if (makeFolder)
+        QDir().mkpath(SettingsFile::applicationDataFolder());
+    return m_parts.settings.readString(Events, QStringLiteral("PlikZdarzen"), EventsLog::defaultPath());
+}
+
+int EventsCommands::keptEvents() const
+{
+    return m_parts.settings.readInteger(Events, QStringLiteral("IloscZdarzen"), 5000);
+}
+
+void EventsCommands::FormCreate()
+{
+    // Composed before any sheet is loaded: the identifier and the channel
+    // descriptions are empty in it, in every log.
+    m_log.Open(logPath(false), EventLine::header());
+    m_runEventCount = 0;
+}
+
+void EventsCommands::openIfNeeded()
+{
+    // A log that could not be opened at start-up (its folder did not exist
+    // yet) is opened, with its header, once it is used.
+    if (m_log.header().isEmpty())
+        m_log.Open(logPath(true), EventLine::header());
+}
+
+void EventsCommands::FormShow()
+{
+    // "Rejestracja" governs only this read-back and cut; new events are
+    // appended whatever its value.
+    if (!m_parts.settings.ReadYesNo(Events, QStringLiteral("Rejestracja"), false))
+        return;
+    const int n = keptEvents();
+    Toggle::setDown(m_parts.page.ButtonScrollEvents,
+                    m_parts.settings.readInteger(Events, QStringLiteral("PrzewijajZdarzenia"), 1) != 0);
+    if (Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne)) {
+        ShowEvents(sum(n, m_runEventCount), true);
+    } else {
+        ShowEvents(n, true);
+        ShowEvents(0, false);
+    }
+}
+
+void EventsCommands::AddEvent(int slot, const QString& description, int button, std::uint16_t channelMask,
+                              std::uint32_t serial)
+{
+    ++m_runEventCount;
+    openIfNeeded();
+    m_model->beginAppend();
+    // A log that cannot be written keeps the event listed, silently.
+    m_log.AddNow(true, slot, description, button, channelMask, serial);
+    m_model->endAppend();
+    if (Toggle::isDown(m_parts.page.ButtonScrollEvents))
+        m_parts.page.selectNewest();
+    // The virtual remote's presses make no sound.
+    if (slot > 0)
+        PlayEventSound();
+    m_parts.timerLogFlash.start();
+    m_flashCount = 0;
+}
+
+void EventsCommands::ShowEvents(int n, bool trim)
+{
+    openIfNeeded();
+    const QString path = logPath(true);
+    m_model->beginRebuild();
+    m_log.Clear();
+    if (n > 0) {
+        if (trim)
+            m_log.LoadLastAndTrim(path, n);
+        else
+            m_log.LoadLast(path, n);
+    }
+    m_model->endRebuild();
+    m_parts.page.selectNewest();
+    m_parts.page.StringGridLogs->viewport()->update();
+}
+
+void EventsCommands::PlayEventSound()
+{
+    switch (m_parts.options.eventSound()) {
+    case Options::SystemSpeaker:
+        Sound::current().beep(1500, 200);
+        break;
+    case Options::SoundFile: {
+        const QString file = m_parts.options.soundFile();
+        if (QFileInfo(file).isFile())
+            Sound::current().playFile(file);
+        else
+            Dialogs::current().messageBox(
+                &m_parts.window,
+                QStringLiteral(
+                    "Nie mogę odnaleść wybranego dźwięku pliku. Ponownie zlokalizuj dźwięk do odtworzenia"),
+                programName(), Mb::Ok | Mb::IconError);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void EventsCommands::TimerLogFlashTimer()
+{
+    // The flash waits while the newest row is scrolled out of view.
+    if (!m_parts.page.newestVisible())
+        return;
+    m_flashOn = !m_flashOn;
+    if (m_flashCount >= FlashPhases) {
+        m_flashOn = false;
+        m_parts.timerLogFlash.stop();
+    }
+    if (m_flashOn)
+        ++m_flashCount;
+    m_model->setFlashOn(m_flashOn);
+}
+
+void EventsCommands::ButtonZdarzeniaArchiwalneClick()
+{
+    const bool down = Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne);
+    // Off: only this run's events, read back from the log's last lines.
+    ShowEvents(down ? sum(keptEvents(), m_runEventCount) : m_runEventCount, false);
+    m_parts.settings.WriteYesNo(Automation, QStringLiteral("PokazZdarzeniaArchiwalne"), down);
+    m_parts.page.StringGridLogs->setFocus();
+}
+
+void EventsCommands::ButtonScrollEventsClick()
+{
+    m_parts.settings.writeInteger(Events, QStringLiteral("PrzewijajZdarzenia"),
+                                  Toggle::isDown(m_parts.page.ButtonScrollEvents) ? 1 : 0);
+    m_parts.page.StringGridLogs->setFocus();
+}
