@@ -41,8 +41,14 @@ RemoteRecord remote(std::uint32_t serial, const char16_t* description = u"Pilot"
 TMainForm* startWithEditCommands(MainFormHarness& h)
 {
     TMainForm* m = h.start();
-    for (QAction* a : {m->menus()->MainMenuCut, m->menus()->MainMenuCopy, m->menus()->MainMenuPaste})
-        a->setEnabled(true);
+    // The Edit menu's commands follow the grid's focus, as for a user.
+    m->activateWindow();
+    if (!QTest::qWaitForWindowActive(m))
+        qWarning("main window not active");
+    auto* grid = h.find<QTableView>("StringGridRemote");
+    grid->setFocus();
+    if (!QTest::qWaitFor([grid] { return grid->hasFocus(); }))
+        qWarning("grid without focus");
     return m;
 }
 
@@ -345,6 +351,11 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     QVERIFY(QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 
+    // The wait dialog had the focus: back to the grid, as a user clicks it.
+    auto* grid = h.find<QTableView>("StringGridRemote");
+    m->activateWindow();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
     putRemotes({remote(0x3333)});
     setCurrentRow(h, 9);
     m->document().setChangeState(true, true);

@@ -113,6 +113,7 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     OptionValues values = m->options().values();
     values.loadEepromAfterConnect = false;
     values.autoSave = autosave;
+    values.eventSound = -1; // the events list stays silent: only the editor's beeps count here
     m->options().setValues(values);
     m->link().SetPortFactory(MemorySerialPort::factory(line));
     h.setPorts({QStringLiteral("memory")});

@@ -408,6 +408,8 @@ void TestRemoteGrid::enterAndDoubleClickOpenTheEditor()
     OwnCommands own(m);
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     RemoteGridInput* input = m->gridInput();
+    // Only the test's own commands answer the grid here (the window's open the real editor).
+    disconnect(input, nullptr, m->gridCommands(), nullptr);
     connect(input, &RemoteGridInput::enterPressed, &own.commands,
             &RemoteGridCommands::StringGridRemoteEnterKey);
     connect(input, &RemoteGridInput::doubleClicked, &own.commands,

@@ -3,7 +3,12 @@
 // their commands.
 #include "gui/app/MainForm.h"
 
+#include "gui/sheet/ClipboardCommands.h"
+#include "gui/sheet/RemoteEditing.h"
+
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
@@ -43,12 +48,7 @@ void TMainForm::createGridCommands()
         [this] { return m_session.link().AdminCopyLock() && m_session.accessGranted(); });
     m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
-        {m_document,
-         m_activity,
-         *page,
-         *m_gridInput,
-         *this,
-         [this] { return m_options.autoSave(); },
+        {m_document, m_activity, *page, *m_gridInput, *this, [this] { return m_options.autoSave(); },
          [this] { return AutosaveApplies(); },
          [this](int slot) { return m_transfers->WriteSheetRemote(slot); },
          [this](int first, int second) { return m_transfers->WriteSheetRemotes(first, second); },
@@ -56,19 +56,14 @@ void TMainForm::createGridCommands()
          [this](bool channels) {
              m_session.link().WithImage([channels](ReceiverImage& image) { image.Clear(channels); });
          },
-         // The clipboard and the editor attach themselves here once they exist.
-         {},
-         {}},
+         &ClipboardCommands::clipboardHoldsRemotes,
+         [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
         this);
-    m_editMenuState = new EditMenuState({*page->StringGridRemote,
-                                         *m_menus->MainMenuCut,
-                                         *m_menus->MainMenuCopy,
-                                         *m_menus->MainMenuPaste,
-                                         *m_menus->MenuUndo,
-                                         *m_menus->MenuRedo,
-                                         {},
-                                         {},
-                                         {}},
+    m_editMenuState = new EditMenuState({*page->StringGridRemote, *m_menus->MainMenuCut,
+                                         *m_menus->MainMenuCopy, *m_menus->MainMenuPaste, *m_menus->MenuUndo,
+                                         *m_menus->MenuRedo, &ClipboardCommands::clipboardHoldsRemotes,
+                                         [this] { return m_document.history().CanUndo(); },
+                                         [this] { return m_document.history().CanRedo(); }},
                                         this);
 }
 
@@ -109,4 +104,6 @@ void TMainForm::wireGridCommands()
     connect(page->StringGridRemote->selectionModel(), &QItemSelectionModel::currentChanged, edit,
             &EditMenuState::refresh);
     connect(&m_document, &SheetDocument::historyChanged, edit, &EditMenuState::refresh);
+    // "Wklej" follows the clipboard, also when another program fills it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, edit, &EditMenuState::refresh);
 }
