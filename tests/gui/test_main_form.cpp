@@ -242,7 +242,8 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
     h.create();
     QCOMPARE(h.forms->created(),
              (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TFormPinEdit",
-                          "TFormPin", "TLoadingProgressForm", "TMessageForm", "TChoiceForm"}));
+                          "TFormPin", "TVirtualRemoteConfigForm", "TLoadingProgressForm", "TMessageForm",
+                          "TChoiceForm", "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

@@ -32,6 +32,7 @@
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/remote/VirtualRemoteButtons.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/SheetPage.h"
 #include "platform/serial/ProgrammerDiscovery.h"
@@ -171,6 +172,7 @@ void TMainForm::createSubsystems()
     m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session.link(),
                            *m_discovery, this);
     createReceiverCommands();
+    createRemoteControls();
 }
 
 void TMainForm::wireDocument()
@@ -217,6 +219,7 @@ void TMainForm::wireCommands()
             [this] { Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave()); });
     connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
     wireReceiverCommands();
+    wireRemoteControls();
 }
 
 void TMainForm::shareEditCommands()

@@ -35,8 +35,11 @@ class QTimer;
 class ReceiverDispatcher;
 class SecurityCommands;
 class TOptionsForm;
+class TRemoteForm;
 class TransferCommands;
+class TVirtualRemoteConfigForm;
 class UnsavedChangesGuard;
+class VirtualRemoteButtons;
 class WindowPlacement;
 
 // The main window. It owns the sheet document, the options, the settings
@@ -117,6 +120,10 @@ public:
     // floating virtual remote (with its popup menu) and the progress window.
     void setRemoteWindow(QWidget* window, QMenu* menu = nullptr);
     void setProgressWindow(QWidget* window) { m_floating.progress = window; }
+    // The virtual remote: its buttons, and its two windows as the start-up creates them.
+    VirtualRemoteButtons* virtualButtons() const { return m_virtualButtons.get(); }
+    TVirtualRemoteConfigForm* createRemoteConfigForm();
+    TRemoteForm* createRemoteForm();
 
     // --- Handlers ---
     void FormShow();
@@ -145,6 +152,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createRemoteControls();
+    void wireRemoteControls();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -192,4 +201,6 @@ private:
     QTimer* m_timerQel = nullptr;
     QTimer* m_timerLogFlash = nullptr;
     QTimer* m_timerAutomat = nullptr;
+    // Last, so it goes before the link it presses through.
+    std::unique_ptr<VirtualRemoteButtons> m_virtualButtons;
 };
