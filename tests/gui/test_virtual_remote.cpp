@@ -437,6 +437,14 @@ void TestVirtualRemote::keysPressOnceAndAnyReleaseEndsThePress()
     QCOMPARE(buttons->PressedVirtualButton(), -1);
     QTest::mouseRelease(panelButton(m, 4), Qt::LeftButton);
     QCOMPARE(events->size(), 4);
+
+    // A disabled button (no receiver, a transfer) presses nothing.
+    QPushButton* b2 = panelButton(m, 2);
+    b2->setEnabled(false);
+    QTest::mousePress(b2, Qt::LeftButton);
+    QCOMPARE(buttons->PressedVirtualButton(), -1);
+    QTest::mouseRelease(b2, Qt::LeftButton);
+    QCOMPARE(events->size(), 4);
 }
 
 void TestVirtualRemote::configurationDefaultsAndTheDialog()

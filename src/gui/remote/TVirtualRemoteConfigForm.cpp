@@ -74,8 +74,7 @@ TVirtualRemoteConfigForm::TVirtualRemoteConfigForm(VirtualRemoteConfig& config, 
     layout->addLayout(buttonsRow);
     layout->addSpacing(4);
     layout->addLayout(actions);
-    // A fixed dialog, as large as its contents need.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    fitToContents();
 
     FormCreate(defaultName);
 }
@@ -89,6 +88,13 @@ void TVirtualRemoteConfigForm::FormCreate(const QString& defaultName)
             m_config.masks[b] = std::uint16_t(1u << b);
 }
 
+void TVirtualRemoteConfigForm::fitToContents()
+{
+    // A fixed dialog as large as its captions need now, with a pixel to
+    // spare: a scaled desktop may round the window a pixel smaller.
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()) + QSize(2, 2));
+}
+
 void TVirtualRemoteConfigForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -98,6 +104,7 @@ void TVirtualRemoteConfigForm::showEvent(QShowEvent* event)
 
 void TVirtualRemoteConfigForm::FormShow()
 {
+    fitToContents();
     DescriptionEdit->setText(m_config.name);
     for (std::size_t b = 0; b < CheckBox.size(); ++b)
         for (std::size_t c = 0; c < CheckBox[b].size(); ++c)

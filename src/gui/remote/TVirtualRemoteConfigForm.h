@@ -41,5 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitToContents();
+
     VirtualRemoteConfig& m_config;
 };

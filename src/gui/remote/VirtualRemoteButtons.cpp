@@ -34,12 +34,20 @@ int VirtualRemoteButtons::indexOf(const QObject* object) const
     return -1;
 }
 
+int VirtualRemoteButtons::pressableIndexOf(const QObject* object) const
+{
+    // A disabled button is still sent its events (it ignores them): it
+    // presses nothing, though what it gets still releases.
+    const int i = indexOf(object);
+    return i >= 0 && m_parts.panel.ButtonRemote[std::size_t(i)]->isEnabled() ? i : -1;
+}
+
 bool VirtualRemoteButtons::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (const int i = indexOf(watched);
+        if (const int i = pressableIndexOf(watched);
             i >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             ButtonRemoteDown(i);
         break;
@@ -48,7 +56,7 @@ bool VirtualRemoteButtons::eventFilter(QObject* watched, QEvent* event)
             ButtonRemoteUp();
         break;
     case QEvent::KeyPress:
-        if (const int i = indexOf(watched); i >= 0)
+        if (const int i = pressableIndexOf(watched); i >= 0)
             ButtonRemoteKeyDown(i, static_cast<QKeyEvent*>(event)->key());
         break;
     case QEvent::KeyRelease: {
@@ -63,7 +71,7 @@ bool VirtualRemoteButtons::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::Shortcut:
-        if (const int i = indexOf(watched); i >= 0)
+        if (const int i = pressableIndexOf(watched); i >= 0)
             ButtonRemoteClick(i);
         break;
     case QEvent::FocusOut:

@@ -73,6 +73,7 @@ protected:
 
 private:
     int indexOf(const QObject* object) const;
+    int pressableIndexOf(const QObject* object) const;
 
     Parts m_parts;
     QPointer<TVirtualRemoteConfigForm> m_configForm;
