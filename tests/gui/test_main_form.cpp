@@ -243,7 +243,8 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
     QCOMPARE(h.forms->created(),
              (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
                           "TEditRemoteForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
-                          "TLoadingProgressForm", "TMessageForm", "TChoiceForm"}));
+                          "TVirtualRemoteConfigForm", "TLoadingProgressForm", "TMessageForm", "TChoiceForm",
+                          "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

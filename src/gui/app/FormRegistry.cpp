@@ -9,6 +9,8 @@
 #include "gui/link/TFormPinEdit.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/remote/TRemoteForm.h"
+#include "gui/remote/TVirtualRemoteConfigForm.h"
 #include "gui/sheet/TEditChannelForm.h"
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
@@ -85,13 +87,14 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TReplaceForm", {}},
         {"TScanResultsForm", {}},
         {"TScanSettingsForm", {}},
-        {"TVirtualRemoteConfigForm", {}},
+        {"TVirtualRemoteConfigForm",
+         [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteConfigForm(); }},
         {"TLoadingProgressForm",
          [](FormRegistry& f) { return createChild<TLoadingProgressForm>(f, "LoadingProgressForm"); }},
         {"TMessageForm", [](FormRegistry& f) { return createChild<TMessageForm>(f, "MessageForm"); }},
         {"TChoiceForm", [](FormRegistry& f) { return createChild<TChoiceForm>(f, "ChoiceForm"); }},
         {"TRaportForm", {}},
-        {"TRemoteForm", {}},
+        {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
     };
     return order;
 }

@@ -32,6 +32,7 @@
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/remote/VirtualRemoteButtons.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/SheetPage.h"
 #include "platform/serial/ProgrammerDiscovery.h"
@@ -175,6 +176,7 @@ void TMainForm::createSubsystems()
     createHistoryCommands();
     createGridCommands();
     createEvents();
+    createRemoteControls();
 }
 
 void TMainForm::wireDocument()
@@ -225,6 +227,7 @@ void TMainForm::wireCommands()
     wireHistoryCommands();
     wireGridCommands();
     wireEvents();
+    wireRemoteControls();
 }
 
 void TMainForm::shareEditCommands()

@@ -43,8 +43,11 @@ class RemoteGridCommands;
 class RemoteGridInput;
 class SecurityCommands;
 class TOptionsForm;
+class TRemoteForm;
 class TransferCommands;
+class TVirtualRemoteConfigForm;
 class UnsavedChangesGuard;
+class VirtualRemoteButtons;
 class WindowPlacement;
 
 // The main window. It owns the sheet document, the options, the settings
@@ -133,6 +136,10 @@ public:
     // floating virtual remote (with its popup menu) and the progress window.
     void setRemoteWindow(QWidget* window, QMenu* menu = nullptr);
     void setProgressWindow(QWidget* window) { m_floating.progress = window; }
+    // The virtual remote: its buttons, and its two windows as the start-up creates them.
+    VirtualRemoteButtons* virtualButtons() const { return m_virtualButtons.get(); }
+    TVirtualRemoteConfigForm* createRemoteConfigForm();
+    TRemoteForm* createRemoteForm();
 
     // --- Handlers ---
     void FormShow();
@@ -169,6 +176,8 @@ private:
     void wireGridCommands();
     void createEvents();
     void wireEvents();
+    void createRemoteControls();
+    void wireRemoteControls();
     void repaintRemotes();
     void repaintChannels();
     void shareEditCommands();
@@ -224,4 +233,6 @@ private:
     QTimer* m_timerQel = nullptr;
     QTimer* m_timerLogFlash = nullptr;
     QTimer* m_timerAutomat = nullptr;
+    // Last, so it goes before the link it presses through.
+    std::unique_ptr<VirtualRemoteButtons> m_virtualButtons;
 };

@@ -1,6 +1,7 @@
 #include "gui/remote/VirtualRemotePanel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include "gui/app/AppIcon.h"
@@ -9,6 +10,7 @@
 VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
 {
     PanelKit::initBlock(this, "PanelVirtualRemote", "LabelVirtualRemote", QStringLiteral("Wirtualny pilot"));
+    LabelVirtualRemote = findChild<QLabel*>(QStringLiteral("LabelVirtualRemote"));
     auto* row = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "gui/app/ToggleButton.h"
 
+class QLabel;
 class QPushButton;
 
 // "Wirtualny pilot": the four buttons of the virtual remote, its settings and
@@ -17,6 +18,7 @@ class VirtualRemotePanel : public QFrame
 public:
     explicit VirtualRemotePanel(QWidget* parent = nullptr);
 
+    QLabel* LabelVirtualRemote = nullptr;       // its caption names an unnamed virtual remote
     std::array<QPushButton*, 4> ButtonRemote{}; // ButtonRemote1 .. ButtonRemote4, tags 1 .. 4
     QPushButton* RemoteSettingsButton = nullptr;
     ToggleButton* ButtonRemoteShow = nullptr;
