@@ -276,11 +276,7 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
     values.loadEepromAfterConnect = false;
     values.autoSave = true;
     m->options().setValues(values);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
-    h.setPorts({QStringLiteral("memory")});
-    h.dialogs.answerExec(waitUntilClosed);
-    m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QVERIFY(h.connectOnMemoryLine(line, Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 
     setCurrentChannel(m, 0);

@@ -341,14 +341,7 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     values.loadEepromAfterConnect = false;
     values.autoSave = true;
     m->options().setValues(values);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
-    h.setPorts({QStringLiteral("memory")});
-    const auto waitUntilClosed = [](QDialog* shown) {
-        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
-    };
-    h.dialogs.answerExec(waitUntilClosed);
-    m->connectCommand()->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling));
+    QVERIFY(h.connectOnMemoryLine(line, Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 
     // The wait dialog had the focus: back to the grid, as a user clicks it.
@@ -359,7 +352,7 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     putRemotes({remote(0x3333)});
     setCurrentRow(h, 9);
     m->document().setChangeState(true, true);
-    h.dialogs.answerExec(waitUntilClosed);
+    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
     m->menus()->MainMenuPaste->trigger();
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
     QCOMPARE(model.memory().GetRemote(9).SerialWord, 0x3333u);

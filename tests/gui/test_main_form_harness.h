@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "core/link/ReceiverSession.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
 #include "gui/options/OptionValues.h"
@@ -19,6 +20,7 @@
 #include "support/RecordingShell.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
+#include "unit/support_link_MemoryLine.h"
 
 class MainFormHarness
 {
@@ -88,6 +90,20 @@ public:
         // The list may already be the same as the system's: refill anyway.
         main->RefreshPorts();
         main->UpdatePortPresent();
+    }
+
+    // Connects the started window through its connect command to the
+    // simulated receiver on line (listed as the only port "memory"); true
+    // once the session is ready. The caller sets the options first.
+    bool connectOnMemoryLine(const std::shared_ptr<MemoryLine>& line, int ceilingMs = 60000)
+    {
+        main->link().SetPortFactory(MemorySerialPort::factory(line));
+        setPorts({QStringLiteral("memory")});
+        dialogs.answerExec(
+            [ceilingMs](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), ceilingMs); });
+        main->connectCommand()->trigger();
+        return QTest::qWaitFor([this] { return main->session().state() == ReceiverSession::State::Ready; },
+                               ceilingMs);
     }
 
     template <typename T = QObject> T* find(const char* name) const

@@ -42,11 +42,7 @@ TMainForm* TestReceiverDispatch::connectTo(MainFormHarness& h, ReceiverModel& mo
     OptionValues values = m->options().values();
     values.loadEepromAfterConnect = false;
     m->options().setValues(values);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
-    h.setPorts({QStringLiteral("memory")});
-    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
-    m->connectCommand()->trigger();
-    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+    if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     return m;
 }

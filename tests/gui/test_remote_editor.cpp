@@ -115,11 +115,7 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     values.autoSave = autosave;
     values.eventSound = -1; // the events list stays silent: only the editor's beeps count here
     m->options().setValues(values);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
-    h.setPorts({QStringLiteral("memory")});
-    h.dialogs.answerExec(waitUntilClosed);
-    m->connectCommand()->trigger();
-    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+    if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     // The settings block after the version leaves the window idle.
     if (!QTest::qWaitFor([&] { return m->activity().idle(); }, Ceiling))

@@ -187,11 +187,7 @@ TMainForm* TestRemoteGrid::connectTo(MainFormHarness& h, ReceiverModel& model,
     values.loadEepromAfterConnect = false;
     values.autoSave = true;
     m->options().setValues(values);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
-    h.setPorts({QStringLiteral("memory")});
-    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
-    m->connectCommand()->trigger();
-    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+    if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     return m;
 }
