@@ -4,6 +4,7 @@
 // folder, scripted dialogs, recorded shell and sound, and the windows created
 // in their start-up order.
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>

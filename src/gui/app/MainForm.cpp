@@ -33,6 +33,7 @@
 #include "gui/link/PortsPanel.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemoteButtons.h"
+#include "gui/sheet/EditMenuState.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/SheetPage.h"
 #include "platform/serial/ProgrammerDiscovery.h"
@@ -62,6 +63,10 @@ TMainForm::~TMainForm()
     m_timerAutomat->stop();
     m_timerLogFlash->stop();
     m_discovery->stop();
+    // The grid's last focus change comes while QWidget takes the window down,
+    // after this window's members are gone: nothing may answer it from here.
+    delete m_editMenuState;
+    m_editMenuState = nullptr;
 }
 
 TOptionsForm* TMainForm::optionsForm() const
