@@ -68,7 +68,7 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
         QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"), "compact");
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
                              QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
-    // The search and the sheet-wide commands are not built yet: shown, not usable.
+    // Enabled by the commands bound to them once they exist (the search is not built yet).
     ToolBtnScan->setEnabled(false);
     ToolButtonReduction->setEnabled(false);
     ToolButtonKasuj->setEnabled(false);
