@@ -227,10 +227,7 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QVERIFY(sim.start({QStringLiteral("--random"), QStringLiteral("7")}));
     MainFormHarness h;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = true;
-    m->options().setValues(values);
+    h.setConnectOptions(true);
     h.setPorts({sim.linkPath()});
     h.dialogs.answerExec(waitUntilClosed);
     m->connectCommand()->trigger();

@@ -337,10 +337,7 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     line->model = &model;
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = true;
-    m->options().setValues(values);
+    h.setConnectOptions(true);
     QVERIFY(h.connectOnMemoryLine(line, Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 

@@ -301,14 +301,8 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = false;
-    m->options().setValues(values);
-    h.setPorts({sim.linkPath()});
-    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
-    m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    h.setConnectOptions(false);
+    QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     // The whole memory, so that the window's image holds the remote.
     h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
     m->ui()->dataOperations->loadChip->trigger();

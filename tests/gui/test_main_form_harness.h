@@ -93,18 +93,34 @@ public:
         main->UpdatePortPresent();
     }
 
-    // Connects the started window through its connect command to the
-    // simulated receiver on line (listed as the only port "memory"); true
-    // once the session is ready. The caller sets the options first.
-    bool connectOnMemoryLine(const std::shared_ptr<MemoryLine>& line, int ceilingMs = 60000)
+    // The options a test connects with: no whole read after connecting (the
+    // test reads when it wants to) and autosave as given.
+    void setConnectOptions(bool autoSave)
     {
-        main->link().SetPortFactory(MemorySerialPort::factory(line));
-        setPorts({QStringLiteral("memory")});
+        OptionValues values = main->options().values();
+        values.loadEepromAfterConnect = false;
+        values.autoSave = autoSave;
+        main->options().setValues(values);
+    }
+
+    // Connects the started window through its connect command to port (listed
+    // as the only port), the wait dialog closing by itself; true once the
+    // session is ready. The caller sets the options first.
+    bool connectToPort(const QString& port, int ceilingMs = 60000)
+    {
+        setPorts({port});
         dialogs.answerExec(
             [ceilingMs](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), ceilingMs); });
         main->connectCommand()->trigger();
         return QTest::qWaitFor([this] { return main->session().state() == ReceiverSession::State::Ready; },
                                ceilingMs);
+    }
+
+    // The same for the simulated receiver on line, as the port "memory".
+    bool connectOnMemoryLine(const std::shared_ptr<MemoryLine>& line, int ceilingMs = 60000)
+    {
+        main->link().SetPortFactory(MemorySerialPort::factory(line));
+        return connectToPort(QStringLiteral("memory"), ceilingMs);
     }
 
     template <typename T = QObject> T* find(const char* name) const

@@ -39,9 +39,7 @@ TMainForm* TestReceiverDispatch::connectTo(MainFormHarness& h, ReceiverModel& mo
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    m->options().setValues(values);
+    h.setConnectOptions(true);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     return m;

@@ -84,10 +84,7 @@ TMainForm* TestReceiverWindow::startWith(MainFormHarness& h, SimProcess& sim, co
     if (!sim.start(QStringList{QStringLiteral("--random"), QStringLiteral("7")} + simOptions))
         return nullptr;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = false;
-    m->options().setValues(values);
+    h.setConnectOptions(false);
     h.setPorts({sim.linkPath()});
     return m;
 }

@@ -500,14 +500,8 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = true;
-    m->options().setValues(values);
-    h.setPorts({sim.linkPath()});
-    h.dialogs.answerExec(waitUntilClosed);
-    m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    h.setConnectOptions(true);
+    QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 
     auto* editor = h.forms->form<TEditRemoteForm>();

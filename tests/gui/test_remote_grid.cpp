@@ -183,10 +183,7 @@ TMainForm* TestRemoteGrid::connectTo(MainFormHarness& h, ReceiverModel& model,
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = start(h);
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = true;
-    m->options().setValues(values);
+    h.setConnectOptions(true);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     return m;

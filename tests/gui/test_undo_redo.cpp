@@ -90,10 +90,7 @@ TMainForm* TestUndoRedo::connectTo(MainFormHarness& h, ReceiverModel& model,
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = false;
-    m->options().setValues(values);
+    h.setConnectOptions(false);
     m->link().SetPortFactory(MemorySerialPort::factory(line));
     h.setPorts({QStringLiteral("memory")});
     h.dialogs.answerExec(waitUntilClosed);

@@ -127,9 +127,7 @@ TMainForm* TestVirtualRemote::connectTo(MainFormHarness& h, ReceiverModel& model
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    m->options().setValues(values);
+    h.setConnectOptions(true);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     allChannelsMomentary(m);
@@ -267,14 +265,8 @@ void TestVirtualRemote::panelAndFloatingButtonsSwitchTheSimulatorsChannels()
     SimProcess sim;
     QVERIFY(sim.start({}));
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
-    values.loadEepromAfterConnect = false;
-    values.autoSave = false;
-    m->options().setValues(values);
-    h.setPorts({sim.linkPath()});
-    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
-    m->connectCommand()->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling));
+    h.setConnectOptions(false);
+    QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     allChannelsMomentary(m);
     auto events = recordEvents(m);
     const QString name = QStringLiteral("Wirtualny pilot");

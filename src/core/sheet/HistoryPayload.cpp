@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/sheet/ByteWriter.h"
 #include "core/sheet/LittleEndian.h"
 #include "core/shell/Cp1250.h"
 
@@ -26,27 +27,12 @@ const std::uint8_t* bytesOf(const QByteArray& payload)
     return reinterpret_cast<const std::uint8_t*>(payload.constData());
 }
 
-// Appends little-endian fields to a payload.
-class Output
+// A payload's fields: the writer's, plus slots, records and channels.
+class Output : public ByteWriter
 {
 public:
-    explicit Output(qsizetype expected) { m_bytes.reserve(expected); }
+    using ByteWriter::ByteWriter;
 
-    void u8(std::uint8_t v) { m_bytes.append(char(v)); }
-    void u16(std::uint16_t v)
-    {
-        std::uint8_t b[2];
-        LittleEndian::put16(b, v);
-        m_bytes.append(reinterpret_cast<const char*>(b), 2);
-    }
-    void u32(std::uint32_t v)
-    {
-        std::uint8_t b[4];
-        LittleEndian::put32(b, v);
-        m_bytes.append(reinterpret_cast<const char*>(b), 4);
-    }
-    void zeros(qsizetype n) { m_bytes.append(n, '\0'); }
-    void raw(const char* data, qsizetype n) { m_bytes.append(data, n); }
     // A slot number in 16 bits, padded to 4 bytes.
     void slot(int s)
     {
@@ -65,11 +51,6 @@ public:
         encodeChannel(c, b.data());
         raw(reinterpret_cast<const char*>(b.data()), ChannelBinarySize);
     }
-
-    QByteArray take() { return std::move(m_bytes); }
-
-private:
-    QByteArray m_bytes;
 };
 
 RemoteRecord recordAt(const std::uint8_t* p)

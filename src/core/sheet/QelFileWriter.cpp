@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "core/sheet/LittleEndian.h"
+#include "core/sheet/ByteWriter.h"
 #include "core/sheet/QelFormat.h"
 #include "core/sheet/SettingsSheet.h"
 
@@ -12,24 +12,12 @@ using namespace QelFormat;
 
 namespace {
 
-class Output
+// The file's fields: the writer's, plus tagged records.
+class Output : public ByteWriter
 {
 public:
-    explicit Output(qsizetype expected) { m_bytes.reserve(expected); }
+    using ByteWriter::ByteWriter;
 
-    void u8(std::uint8_t v) { m_bytes.append(char(v)); }
-    void u16(std::uint16_t v)
-    {
-        std::uint8_t b[2];
-        LittleEndian::put16(b, v);
-        m_bytes.append(reinterpret_cast<const char*>(b), 2);
-    }
-    void u32(std::uint32_t v)
-    {
-        std::uint8_t b[4];
-        LittleEndian::put32(b, v);
-        m_bytes.append(reinterpret_cast<const char*>(b), 4);
-    }
     void record(std::uint16_t tag, std::uint16_t length)
     {
         u16(tag);
@@ -38,13 +26,8 @@ public:
     void text(std::uint16_t tag, std::string_view bytes)
     {
         record(tag, std::uint16_t(bytes.size()));
-        m_bytes.append(bytes.data(), qsizetype(bytes.size()));
+        raw(bytes.data(), qsizetype(bytes.size()));
     }
-
-    QByteArray take() { return std::move(m_bytes); }
-
-private:
-    QByteArray m_bytes;
 };
 
 std::uint16_t buttonMap(const RemoteRecord& r)

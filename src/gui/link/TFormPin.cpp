@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -33,32 +34,20 @@ TFormPin::TFormPin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     EditPin->setAccessibleName(Label1->text());
     Label1->setBuddy(EditPin);
 
-    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
+    const OkCancelButtons buttons = MakeOkCancelButtons(this);
+    ButtonOk = buttons.ok;
+    ButtonCancel = buttons.cancel;
     connect(ButtonOk, &QPushButton::clicked, this, &TFormPin::ButtonOkClick);
 
-    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->addWidget(Label1);
     layout->addWidget(EditPin);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     // It starts wide enough for its caption in a bold title bar beside the
     // title bar's buttons; its contents set the minimum.
-    QFont bold = font();
-    bold.setBold(true);
-    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
-    resize(QSize(std::max(280, titleWidth), 120).expandedTo(sizeHint()));
+    resize(QSize(std::max(280, TitleBarWidth(this)), 120).expandedTo(sizeHint()));
 }
 
 QString TFormPin::pin() const

@@ -4,6 +4,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/TFormPin.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -58,23 +59,14 @@ TFormPinEdit::TFormPinEdit(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     Label2->setTextFormat(Qt::PlainText);
     EditPin2 = pinEdit("EditPin2", Label2, this);
 
-    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
+    const OkCancelButtons buttons = MakeOkCancelButtons(this);
+    ButtonOk = buttons.ok;
+    ButtonCancel = buttons.cancel;
     connect(ButtonOk, &QPushButton::clicked, this, &TFormPinEdit::ButtonOkClick);
-
-    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* checkRow = new QHBoxLayout;
     checkRow->addWidget(CheckBoxPinRequierd);
     checkRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->addLayout(checkRow);
@@ -84,14 +76,11 @@ TFormPinEdit::TFormPinEdit(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     layout->addWidget(Label2);
     layout->addWidget(EditPin2);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     CheckBoxPinRequierdClick();
     // It starts wide enough for its caption in a bold title bar beside the
     // title bar's buttons; its contents set the minimum.
-    QFont bold = font();
-    bold.setBold(true);
-    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
-    resize(QSize(std::max(280, titleWidth), 190).expandedTo(sizeHint()));
+    resize(QSize(std::max(280, TitleBarWidth(this)), 190).expandedTo(sizeHint()));
 }
 
 void TFormPinEdit::setPinRequired(bool required)

@@ -10,6 +10,7 @@
 
 #include "core/sheet/FixedText.h"
 #include "gui/remote/VirtualRemoteConfig.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 namespace {
 
@@ -56,24 +57,16 @@ TVirtualRemoteConfigForm::TVirtualRemoteConfigForm(VirtualRemoteConfig& config, 
         GroupButton[b] = group;
     }
 
-    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
+    const OkCancelButtons actions = MakeOkCancelButtons(this);
+    ButtonOk = actions.ok;
+    ButtonCancel = actions.cancel;
     connect(ButtonOk, &QPushButton::clicked, this, &TVirtualRemoteConfigForm::ButtonOkClick);
-    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    actions->addWidget(ButtonOk);
-    actions->addWidget(ButtonCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupDescription);
     layout->addLayout(buttonsRow);
     layout->addSpacing(4);
-    layout->addLayout(actions);
+    layout->addLayout(actions.row);
     fitToContents();
 
     FormCreate(defaultName);

@@ -15,6 +15,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 namespace {
 
@@ -99,19 +100,11 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
     CBDblSwitch = new QCheckBox(QStringLiteral("Podwójne przyciśnięcie"), this);
     CBDblSwitch->setObjectName(QStringLiteral("CBDblSwitch"));
 
-    ButtonOk = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
+    const OkCancelButtons buttons = MakeOkCancelButtons(this);
+    ButtonOk = buttons.ok;
+    ButtonCancel = buttons.cancel;
     connect(ButtonOk, &QPushButton::clicked, this, &TEditChannelForm::ButtonOkClick);
-    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(LabelChannel);
@@ -120,7 +113,7 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
     layout->addWidget(CBTransientMode);
     layout->addWidget(CBDblSwitch);
     layout->addSpacing(4);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(sizeHint());
 }
 

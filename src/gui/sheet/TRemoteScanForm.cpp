@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "gui/widgets/OkCancelButtons.h"
+
 namespace {
 
 // The longest prompt the window shows; it starts wide enough for it.
@@ -55,8 +57,7 @@ TRemoteScanForm::TRemoteScanForm(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    const int width = std::max(QFontMetrics(bold).horizontalAdvance(LongestPrompt),
-                               QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
+    const int width = std::max(QFontMetrics(bold).horizontalAdvance(LongestPrompt), TitleBarWidth(this));
     LabelRemote->setMinimumWidth(width);
     LabelRemote->setMinimumHeight(QFontMetrics(bold).lineSpacing());
     LabelHint->setMinimumHeight(2 * LabelHint->fontMetrics().lineSpacing());

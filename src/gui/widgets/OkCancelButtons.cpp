@@ -1,0 +1,31 @@
+#include "gui/widgets/OkCancelButtons.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog)
+{
+    OkCancelButtons b;
+    b.ok = new QPushButton(QStringLiteral("&OK"), dialog);
+    b.ok->setObjectName(QStringLiteral("ButtonOk"));
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(QStringLiteral("&Anuluj"), dialog);
+    b.cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    b.cancel->setAutoDefault(false);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    b.row = new QHBoxLayout;
+    b.row->addStretch();
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    return b;
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The title bar's icon and its buttons take about this much beside the caption.
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 120;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// The buttons that end an editing dialog, right-aligned in a row: "&OK" is
+// the default button (Enter), "&Anuluj" rejects the dialog as Esc does.
+// Named "ButtonOk" and "ButtonCancel"; what OK does is the dialog's.
+struct OkCancelButtons
+{
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog);
+
+// The width a dialog needs for its caption in a bold title bar beside the
+// title bar's buttons.
+int TitleBarWidth(const QWidget* window);
