@@ -3,7 +3,9 @@
 // it the ordinary way) to the end of the process. Target: 300 ms. Arguments
 // are handed to corvald ("--port PATH" lists a port without connecting).
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,6 +57,15 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("CORVALD_STARTUP_PROBE"), QStringLiteral("close"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     env.remove(QStringLiteral("CORVALD_PORTS"));
+    // No connection attempt at start: with no programmer it would report so in
+    // a message box, which nobody here answers.
+    QDir(home.path()).mkpath(QStringLiteral("Brenik System/Corvald"));
+    QFile config(home.filePath(QStringLiteral("Brenik System/Corvald/config.txt")));
+    if (!config.open(QIODevice::WriteOnly) || config.write("[Automatyzacja]\r\nAutopolaczenie=Nie\r\n") < 0) {
+        std::fprintf(stderr, "bench_close: cannot write %s\n", qPrintable(config.fileName()));
+        return 1;
+    }
+    config.close();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && env.value(QStringLiteral("DISPLAY")).isEmpty() &&
         env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
