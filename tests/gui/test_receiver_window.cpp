@@ -18,6 +18,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/DialogLayout.h"
 #include "support/SimProcess.h"
 #include "test_main_form_harness.h"
 
@@ -175,7 +176,11 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     changed.ButtonChannels = {1, 2, 4, 8};
     m->document().setRemote(3, changed);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy aktualizować również plik z nastawami?"));
-    h.dialogs.answerExec(waitUntilClosed);
+    h.dialogs.answerExec([](QDialog* shown) {
+        // The progress window keeps a width that shows its caption whole.
+        QVERIFY(shown->width() >= TitleBarWidth(shown));
+        waitUntilClosed(shown);
+    });
     m->ui()->dataOperations->saveChip->trigger();
     QVERIFY(m->link().WriteAllDone());
     QVERIFY(m->document().savedToReceiver());

@@ -4,7 +4,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/TFormPin.h"
-#include "gui/widgets/OkCancelButtons.h"
+#include "gui/widgets/DialogLayout.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -7,6 +7,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "gui/widgets/DialogLayout.h"
+
 namespace {
 
 QString captionOf(TLoadingProgressForm::Transfer transfer)
@@ -44,8 +48,11 @@ TLoadingProgressForm::TLoadingProgressForm(QWidget* parent)
     layout->setSpacing(10);
     layout->addWidget(ProgressBar);
     layout->addLayout(buttons);
-    // The designed size is where it starts; its contents set the minimum.
-    resize(QSize(360, 90).expandedTo(sizeHint()));
+    // The designed size is where it starts, widened for the longer caption
+    // in the title bar; its contents set the minimum.
+    const int titleWidth = std::max(TitleBarWidth(this, captionOf(Transfer::Read)),
+                                    TitleBarWidth(this, captionOf(Transfer::Write)));
+    resize(QSize(std::max(360, titleWidth), 90).expandedTo(sizeHint()));
 }
 
 void TLoadingProgressForm::setTransfer(Transfer transfer)

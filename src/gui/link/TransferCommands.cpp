@@ -104,8 +104,6 @@ bool TransferCommands::showProgress(bool read)
     m_progress->ProgressBar->setValue(0);
     m_progress->setTransfer(read ? TLoadingProgressForm::Transfer::Read
                                  : TLoadingProgressForm::Transfer::Write);
-    m_progress->adjustSize();
-    m_progress->move(m_parts.window.frameGeometry().center() - m_progress->rect().center());
     m_parts.controls.SetDeviceControls(false);
     m_progress->setResult(0);
     int result = Dialogs::current().exec(m_progress);

@@ -10,7 +10,7 @@
 
 #include "core/sheet/FixedText.h"
 #include "gui/remote/VirtualRemoteConfig.h"
-#include "gui/widgets/OkCancelButtons.h"
+#include "gui/widgets/DialogLayout.h"
 
 namespace {
 

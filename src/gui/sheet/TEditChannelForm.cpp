@@ -15,7 +15,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/widgets/OkCancelButtons.h"
+#include "gui/widgets/DialogLayout.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "gui/widgets/OkCancelButtons.h"
+#include "gui/widgets/DialogLayout.h"
 
 namespace {
 

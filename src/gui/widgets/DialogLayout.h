@@ -1,8 +1,11 @@
 #pragma once
 
+// Parts most of the program's dialogs share.
+
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QString;
 class QWidget;
 
 // The buttons that end an editing dialog, right-aligned in a row: "&OK" is
@@ -17,6 +20,7 @@ struct OkCancelButtons
 
 OkCancelButtons MakeOkCancelButtons(QDialog* dialog);
 
-// The width a dialog needs for its caption in a bold title bar beside the
-// title bar's buttons.
+// The width a dialog needs for its caption (or for caption) in a bold title
+// bar beside the title bar's buttons.
 int TitleBarWidth(const QWidget* window);
+int TitleBarWidth(const QWidget* window, const QString& caption);

@@ -1,4 +1,4 @@
-#include "gui/widgets/OkCancelButtons.h"
+#include "gui/widgets/DialogLayout.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -24,8 +24,13 @@ OkCancelButtons MakeOkCancelButtons(QDialog* dialog)
 
 int TitleBarWidth(const QWidget* window)
 {
+    return TitleBarWidth(window, window->windowTitle());
+}
+
+int TitleBarWidth(const QWidget* window, const QString& caption)
+{
     QFont bold = window->font();
     bold.setBold(true);
     // The title bar's icon and its buttons take about this much beside the caption.
-    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 120;
+    return QFontMetrics(bold).horizontalAdvance(caption) + 120;
 }
