@@ -41,6 +41,7 @@
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/test_main_form_harness.h"
+#include "gui/widgets/DialogLayout.h"
 
 namespace {
 
@@ -195,6 +196,11 @@ QStringList clippedTexts(QWidget* window)
                       QStringLiteral(" is smaller than its layout's %1 x %2")
                           .arg(least.width())
                           .arg(least.height());
+    if (!(window->windowFlags() & Qt::FramelessWindowHint) && window->width() < TitleBarWidth(window))
+        faults << describe(window, window->windowTitle()) +
+                      QStringLiteral(" is narrower than its caption in the title bar (%1 < %2)")
+                          .arg(window->width())
+                          .arg(TitleBarWidth(window));
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != window || isQtInternal(w))
             continue;

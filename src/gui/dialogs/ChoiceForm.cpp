@@ -1,5 +1,6 @@
 #include "gui/dialogs/ChoiceForm.h"
 
+#include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/RadioGroup.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,8 @@ void TChoiceForm::PrepareForSave()
     if (m_radioGroup->count() == 2)
         m_radioGroup->addItem(QStringLiteral("Wszystkie jako &domyślny plik danych"));
     setWindowTitle(QStringLiteral("Zapisywanie nastaw do pliku..."));
+    // Wide enough for this longer caption in the title bar.
+    resize(size().expandedTo(QSize(TitleBarWidth(this), 0)));
     m_radioGroup->setItemIndex(0);
 }
 
