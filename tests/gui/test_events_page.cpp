@@ -17,26 +17,13 @@
 #include "gui/events/EventsCommands.h"
 #include "gui/events/EventsGridModel.h"
 #include "gui/events/EventsPage.h"
+#include "support/EventLines.h"
 #include "support/SimProcess.h"
 #include "test_main_form_harness.h"
 
 namespace {
 
 constexpr int Ceiling = 60000;
-
-QByteArray eventLine(int i)
-{
-    return QByteArray("2024-05-07\t13:04:59\t") + QByteArray::number(i) + "\tPilot " + QByteArray::number(i) +
-           "\tP1\t\t\t\t" + QByteArray::number(1000 + i) + "\r\r\n";
-}
-
-QByteArray events(int first, int last)
-{
-    QByteArray text;
-    for (int i = first; i <= last; ++i)
-        text += eventLine(i);
-    return text;
-}
 
 QByteArray contents(const QString& path)
 {

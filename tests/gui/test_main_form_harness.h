@@ -123,6 +123,18 @@ public:
         return connectToPort(QStringLiteral("memory"), ceilingMs);
     }
 
+    // Starts the window and connects it to model on a new in-memory line
+    // (handed back in line), autosave as given; nullptr when it does not connect.
+    TMainForm* startOnMemoryLine(ReceiverModel& model, std::shared_ptr<MemoryLine>& line, bool autoSave,
+                                 int ceilingMs = 60000)
+    {
+        line = std::make_shared<MemoryLine>();
+        line->model = &model;
+        start();
+        setConnectOptions(autoSave);
+        return connectOnMemoryLine(line, ceilingMs) ? main : nullptr;
+    }
+
     template <typename T = QObject> T* find(const char* name) const
     {
         return main->findChild<T*>(QLatin1String(name));

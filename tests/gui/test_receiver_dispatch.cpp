@@ -27,23 +27,7 @@ class TestReceiverDispatch : public QObject
 private Q_SLOTS:
     void knownUnknownAndMultiSignals();
     void warningAboutFailingWritesShowsOnceAndCloses();
-
-private:
-    // The window connected to a simulated receiver on an in-memory line.
-    TMainForm* connectTo(MainFormHarness& h, ReceiverModel& model, std::shared_ptr<MemoryLine>& line);
 };
-
-TMainForm* TestReceiverDispatch::connectTo(MainFormHarness& h, ReceiverModel& model,
-                                           std::shared_ptr<MemoryLine>& line)
-{
-    line = std::make_shared<MemoryLine>();
-    line->model = &model;
-    TMainForm* m = h.start();
-    h.setConnectOptions(true);
-    if (!h.connectOnMemoryLine(line, Ceiling))
-        return nullptr;
-    return m;
-}
 
 void TestReceiverDispatch::knownUnknownAndMultiSignals()
 {
@@ -53,7 +37,7 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     ReceiverModel model(options, memory);
     std::shared_ptr<MemoryLine> line;
     MainFormHarness h;
-    TMainForm* m = connectTo(h, model, line);
+    TMainForm* m = h.startOnMemoryLine(model, line, true, Ceiling);
     QVERIFY(m);
     // A MULTI receiver's version: the connection text only.
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Connection),
@@ -100,7 +84,7 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
     ReceiverModel model;
     std::shared_ptr<MemoryLine> line;
     MainFormHarness h;
-    TMainForm* m = connectTo(h, model, line);
+    TMainForm* m = h.startOnMemoryLine(model, line, true, Ceiling);
     QVERIFY(m);
     FakeClock clock;
     m->dispatcher()->setClock(&clock);

@@ -124,13 +124,9 @@ private:
 TMainForm* TestVirtualRemote::connectTo(MainFormHarness& h, ReceiverModel& model,
                                         std::shared_ptr<MemoryLine>& line)
 {
-    line = std::make_shared<MemoryLine>();
-    line->model = &model;
-    TMainForm* m = h.start();
-    h.setConnectOptions(true);
-    if (!h.connectOnMemoryLine(line, Ceiling))
-        return nullptr;
-    allChannelsMomentary(m);
+    TMainForm* m = h.startOnMemoryLine(model, line, true, Ceiling);
+    if (m)
+        allChannelsMomentary(m);
     return m;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/events/EventLine.h"
 #include "core/events/EventsLog.h"
+#include "support/EventLines.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Event line number i (its slot is i, its serial 1000 + i).
-QByteArray eventLine(int i)
-{
-    return QByteArray("2024-05-07\t13:04:59\t") + QByteArray::number(i) + "\tPilot " + QByteArray::number(i) +
-           "\tP1\t\t\t\t" + QByteArray::number(1000 + i) + "\r\r\n";
-}
-
-QByteArray events(int first, int last)
-{
-    QByteArray text;
-    for (int i = first; i <= last; ++i)
-        text += eventLine(i);
-    return text;
 }
 
 QList<int> slots(const EventsLog& log)
