@@ -10,10 +10,13 @@ into the sheet through the map, so each sprite lines up with the holes of the
 body whatever its place in the sheet. Pixels are 4 x 4 supersampled. The PNG
 holds straight alpha; the program premultiplies when it loads the sheet.
 Run it from this folder to regenerate the committed PNG; it needs only the
-standard library."""
+standard library and the PNG writer of ../icons/make_icons.py."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons"))
+from make_icons import png  # noqa: E402
 
 SHEET_W, SHEET_H = 147, 146
 SAMPLES = 4
@@ -247,19 +250,6 @@ def render():
                 out.append([int(round(clamp(c / a))) for c in (r, g, b)] + [int(round(a * 255))])
         rows.append(out)
     return rows
-
-
-def png(rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
-
-    def chunk(kind, data):
-        body_ = kind + data
-        return struct.pack(">I", len(data)) + body_ + struct.pack(">I", zlib.crc32(body_) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
