@@ -1,5 +1,7 @@
 #include "cli/CliOutput.h"
 
+#include "cli/CliCommands.h"
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -55,6 +57,18 @@ bool progressWanted()
 #else
     return ::_isatty(2) != 0;
 #endif
+}
+
+int usageError(const QString& problem, const QString& help)
+{
+    error(problem);
+    err(help);
+    return Cli::ExitUsage;
+}
+
+int usageError(const QString& problem, const char* help)
+{
+    return usageError(problem, QString::fromUtf8(help));
 }
 
 } // namespace CliOutput

@@ -11,6 +11,10 @@ void err(const QString& text);
 // One error line in the house style (see above).
 void error(const QString& text);
 QString styled(const QString& text);
+// A bad command line: the problem as an error line, then the command's help;
+// returns the exit code for bad arguments.
+int usageError(const QString& problem, const QString& help);
+int usageError(const QString& problem, const char* help);
 // Progress goes to stderr only when it is a terminal.
 bool progressWanted();
 

@@ -1,13 +1,13 @@
 // corvald-cli events show: an events log read back as the window reads it.
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "core/events/EventLine.h"
 #include "core/events/EventsLog.h"
 #include "core/sheet/SerialWord.h"
+#include "core/sheet/SheetJson.h"
 
 namespace {
 
@@ -35,26 +35,13 @@ const char ShowHelp[] =
     "Exit codes: 0 done; 2 LOG cannot be read; 64 bad arguments.\n";
 
 using CliOutput::out;
-
-int usageError(const QString& problem, const char* help)
-{
-    CliOutput::error(problem);
-    CliOutput::err(QString::fromUtf8(help));
-    return Cli::ExitUsage;
-}
-
-QString jsonString(const QString& text)
-{
-    // Qt's own escaping, taken out of a one-element array.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
+using CliOutput::usageError;
 
 QString eventJson(const EventRecord& e)
 {
     return QStringLiteral(R"({"date": "%1", "time": "%2", "slot": %3, "description": %4, "button": %5, )"
                           R"("channels": %6, "serial": %7})")
-        .arg(e.dateText(), e.timeText(), QString::number(e.Slot), jsonString(e.descriptionText()),
+        .arg(e.dateText(), e.timeText(), QString::number(e.Slot), SheetJson::quoted(e.descriptionText()),
              QString::number(e.Button), QString::number(e.ChannelMask), QString::number(e.Serial));
 }
 
@@ -95,7 +82,7 @@ qint64 lineNumberAt(const QString& path, qint64 offset)
 bool inHeader(const QString& path, qint64 offset)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.readLine(4096).startsWith("Identyfikator odbiornika ORV:"))
+    if (!file.open(QIODevice::ReadOnly) || !file.readLine(4096).startsWith(EventLine::HeaderTitle))
         return false;
     file.readLine(4096);
     return offset <= file.pos();

@@ -72,16 +72,10 @@ bool loadNew(const QString& newPinFile, QString* pin, QString* error)
         *error = QStringLiteral("the new PIN in %1 is not five digits").arg(newPinFile);
         return false;
     }
-    switch (ReceiverSecurity::checkNewPin(text, text)) {
-    case ReceiverSecurity::PinProblem::None:
-        break;
-    case ReceiverSecurity::PinProblem::AllZeros:
+    // Five digits leave only the all-zeros rule of a new PIN to break.
+    if (ReceiverSecurity::checkNewPin(text, text) == ReceiverSecurity::PinProblem::AllZeros) {
         *error =
             QStringLiteral("the new PIN in %1 is all zeros, which the receiver cannot use").arg(newPinFile);
-        return false;
-    case ReceiverSecurity::PinProblem::TooShort:
-    case ReceiverSecurity::PinProblem::Mismatch:
-        *error = QStringLiteral("the new PIN in %1 is not five digits").arg(newPinFile);
         return false;
     }
     *pin = text;

@@ -14,6 +14,7 @@
 #include "core/sheet/SerialWord.h"
 
 using CliOutput::out;
+using CliOutput::usageError;
 
 static_assert(int(ReceiverSession::FailurePin) == int(Cli::ExitPin) &&
                   int(ReceiverSession::FailureLink) == int(Cli::ExitLink),
@@ -82,13 +83,6 @@ QString subcommandHelp(const Subcommand& c)
     else
         help += QString::fromLatin1(PortAndPinHelp).section(u'\n', 0, 1) + u'\n';
     return help + u'\n' + QString::fromLatin1(ExitCodesHelp);
-}
-
-int usageError(const QString& problem, const QString& help)
-{
-    CliOutput::error(problem);
-    CliOutput::err(help);
-    return Cli::ExitUsage;
 }
 
 bool parseNumber(const QString& text, int low, int high, int* value)

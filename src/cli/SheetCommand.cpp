@@ -52,13 +52,7 @@ const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
 
 using CliOutput::err;
 using CliOutput::out;
-
-int usageError(const QString& problem, const char* help)
-{
-    CliOutput::error(problem);
-    err(QString::fromUtf8(help));
-    return Cli::ExitUsage;
-}
+using CliOutput::usageError;
 
 // A command's words split into positional arguments and its flag.
 struct Arguments

@@ -80,7 +80,7 @@ QByteArray fieldText(const QString& text, qsizetype maxChars)
 
 QByteArray header(const QString& identifier, const std::array<QString, 4>& channels)
 {
-    QByteArray h = "Identyfikator odbiornika ORV: " + fieldText(identifier, 255);
+    QByteArray h = HeaderTitle + fieldText(identifier, 255);
     h += LineEnd;
     h += Cp1250::encode(u"Data\tCzas\tNr porządkowy\tOpis pilota\tKanał 1\tKanał 2\tKanał 3\tKanał 4\t"
                         u"Numer seryjny pilota");

@@ -16,6 +16,9 @@ namespace EventLine {
 // lines are a few hundred bytes.
 constexpr qsizetype MaxLength = 1 << 20;
 
+// How the header's first line starts (the identifier follows).
+inline constexpr char HeaderTitle[] = "Identyfikator odbiornika ORV: ";
+
 // The three header lines a new log starts with: the receiver's identifier,
 // the column titles, and the channel descriptions under their columns.
 QByteArray header(const QString& identifier = {}, const std::array<QString, 4>& channels = {});

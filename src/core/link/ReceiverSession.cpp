@@ -22,15 +22,25 @@ ReceiverSession::ReceiverSession(SerialPortFactory factory, const Clock* clock, 
     : QObject(parent), m_ownedLink(std::make_unique<Qel_Orv_Wr727Tx>(std::move(factory), clock)),
       m_link(m_ownedLink.get()), m_clock(clockOrSteady(clock))
 {
-    connect(&m_router, &AnswerRouter::resetDone, this, &ReceiverSession::onResetAnswer);
-    connect(&m_router, &AnswerRouter::versionAnswer, this, &ReceiverSession::onVersionAnswer);
+    connectRouter();
 }
 
 ReceiverSession::ReceiverSession(Qel_Orv_Wr727Tx& link, const Clock* clock, QObject* parent)
     : QObject(parent), m_link(&link), m_clock(clockOrSteady(clock))
 {
+    connectRouter();
+}
+
+void ReceiverSession::connectRouter()
+{
     connect(&m_router, &AnswerRouter::resetDone, this, &ReceiverSession::onResetAnswer);
     connect(&m_router, &AnswerRouter::versionAnswer, this, &ReceiverSession::onVersionAnswer);
+}
+
+bool ReceiverSession::isOperation(State state)
+{
+    return state == State::ReadingSettings || state == State::Reading || state == State::Writing ||
+           state == State::Pressing || state == State::WritingSettings || state == State::Resetting;
 }
 
 ReceiverSession::~ReceiverSession()
@@ -157,8 +167,7 @@ void ReceiverSession::cancelOperation()
     }
     m_operation = Phase::Idle;
     m_started = false;
-    if (m_state == State::Reading || m_state == State::Writing || m_state == State::ReadingSettings ||
-        m_state == State::Pressing || m_state == State::WritingSettings || m_state == State::Resetting)
+    if (isOperation(m_state))
         setPhaseState(State::Ready, true);
 }
 
@@ -530,10 +539,9 @@ void ReceiverSession::tick()
         break;
     }
 
+    // A press is watched from its release on.
     const bool watched = m_state == State::Connecting || m_state == State::CheckingPin ||
-                         m_state == State::ReadingSettings || m_state == State::Reading ||
-                         m_state == State::Writing || m_state == State::WritingSettings ||
-                         m_state == State::Resetting || (m_state == State::Pressing && m_released) ||
+                         (isOperation(m_state) && (m_state != State::Pressing || m_released)) ||
                          (m_state == State::Ready && m_watchIdle);
     if (m_state == State::Ready && m_watchIdle)
         m_waitingFor = QStringLiteral("the receiver's signals");

@@ -160,6 +160,9 @@ private:
     void stepOperation(std::int64_t t);
     void stepTransfer(std::int64_t t, bool write);
     void finishOperation();
+    void connectRouter();
+    // The states of an operation started through the session.
+    static bool isOperation(State state);
     void onResetAnswer();
     void onVersionAnswer();
     bool fail(int code, const QString& text);

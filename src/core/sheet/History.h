@@ -70,9 +70,6 @@ public:
 
     int count() const { return int(m_entries.size()); }
     int top() const { return m_top; }
-    // Places allocated. Grows geometrically: growing by a few places at a
-    // time would move every entry again and again in a long session.
-    int capacity() const { return int(m_entries.capacity()); }
 
     // The state after step n (clamped): replayed from the nearest checkpoint
     // at or before n (entry 0 when there is none) onto an empty sheet, then

@@ -18,6 +18,10 @@ namespace SheetJson {
 // 'show --json' followed by 'import' give back the same file byte for byte.
 bool isListed(const RemoteRecord& remote);
 
+// A text as a JSON string, quotes included. QJsonDocument sorts keys, and
+// the documented shapes have their own order, so JSON is written by hand.
+QString quoted(const QString& text);
+
 QByteArray toJson(const SettingsSheet& sheet, std::uint16_t version, bool newerVersion);
 
 // Fills a cleared sheet from JSON. Slots and channels not listed stay
