@@ -31,13 +31,6 @@ bool parseUnsigned(const QString& text, std::uint32_t* out)
     return true;
 }
 
-// A remote block's first slot: each plane of records fills 22 blocks.
-int firstSlotOf(int block)
-{
-    constexpr int blocksPerPlane = ReceiverImage::SlotCount / ReceiverImage::BlockSize;
-    return (block - 1) % blocksPerPlane * ReceiverImage::BlockSize;
-}
-
 struct Parser
 {
     QCommandLineParser parser;
@@ -85,8 +78,9 @@ struct Parser
         QStringLiteral("A failing memory: remote block %1 (slots %2-%3) is acknowledged when written but "
                        "kept with one bit flipped, so a verifying write finds it.")
             .arg(SimOptions::StoreFaultBlock)
-            .arg(firstSlotOf(SimOptions::StoreFaultBlock))
-            .arg(firstSlotOf(SimOptions::StoreFaultBlock) + ReceiverImage::BlockSize - 1)};
+            .arg(ReceiverImage::firstSlotOfBlock(SimOptions::StoreFaultBlock))
+            .arg(ReceiverImage::firstSlotOfBlock(SimOptions::StoreFaultBlock) + ReceiverImage::BlockSize -
+                 1)};
     QCommandLineOption save{QStringLiteral("save"), QStringLiteral("Write the memory to FILE on exit."),
                             QStringLiteral("FILE")};
     QCommandLineOption noStdin{QStringLiteral("no-stdin"),

@@ -37,6 +37,14 @@ public:
     static constexpr std::uint8_t FlagPinRequired = 0x01;
     static constexpr std::uint8_t FlagGlobalCopyLock = 0x02;
     static constexpr std::uint8_t FlagAdminCopyLock = 0x40;
+    // A remote block (1..220): its plane, and the slot its first byte is for
+    // (each plane fills 22 blocks).
+    static constexpr int planeOfBlock(int block) { return (block - 1) / (SlotCount / BlockSize); }
+    static constexpr int firstSlotOfBlock(int block)
+    {
+        return (block - 1) % (SlotCount / BlockSize) * BlockSize;
+    }
+
     static constexpr int FlagsByte = 0;
     static constexpr int ChannelBitsByte = 1;
     static constexpr int PinFirstByte = 10; // bytes 10..14
