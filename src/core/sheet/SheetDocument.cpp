@@ -73,6 +73,15 @@ void SheetDocument::setMarks(const std::function<bool(int slot, bool marked)>& m
         Q_EMIT remotesChanged(first, last);
 }
 
+QList<int> SheetDocument::markedSlots() const
+{
+    QList<int> slots;
+    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
+        if (m_sheet.Remotes[std::size_t(slot)].Marked != 0)
+            slots.append(slot);
+    return slots;
+}
+
 void SheetDocument::setChannel(int channel, const ChannelRecord& record)
 {
     if (channel < 0 || channel >= SettingsSheet::ChannelCount)
@@ -196,9 +205,3 @@ std::optional<History::Restored> SheetDocument::redo(QString* description)
     return state;
 }
 
-History::Restored SheetDocument::restoreStep(int n)
-{
-    History::Restored state = m_history.restoreTo(n);
-    Q_EMIT historyChanged();
-    return state;
-}

@@ -42,6 +42,8 @@ public:
     // Every slot's mark becomes mark(slot, its mark now); the rows whose mark
     // changed are announced at once.
     void setMarks(const std::function<bool(int slot, bool marked)>& mark);
+    // The marked slots, in slot order.
+    QList<int> markedSlots() const;
     void setChannel(int channel, const ChannelRecord& record);
     // Kept as the sheet stores it (at most 255 characters).
     void setIdentifier(const QString& text);
@@ -72,14 +74,13 @@ public:
     // kind's layout (HistoryPayload). An unknown kind records nothing, but
     // historyChanged still tells the menus to look again.
     void recordStep(HistoryKind kind, const QByteArray& payload = {});
-    // Move the history one step back or forward, or to step n, and give the
+    // Move the history one step back or forward and give the
     // state after the step that is then current; applying it to the sheet
     // and the link is the caller's (restore() for the sheet's part). Undo
     // and redo give nothing when there is no step to move to, and put the
     // step's description into *description.
     std::optional<History::Restored> undo(QString* description = nullptr);
     std::optional<History::Restored> redo(QString* description = nullptr);
-    History::Restored restoreStep(int n);
 
 Q_SIGNALS:
     void remotesChanged(int first, int last);

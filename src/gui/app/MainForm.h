@@ -112,17 +112,12 @@ public:
     CloseSequence* closeSequence() const { return m_close; }
     WindowPlacement* placement() const { return m_placement.get(); }
     MainTray* tray() const { return m_tray; }
-    ConnectionControl* connection() const { return m_connection; }
     TransferCommands* transfers() const { return m_transfers; }
-    SecurityCommands* security() const { return m_security; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
     RemoteEditing* remoteEditing() const { return m_remoteEditing; }
     ChannelEditing* channelEditing() const { return m_channelEditing; }
-    HistoryCommands* historyCommands() const { return m_historyCommands; }
-    ClipboardCommands* clipboardCommands() const { return m_clipboardCommands; }
     RemoteGridInput* gridInput() const { return m_gridInput; }
     RemoteGridCommands* gridCommands() const { return m_gridCommands; }
-    EditMenuState* editMenuState() const { return m_editMenuState; }
     EventsCommands* events() const { return m_events; }
     const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat

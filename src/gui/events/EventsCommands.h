@@ -38,7 +38,6 @@ public:
 
     EventsLog& log() { return m_log; }
     EventsGridModel* model() const { return m_model.get(); }
-    int RunEventCount() const { return m_runEventCount; }
     bool FlashOn() const { return m_flashOn; }
     int FlashCount() const { return m_flashCount; }
 

@@ -24,7 +24,6 @@ public:
 
     // The transfer the next showing names in its caption.
     void setTransfer(Transfer transfer);
-    Transfer transfer() const { return m_transfer; }
 
     QProgressBar* ProgressBar = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -197,7 +197,6 @@ void TransferCommands::finishWrite()
         m_progress->done(MbResult::Ok);
     activity.operation = DeviceOperation::Idle;
     m_parts.document.setSavedToReceiver(true);
-    Q_EMIT writeFinished();
 }
 
 void TransferCommands::backUp()

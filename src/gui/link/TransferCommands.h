@@ -63,8 +63,6 @@ public:
 Q_SIGNALS:
     // A whole read ended while the search after the load was asked for.
     void searchAfterLoad();
-    // A whole write ended while the window waited to close.
-    void writeFinished();
 
 private:
     bool showProgress(bool read);

@@ -159,7 +159,6 @@ void WirtualnyPilot::leaveHot()
 
 void WirtualnyPilot::TrackMouse(int x, int y)
 {
-    m_mouse = QPoint(x, y);
     // A normal picture made hot shows the highlighted (or pressed) one in
     // its place, which the scan finds a few slots later and stops at.
     for (int s = 0; s < SpriteMap::SlotCount; ++s) {

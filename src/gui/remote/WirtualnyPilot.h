@@ -52,7 +52,6 @@ public:
 
     // What the states are now, for the window and its tests.
     bool isVisible(int slot) const;
-    QPoint mousePosition() const { return m_mouse; }
     int hotSlot() const { return m_hot; }
     int pressedSlot() const { return m_pressed; }
     bool ledLit() const { return m_ledLit; }
@@ -68,7 +67,6 @@ private:
     QImage m_sheet;
     QImage m_picture;
     SpriteMap::Table m_slots{};
-    QPoint m_mouse;
     int m_hot = NoSlot;
     int m_pressed = NoSlot;
     bool m_changed = false;

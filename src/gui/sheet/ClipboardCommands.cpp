@@ -59,16 +59,11 @@ int ClipboardCommands::ask(const QString& text, unsigned flags)
 QList<int> ClipboardCommands::markForCopy()
 {
     SheetDocument& document = m_parts.document;
-    QList<int> slots;
-    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
-        if (document.remote(slot).Marked)
-            slots.append(slot);
+    QList<int> slots = document.markedSlots();
     if (slots.isEmpty()) {
         // The current row, even when empty; its mark stays.
         const int slot = currentSlot();
-        RemoteRecord record = document.remote(slot);
-        record.Marked = 1;
-        document.setRemote(slot, record);
+        document.setMarked(slot, true);
         slots.append(slot);
     }
     return slots;
@@ -122,12 +117,7 @@ void ClipboardCommands::MainMenuPasteClick()
     }
 
     // Marks are no sheet change: they go before the checks.
-    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
-        if (document.remote(slot).Marked) {
-            RemoteRecord record = document.remote(slot);
-            record.Marked = 0;
-            document.setRemote(slot, record);
-        }
+    document.setMarks([](int, bool) { return false; });
     const int n = int(list.size());
     if (n == 0) {
         m_parts.repaintRemotes();

@@ -59,10 +59,6 @@ void HistoryCommands::MenuRedoClick()
     m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Ponowiono: ") + u' ' + description);
 }
 
-void HistoryCommands::restoreStep(int n)
-{
-    show(m_parts.document.restoreStep(n));
-}
 
 void HistoryCommands::show(const History::Restored& state)
 {

@@ -46,8 +46,6 @@ public:
 
     void MenuUndoClick();
     void MenuRedoClick();
-    // Moves the history to step n and shows the state after it.
-    void restoreStep(int n);
     // The items' captions and states from the history.
     void refreshMenus();
 

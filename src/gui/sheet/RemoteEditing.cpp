@@ -3,6 +3,8 @@
 #include <QList>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
@@ -34,16 +36,9 @@ void RemoteEditing::OpenForCurrentRow(bool tickAddNext)
         return;
     if (tickAddNext)
         editor->setAddNext(true);
-    QList<int> marked;
-    bool occupied = false;
-    const auto& remotes = m_parts.document.sheet().Remotes;
-    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
-        const RemoteRecord& r = remotes[std::size_t(slot)];
-        if (r.Marked == 0)
-            continue;
-        marked.append(slot);
-        occupied = occupied || !r.isEmpty();
-    }
+    const QList<int> marked = m_parts.document.markedSlots();
+    const bool occupied =
+        std::ranges::any_of(marked, [this](int slot) { return !m_parts.document.remote(slot).isEmpty(); });
     if (marked.size() <= 1)
         editSingle(currentSlot());
     else if (occupied)

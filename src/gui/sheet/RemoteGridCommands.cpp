@@ -34,11 +34,7 @@ int RemoteGridCommands::currentSlot() const
 
 QList<int> RemoteGridCommands::markedSlots() const
 {
-    QList<int> slots;
-    for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot)
-        if (m_parts.document.remote(slot).Marked != 0)
-            slots << slot;
-    return slots;
+    return m_parts.document.markedSlots();
 }
 
 void RemoteGridCommands::openEditor(bool tickAddNext)

@@ -93,7 +93,9 @@ void RemoteGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         cell.current = view->currentIndex().isValid() && view->currentIndex().row() == index.row();
     cell.marked = index.data(RemoteGridModel::MarkedRole).toBool();
     cell.inDragRange = inDragRange(index.row());
-    cell.adminRowsShaded = m_adminRowsShaded && m_adminRowsShaded();
+    // Asked only where it can show: it asks the link, under its lock.
+    cell.adminRowsShaded =
+        cell.row < AdminRows && cell.column != 0 && m_adminRowsShaded && m_adminRowsShaded();
     const Colours c = colours(option.palette, cell);
     const QRect r = option.rect;
     painter->fillRect(r, c.background);

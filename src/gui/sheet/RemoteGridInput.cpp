@@ -190,6 +190,8 @@ void RemoteGridInput::mouseMove(QMouseEvent* event)
     }
     if (m_dragStartRow < 0)
         return;
+    const bool started = m_dragging;
+    const int endBefore = m_dragEndRow;
     m_dragging = true;
     const int row = m_grid.rowAt(qRound(event->position().y()));
     if (row >= 0) {
@@ -197,6 +199,9 @@ void RemoteGridInput::mouseMove(QMouseEvent* event)
         if (row != m_grid.currentIndex().row())
             m_grid.setCurrentIndex(m_grid.model()->index(row, qMax(m_grid.currentIndex().column(), 1)));
     }
+    // A move within the same row changes nothing to draw.
+    if (started && m_dragEndRow == endBefore)
+        return;
     m_delegate.setDragRange(m_dragStartRow, m_dragEndRow);
     repaint();
 }

@@ -27,7 +27,6 @@ public:
     void Prepare(int channel, const ChannelRecord& record);
     // The record with the window's values; only meaningful after OK.
     ChannelRecord applied(const ChannelRecord& record) const;
-    int channel() const { return m_channel; }
 
     // The time text in tenths of a second: rounded to the nearest tenth;
     // false when it is no number in the locale's form or out of range

@@ -49,13 +49,10 @@ public:
 
     int slot() const { return m_slot; }
     bool adding() const { return m_adding; }
-    bool multiEdit() const { return m_multiEdit; }
     bool addNext() const;
     void setAddNext(bool on);
     // Multi-edit: the descriptions differ and the user has not typed.
     bool descriptionMixed() const { return m_descriptionMixed; }
-    std::uint32_t serialWord() const { return m_serialWord; }
-    std::uint16_t counter() const { return m_counter; }
     bool learning() const;
 
     // A remote signal while the window is visible: a remote the receiver
