@@ -191,6 +191,19 @@ void TRemoteForm::Render()
     update();
 }
 
+void TRemoteForm::setOpacity(int alpha)
+{
+    // The opacity is applied when painting: the picture and its shape are
+    // composed again only for a change of their own still pending.
+    const bool pictureChanged = m_pilot.TakeChanged();
+    m_pilot.SetAlpha(alpha);
+    m_pilot.TakeChanged();
+    if (pictureChanged)
+        Render();
+    else
+        update();
+}
+
 void TRemoteForm::renderIfChanged()
 {
     if (m_pilot.TakeChanged())
@@ -291,9 +304,9 @@ void TRemoteForm::FormMouseDown(Qt::MouseButton button, QPoint at, QPoint global
     // The press counts where it happens, also when no move came before it.
     m_pilot.TrackMouse(at.x(), at.y());
     m_pilot.PressSlot();
-    renderIfChanged();
     const int pressed = m_pilot.PressedButton();
     if (pressed == 0) {
+        renderIfChanged();
         startDrag(global);
         return;
     }
@@ -317,7 +330,6 @@ void TRemoteForm::startDrag(QPoint global)
 void TRemoteForm::FormMouseUp()
 {
     m_pilot.ReleaseSlot();
-    renderIfChanged();
     TimerRemote->stop();
     m_pilot.SetLed(true);
     Render();
@@ -328,8 +340,7 @@ void TRemoteForm::FormMouseUp()
 void TRemoteForm::FormMouseEnter()
 {
     m_currentAlpha = 255;
-    m_pilot.SetAlpha(m_currentAlpha);
-    Render();
+    setOpacity(m_currentAlpha);
     TimerMouseOut->stop();
     TimerOpacity->stop();
 }
@@ -360,8 +371,7 @@ void TRemoteForm::TimerOpacityTimer()
         m_currentAlpha -= 3;
     else
         m_currentAlpha = m_restAlpha;
-    m_pilot.SetAlpha(m_currentAlpha);
-    Render();
+    setOpacity(m_currentAlpha);
     if (m_currentAlpha == m_restAlpha)
         TimerOpacity->stop();
 }
@@ -377,8 +387,7 @@ void TRemoteForm::MenuSetOpacityClick(int percent)
     m_parts.settings.writeInteger(RemoteSection, OpacityKey, percent);
     m_restAlpha = alphaOf(percent);
     checkOpacity(percent);
-    m_pilot.SetAlpha(m_restAlpha);
-    Render();
+    setOpacity(m_restAlpha);
 }
 
 void TRemoteForm::MenuCloseClick()

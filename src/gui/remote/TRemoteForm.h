@@ -110,6 +110,7 @@ private:
     void checkOpacity(int percent);
     // Composes the picture and shows it.
     void Render();
+    void setOpacity(int alpha);
     void renderIfChanged();
     void updateShape();
     void startDrag(QPoint global);
