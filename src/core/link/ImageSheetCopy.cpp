@@ -4,17 +4,32 @@
 #include "core/link/ReceiverImage.h"
 #include "core/sheet/SettingsSheet.h"
 
+DeviceRemote ToDeviceRemote(const RemoteRecord& slot)
+{
+    DeviceRemote r;
+    // Bit 31 of the receiver's word is the copy lock; the sheet keeps that apart.
+    r.SerialWord = slot.SerialWord & 0x7FFFFFFFu;
+    r.Counter = slot.Counter;
+    for (int i = 0; i < 4; ++i)
+        r.ChannelMap =
+            std::uint16_t(r.ChannelMap | ((slot.ButtonChannels[std::size_t(i)] & 0x0F) << (4 * i)));
+    r.CopyLock = slot.CopyLock != 0;
+    return r;
+}
+
+void FromDeviceRemote(const DeviceRemote& remote, RemoteRecord& slot)
+{
+    slot.SerialWord = remote.SerialWord;
+    slot.Counter = remote.Counter;
+    for (int i = 0; i < 4; ++i)
+        slot.ButtonChannels[std::size_t(i)] = std::uint16_t((remote.ChannelMap >> (4 * i)) & 0x0F);
+    slot.CopyLock = remote.CopyLock ? 1 : 0;
+}
+
 void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
 {
-    for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
-        const DeviceRemote r = image.GetRemote(s);
-        RemoteRecord& slot = sheet.Remotes[std::size_t(s)];
-        slot.SerialWord = r.SerialWord;
-        slot.Counter = r.Counter;
-        for (int i = 0; i < 4; ++i)
-            slot.ButtonChannels[std::size_t(i)] = std::uint16_t((r.ChannelMap >> (4 * i)) & 0x0F);
-        slot.CopyLock = r.CopyLock ? 1 : 0;
-    }
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
+        FromDeviceRemote(image.GetRemote(s), sheet.Remotes[std::size_t(s)]);
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
         ChannelRecord& channel = sheet.Channels[std::size_t(c)];
         channel.Time = image.ChannelTime(c);
@@ -26,12 +41,8 @@ void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
 void CopySheetToImage(const SettingsSheet& sheet, ReceiverImage& image)
 {
     for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
-        const RemoteRecord& slot = sheet.Remotes[std::size_t(s)];
-        std::uint16_t map = 0;
-        for (int i = 0; i < 4; ++i)
-            map = std::uint16_t(map | ((slot.ButtonChannels[std::size_t(i)] & 0x0F) << (4 * i)));
-        // Bit 31 of the receiver's word is the copy lock; the sheet keeps that apart.
-        image.PutRemote(s, slot.SerialWord & 0x7FFFFFFFu, slot.Counter, map, slot.CopyLock != 0);
+        const DeviceRemote r = ToDeviceRemote(sheet.Remotes[std::size_t(s)]);
+        image.PutRemote(s, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
     }
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
         const ChannelRecord& channel = sheet.Channels[std::size_t(c)];

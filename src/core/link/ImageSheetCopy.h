@@ -1,12 +1,22 @@
 #pragma once
 
+#include "core/link/DeviceRemote.h"
+
 class ReceiverImage;
 class SettingsSheet;
 class Qel_Orv_Wr727Tx;
+struct RemoteRecord;
 
 // Moves the receiver's numbers between the image and the sheet. Descriptions,
 // marks and the identifier exist only in the sheet and are never touched;
 // flags and PIN exist only in the image and are never touched.
+
+// One slot as the receiver keeps it: the serial word without bit 31 (the
+// copy lock's), the four buttons' channels packed 4 bits each.
+DeviceRemote ToDeviceRemote(const RemoteRecord& slot);
+// The receiver's numbers of one slot into the sheet's record: serial word,
+// counter, the four button nibbles, copy lock.
+void FromDeviceRemote(const DeviceRemote& remote, RemoteRecord& slot);
 
 // For every slot: serial word, counter, the four button nibbles, copy lock;
 // for every channel: time, momentary, double press.

@@ -14,15 +14,9 @@
 #include "gui/link/PortsPanel.h"
 #include "gui/link/SecurityPanel.h"
 #include "gui/options/Options.h"
+#include "gui/remote/TRemoteForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
-
-namespace {
-
-// The floating remote closed by a disconnect comes back with the next connection.
-const char ReopenMark[] = "reopenWithReceiver";
-
-} // namespace
 
 DeviceControls::DeviceControls(MainLayout& layout, Qel_Orv_Wr727Tx& link, const Options& options,
                                FloatingWindows& windows)
@@ -49,12 +43,13 @@ void DeviceControls::SetDeviceControls(bool on)
     security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
         on && ReceiverSecurity::adminLockSupported(m_link.Version()));
 
+    // The floating remote closed by a disconnect comes back with the next connection.
     if (QWidget* floating = m_windows.remote) {
-        if (on && floating->property(ReopenMark).toBool()) {
-            floating->setProperty(ReopenMark, false);
+        if (on && floating->property(TRemoteForm::ReopenMark).toBool()) {
+            floating->setProperty(TRemoteForm::ReopenMark, false);
             floating->show();
         } else if (!on && floating->isVisible()) {
-            floating->setProperty(ReopenMark, true);
+            floating->setProperty(TRemoteForm::ReopenMark, true);
             floating->close();
         }
     }

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/link/ImageSheetCopy.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
@@ -218,18 +219,16 @@ bool TransferCommands::WriteSheetRemote(int slot)
 {
     if (slot < 0 || slot >= SettingsSheet::RemoteCount)
         return false;
-    const RemoteRecord& r = m_parts.document.remote(slot);
-    const auto map = std::uint16_t(r.ButtonChannels[0] | r.ButtonChannels[1] << 4 | r.ButtonChannels[2] << 8 |
-                                   r.ButtonChannels[3] << 12);
+    const DeviceRemote r = ToDeviceRemote(m_parts.document.remote(slot));
     Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (!link.WriteRemote(slot, r.SerialWord, r.Counter, map, r.CopyLock != 0)) {
+    if (!link.WriteRemote(slot, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock)) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return false;
     }
     m_parts.activity.operation = DeviceOperation::WritingRemote;
     m_parts.status.setPanelText(MainStatusBar::Activity,
                                 QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slot + 1));
-    link.PutRemote(slot, r.SerialWord, r.Counter, map, r.CopyLock != 0);
+    link.PutRemote(slot, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
     return true;
 }
 
@@ -266,13 +265,8 @@ void TransferCommands::OnRemoteRead()
     if (slot < 0 || slot >= SettingsSheet::RemoteCount)
         return; // an answer nobody in the window asked for
     // The link has put the answer into its image at the slot it asked for.
-    const DeviceRemote d = m_parts.session.link().GetRemote(slot);
     RemoteRecord record = m_parts.document.remote(slot);
-    for (std::size_t i = 0; i < 4; ++i)
-        record.ButtonChannels[i] = std::uint16_t((d.ChannelMap >> (4 * i)) & 0x0F);
-    record.Counter = d.Counter;
-    record.SerialWord = d.SerialWord;
-    record.CopyLock = d.CopyLock ? 1 : 0;
+    FromDeviceRemote(m_parts.session.link().GetRemote(slot), record);
     m_parts.document.setRemote(slot, record);
     m_parts.document.recordStep(HistoryKind::RemoteRead, HistoryPayload::remoteRead(slot, record));
     activity.operation = DeviceOperation::Idle;
