@@ -59,11 +59,16 @@ void TMainForm::createGridCommands()
          &ClipboardCommands::clipboardHoldsRemotes,
          [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
         this);
-    m_editMenuState = new EditMenuState({*page->StringGridRemote, *m_menus->MainMenuCut,
-                                         *m_menus->MainMenuCopy, *m_menus->MainMenuPaste, *m_menus->MenuUndo,
-                                         *m_menus->MenuRedo, &ClipboardCommands::clipboardHoldsRemotes,
-                                         [this] { return m_document.history().CanUndo(); },
-                                         [this] { return m_document.history().CanRedo(); }},
+    m_editMenuState = new EditMenuState({*page->StringGridRemote,
+                                         *m_menus->MainMenuCut,
+                                         *m_menus->MainMenuCopy,
+                                         *m_menus->MainMenuPaste,
+                                         *m_menus->MenuUndo,
+                                         *m_menus->MenuRedo,
+                                         &ClipboardCommands::clipboardHoldsRemotes,
+                                         // Undo and redo follow the history's own commands.
+                                         {},
+                                         {}},
                                         this);
 }
 
@@ -101,9 +106,6 @@ void TMainForm::wireGridCommands()
             &RemoteGridCommands::ToolButtonReductionClick);
 
     EditMenuState* edit = m_editMenuState;
-    connect(page->StringGridRemote->selectionModel(), &QItemSelectionModel::currentChanged, edit,
-            &EditMenuState::refresh);
-    connect(&m_document, &SheetDocument::historyChanged, edit, &EditMenuState::refresh);
     // "Wklej" follows the clipboard, also when another program fills it.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, edit, &EditMenuState::refresh);
 }

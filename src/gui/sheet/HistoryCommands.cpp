@@ -86,7 +86,6 @@ void HistoryCommands::show(const History::Restored& state)
     m_parts.repaintGrids();
     if (m_parts.autosaveApplies())
         m_parts.writeAll();
-    refreshMenus();
 }
 
 void HistoryCommands::IdMemorySheetEditEnter()
