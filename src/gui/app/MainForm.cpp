@@ -126,7 +126,6 @@ void TMainForm::FormCreate(const QString& settingsPath)
             KeepRemoteOnTop();
     });
 
-    m_connectedPort.clear();
     m_status->setPanelText(MainStatusBar::Connection, QStringLiteral("Wybierz port i połącz się"));
     wireDocument();
     // The document starts empty and saved; what follows it shows that now.
@@ -272,17 +271,18 @@ void TMainForm::ArrangeLayout()
 
 void TMainForm::RefreshPorts()
 {
-    m_ports->RefreshPorts(m_connectedPort);
+    m_ports->RefreshPorts(m_activity.connectedPort);
 }
 
 void TMainForm::UpdatePortPresent()
 {
-    m_ports->UpdatePortPresent(m_connectedPort);
+    m_ports->UpdatePortPresent(m_activity.connectedPort);
 }
 
 void TMainForm::setConnectedPort(const QString& port)
 {
-    m_connectedPort = port;
+    m_activity.connectedPort = port;
+    // Discovery watches whether it stays listed.
     m_discovery->setConnectedPort(port);
 }
 
@@ -293,7 +293,7 @@ void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 
 bool TMainForm::AutosaveApplies() const
 {
-    return m_options.autoSave() && !m_connectedPort.isEmpty();
+    return m_options.autoSave() && !m_activity.connectedPort.isEmpty();
 }
 
 void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)

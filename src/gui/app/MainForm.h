@@ -82,7 +82,7 @@ public:
     void SetDeviceControls(bool on);
     bool AutosaveApplies() const;
     // The port the link is open on; empty = none.
-    const QString& ConnectedPort() const { return m_connectedPort; }
+    const QString& ConnectedPort() const { return m_activity.connectedPort; }
     void setConnectedPort(const QString& port);
 
     // --- OptionsHost: what the options dialog's creation does to this window ---
@@ -189,7 +189,6 @@ private:
     VirtualRemoteConfig m_virtualRemote;
     FloatingWindows m_floating;
     ReceiverActivity m_activity;
-    QString m_connectedPort;
     QString m_languageName;
     QStringList m_languageNames;
     bool m_progressWasVisible = false;

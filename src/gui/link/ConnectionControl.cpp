@@ -73,7 +73,6 @@ void ConnectionControl::Connect()
     m_parts.timerQel.start();
     ReceiverSession& session = m_parts.session;
     if (session.link().IsRunning()) {
-        m_parts.activity.connectedPort = port;
         if (m_parts.setConnectedPort)
             m_parts.setConnectedPort(port);
         setConnectedLook(true);

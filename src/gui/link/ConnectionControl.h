@@ -37,7 +37,7 @@ public:
         QTimer& timerQel;
         QWidget& window;
         std::function<bool()> askSaveChanges;
-        std::function<void(const QString&)> setConnectedPort;
+        std::function<void(const QString&)> setConnectedPort; // where the window keeps the connected port
     };
 
     explicit ConnectionControl(const Parts& parts);
