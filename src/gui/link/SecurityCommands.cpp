@@ -78,43 +78,33 @@ void SecurityCommands::ButtonPinClick()
     Toggle::setDown(panel.ButtonPin, link.PinRequired());
 }
 
-bool SecurityCommands::askLock(const QString& text)
-{
-    return LinkMessages::ask(&m_parts.window, text, Mb::YesNo | Mb::IconQuestion) == MbResult::Yes;
-}
-
 void SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick()
 {
-    ToggleButton* global = m_parts.panel.CheckBoxGlobalnaBlokadaKopiowania;
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    const bool on = Toggle::isDown(global);
-    if (!askLock(on ? QStringLiteral("Czy włączyć globalną blokadę zdalnego kopiowania pilotów?")
-                    : QStringLiteral("Czy wyłączyć globalną blokadę zdalnego kopiowania pilotów?"))) {
-        Toggle::setDown(global, !on);
-        return;
-    }
-    ReceiverSecurity::setGlobalLock(link, on);
-    m_parts.controls.showLocks();
-    afterLockChange(HistoryKind::GlobalCopyLock, on);
+    lockClicked(m_parts.panel.CheckBoxGlobalnaBlokadaKopiowania,
+                QStringLiteral("Czy włączyć globalną blokadę zdalnego kopiowania pilotów?"),
+                QStringLiteral("Czy wyłączyć globalną blokadę zdalnego kopiowania pilotów?"),
+                &ReceiverSecurity::setGlobalLock, HistoryKind::GlobalCopyLock);
 }
 
 void SecurityCommands::CheckBoxAdministracyjnaBlokadaKopiowaniaClick()
 {
-    ToggleButton* admin = m_parts.panel.CheckBoxAdministracyjnaBlokadaKopiowania;
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    const bool on = Toggle::isDown(admin);
-    if (!askLock(on ? QStringLiteral("Czy włączyć administracyjną blokadę zdalnego kopiowania pilotów?")
-                    : QStringLiteral("Czy wyłączyć administracyjną blokadę zdalnego kopiowania pilotów?"))) {
-        Toggle::setDown(admin, !on);
-        return;
-    }
-    ReceiverSecurity::setAdminLock(link, on);
-    m_parts.controls.showLocks();
-    afterLockChange(HistoryKind::AdminCopyLock, on);
+    lockClicked(m_parts.panel.CheckBoxAdministracyjnaBlokadaKopiowania,
+                QStringLiteral("Czy włączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
+                QStringLiteral("Czy wyłączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
+                &ReceiverSecurity::setAdminLock, HistoryKind::AdminCopyLock);
 }
 
-void SecurityCommands::afterLockChange(HistoryKind kind, bool on)
+void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& askOn, const QString& askOff,
+                                   void (*setLock)(Qel_Orv_Wr727Tx&, bool), HistoryKind kind)
 {
+    const bool on = Toggle::isDown(toggle);
+    if (LinkMessages::ask(&m_parts.window, on ? askOn : askOff, Mb::YesNo | Mb::IconQuestion) !=
+        MbResult::Yes) {
+        Toggle::setDown(toggle, !on);
+        return;
+    }
+    setLock(m_parts.session.link(), on);
+    m_parts.controls.showLocks();
     m_parts.repaintRemotes();
     m_parts.document.recordStep(kind, HistoryPayload::lockState(on));
     if (m_parts.autosaveApplies())

@@ -8,11 +8,13 @@
 enum class HistoryKind : std::int32_t;
 class DeviceControls;
 class MainStatusBar;
+class Qel_Orv_Wr727Tx;
 class ReceiverSession;
 class SecurityPanel;
 class SheetDocument;
 class TFormPin;
 class TFormPinEdit;
+class TOlvinCheckButton;
 struct ReceiverActivity;
 
 // The receiver's PIN and copy locks: the PIN asked after every connection,
@@ -62,8 +64,10 @@ public:
     void ButtonResetClick();
 
 private:
-    bool askLock(const QString& text);
-    void afterLockChange(HistoryKind kind, bool on);
+    // A lock toggle clicked: asked askOn or askOff, set in the receiver's
+    // image, recorded and, under autosave, written.
+    void lockClicked(TOlvinCheckButton* toggle, const QString& askOn, const QString& askOff,
+                     void (*setLock)(Qel_Orv_Wr727Tx&, bool), HistoryKind kind);
 
     Parts m_parts;
     TFormPin* m_formPin = nullptr;
