@@ -18,18 +18,6 @@ QPushButton* button(QWidget* group, const char* name, const QString& caption, co
     return b;
 }
 
-// The command behind a button: same caption, hint and picture.
-QAction* command(QPushButton* button, const char* name)
-{
-    auto* a = new QAction(button->icon(), button->text(), button->parentWidget());
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(button->toolTip());
-    a->setStatusTip(button->statusTip());
-    a->setEnabled(button->isEnabled());
-    CommandButton::bind(button, a);
-    return a;
-}
-
 } // namespace
 
 DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
@@ -73,10 +61,10 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
     ToolButtonReduction->setEnabled(false);
     ToolButtonKasuj->setEnabled(false);
 
-    loadFile = command(ToolBtnLoadFile, "LoadFileCommand");
-    loadChip = command(ToolBtnLoadChip, "LoadChipCommand");
-    saveFile = command(ToolBtnSaveFile, "SaveFileCommand");
-    saveChip = command(ToolBtnSaveChip, "SaveChipCommand");
+    loadFile = CommandButton::commandFor(ToolBtnLoadFile, "LoadFileCommand");
+    loadChip = CommandButton::commandFor(ToolBtnLoadChip, "LoadChipCommand");
+    saveFile = CommandButton::commandFor(ToolBtnSaveFile, "SaveFileCommand");
+    saveChip = CommandButton::commandFor(ToolBtnSaveChip, "SaveChipCommand");
 
     PanelKit::add(this, read);
     PanelKit::add(this, write);

@@ -26,21 +26,6 @@
 #include "gui/sheet/RemoteGridInput.h"
 #include "gui/sheet/SheetPage.h"
 
-namespace {
-
-// The command behind one of the panel's buttons: same caption, hint and picture.
-QAction* buttonCommand(QPushButton* button, const char* name)
-{
-    auto* a = new QAction(button->icon(), button->text(), button->parentWidget());
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(button->toolTip());
-    a->setStatusTip(button->statusTip());
-    CommandButton::bind(button, a);
-    return a;
-}
-
-} // namespace
-
 void TMainForm::createGridCommands()
 {
     SheetPage* page = m_layout->sheetPage;
@@ -100,10 +85,13 @@ void TMainForm::wireGridCommands()
         b->setEnabled(true);
 
     DataOperationsPanel* d = m_layout->dataOperations;
-    connect(buttonCommand(d->ToolButtonKasuj, "ClearSheetCommand"), &QAction::triggered, commands,
-            &RemoteGridCommands::ToolButtonKasujClick);
-    connect(buttonCommand(d->ToolButtonReduction, "CompactionCommand"), &QAction::triggered, commands,
-            &RemoteGridCommands::ToolButtonReductionClick);
+    QAction* clear = CommandButton::commandFor(d->ToolButtonKasuj, "ClearSheetCommand");
+    QAction* compaction = CommandButton::commandFor(d->ToolButtonReduction, "CompactionCommand");
+    connect(clear, &QAction::triggered, commands, &RemoteGridCommands::ToolButtonKasujClick);
+    connect(compaction, &QAction::triggered, commands, &RemoteGridCommands::ToolButtonReductionClick);
+    // Usable from now on, with or without a receiver.
+    clear->setEnabled(true);
+    compaction->setEnabled(true);
 
     EditMenuState* edit = m_editMenuState;
     // "Wklej" follows the clipboard, also when another program fills it.
