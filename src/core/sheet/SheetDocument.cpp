@@ -204,4 +204,3 @@ std::optional<History::Restored> SheetDocument::redo(QString* description)
     Q_EMIT historyChanged();
     return state;
 }
-

@@ -59,7 +59,6 @@ void HistoryCommands::MenuRedoClick()
     m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Ponowiono: ") + u' ' + description);
 }
 
-
 void HistoryCommands::show(const History::Restored& state)
 {
     SheetDocument& document = m_parts.document;
