@@ -96,6 +96,9 @@ TEST(ClipboardText, OneLinePerRemoteWithItsOwnFlags)
               QByteArray("Gara\xBF; 1234; 1235; TTTT NNNN NNNN TNNN \r\n"
                          "Furtka; 1073741840; 65535; NNNN TNTN NNNN NNNN \r\n"));
     EXPECT_EQ(ClipboardText::line(RemoteRecord()), QByteArray("; 0; 0; NNNN NNNN NNNN NNNN \r\n"));
+    // A line break inside a description never splits its line.
+    EXPECT_EQ(ClipboardText::line(remote(7, u"Brama\r\nwjazdowa")),
+              QByteArray("Brama  wjazdowa; 7; 8; NNNN NNNN NNNN NNNN \r\n"));
 }
 
 class ClipboardPasteTest : public ::testing::Test

@@ -12,7 +12,10 @@ QByteArray line(const RemoteRecord& record)
             if (channel == 3)
                 flags.append(' ');
         }
+    // A line break in a description (a file or another program may hold
+    // one) would split the remote's line in two.
     QByteArray text = record.Description.bytes();
+    text.replace('\r', ' ').replace('\n', ' ');
     text += "; ";
     text += QByteArray::number(record.SerialWord);
     text += "; ";
