@@ -41,7 +41,6 @@ public:
     int finish();
 
     ReceiverSession& session() { return m_session; }
-    Qel_Orv_Wr727Tx& link() { return m_session.link(); }
     bool interrupted() const { return m_interrupted; }
 
     // SIGINT (and SIGTERM) end the running wait as an interruption instead

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "core/events/EventLine.h"
+#include "core/events/SignalChannels.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/SettingsSheet.h"
 
@@ -38,8 +39,7 @@ bool MonitorLog::add(std::uint32_t serialWord, int button, int slot)
         const RemoteRecord& remote = m_sheet->Remotes[std::size_t(slot)];
         description = remote.Description.toString();
         serial = remote.SerialWord;
-        if (remote.SerialWord == serialWord)
-            mask = remote.ButtonChannels[std::size_t(button - 1)];
+        mask = signalChannels(remote, serialWord, button);
     }
     const bool written = m_log.AddNow(true, slot + 1, description, button, mask, serial);
     // The command keeps no list: the log is the record.

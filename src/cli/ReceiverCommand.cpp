@@ -10,7 +10,6 @@
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
 #include "cli/MonitorLog.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/sheet/SerialWord.h"
 
 using CliOutput::out;
@@ -155,10 +154,10 @@ int withSession(const CliArguments& args, bool needAccess, const std::function<i
 int info(const CliArguments& args)
 {
     return withSession(args, false, [&](LinkSession& session) -> int {
-        Qel_Orv_Wr727Tx& link = session.link();
-        const FirmwareVersion version = link.Version();
-        const bool multi = link.IsMulti();
-        const bool pinRequired = link.PinRequired();
+        const ReceiverSession& s = session.session();
+        const FirmwareVersion version = s.version();
+        const bool multi = s.isMulti();
+        const bool pinRequired = s.pinRequired();
         const int code = finish(session);
         if (code == Cli::ExitOk) {
             out(QStringLiteral("firmware: %1.%2\nmulti: %3\npin required: %4\n")

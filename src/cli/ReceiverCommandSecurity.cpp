@@ -8,8 +8,10 @@
 #include "cli/LinkPin.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverImage.h"
 #include "core/link/ReceiverSecurity.h"
+#include "core/sheet/SecuritySettings.h"
 
 namespace {
 
@@ -44,9 +46,9 @@ bool parseChange(const CliArguments& args, const char* name, const char* onWord,
 }
 
 // Digits the receiver already holds that could be required as they are.
-bool holdsUsablePin(const Qel_Orv_Wr727Tx& link)
+bool holdsUsablePin(const ReceiverSession& session)
 {
-    const QString pin = link.PinText();
+    const QString pin = session.pinText();
     return LinkPin::isFiveDigits(pin) &&
            ReceiverSecurity::checkNewPin(pin, pin) == ReceiverSecurity::PinProblem::None;
 }
@@ -92,20 +94,19 @@ int security(const CliArguments& args)
 
     return withSession(args, true, [&](LinkSession& session) -> int {
         ReceiverSession& s = session.session();
-        Qel_Orv_Wr727Tx& link = session.link();
         // The whole settings block: only the asked-for bits change, the
         // channels and the bytes this program does not know go back as read.
         if (!session.runOperation([&s] { return s.readSettingsBlock(); }))
             return finish(session);
 
-        const FirmwareVersion version = link.Version();
+        const FirmwareVersion version = s.version();
         QString refusal;
         if (adminLock != Change::Keep && !ReceiverSecurity::adminLockSupported(version)) {
             refusal = QStringLiteral("the administrative copy lock needs firmware 2.7 or later; this "
                                      "receiver has %1.%2")
                           .arg(version.Major)
                           .arg(version.Minor);
-        } else if (pinRequired == Change::On && !newPinGiven && !holdsUsablePin(link)) {
+        } else if (pinRequired == Change::On && !newPinGiven && !holdsUsablePin(s)) {
             refusal = QStringLiteral("the receiver holds no PIN that could be required; give one with "
                                      "--new-pin-file");
         }
@@ -117,30 +118,33 @@ int security(const CliArguments& args)
             return Cli::ExitBadFile;
         }
 
-        const ReceiverImage before = link.Image();
+        const ReceiverImage before = s.image();
+        SecuritySettings security = SecurityFromImage(before);
         if (newPinGiven) {
-            link.SetPinRequired(true);
-            link.SetPinText(newPin);
+            security.pinRequired = true;
+            security.pin = newPin;
         } else if (pinRequired != Change::Keep) {
             // Not required any more: the digits stay, as the window leaves them.
-            link.SetPinRequired(pinRequired == Change::On);
+            security.pinRequired = pinRequired == Change::On;
         }
         // Switched off first, so the lock switched on wins.
         if (globalLock == Change::Off)
-            ReceiverSecurity::setGlobalLock(link, false);
+            security.setGlobalLock(false);
         if (adminLock == Change::Off)
-            ReceiverSecurity::setAdminLock(link, false);
+            security.setAdminLock(false);
         if (globalLock == Change::On)
-            ReceiverSecurity::setGlobalLock(link, true);
+            security.setGlobalLock(true);
         if (adminLock == Change::On)
-            ReceiverSecurity::setAdminLock(link, true);
-        if (!std::ranges::equal(link.Image().block(0), before.block(0)) &&
-            !session.runOperation([&s] { return s.writeSettingsBlock(); }))
+            security.setAdminLock(true);
+        ReceiverImage changed = before;
+        CopySecurityToImage(security, changed);
+        if (!std::ranges::equal(changed.block(0), before.block(0)) &&
+            !session.runOperation([&] { return s.writeSettingsBlock(changed); }))
             return finish(session);
 
-        const bool required = link.PinRequired();
-        const bool global = link.GlobalCopyLock();
-        const bool admin = link.AdminCopyLock();
+        const bool required = s.pinRequired();
+        const bool global = s.globalCopyLock();
+        const bool admin = s.adminCopyLock();
         const int code = finish(session);
         if (code == Cli::ExitOk) {
             CliOutput::out(

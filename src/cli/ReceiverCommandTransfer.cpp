@@ -10,7 +10,8 @@
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
 #include "cli/MemoryComparison.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverImage.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
@@ -94,7 +95,7 @@ int read(const CliArguments& args)
         // The session ends a read only with access checked again after any
         // reconnection, so the image is one receiver's, read whole.
         if (complete)
-            session.link().CopyImageToSheet(*sheet);
+            CopyImageToSheet(s.image(), *sheet);
         const int code = finish(session);
         if (code != Cli::ExitOk)
             return code;
@@ -118,17 +119,18 @@ int write(const CliArguments& args)
         // The receiver's own settings block first, so its PIN, PIN-required bit,
         // copy locks and unused bytes go back as they are.
         if (session.runOperation([&s] { return s.readSettingsBlock(); })) {
-            session.link().CopySheetToImage(*sheet);
+            ReceiverImage image = s.image();
+            CopySheetToImage(*sheet, image);
             Progress progress(s, "writing");
-            written = session.runOperation([&s] { return s.startWriteAll(); });
+            written = session.runOperation([&] { return s.startWriteAll(image); });
         }
         QStringList differences;
         if (written && verify) {
             // The image is what went out, block by block; the read replaces it.
-            const ReceiverImage sent = session.link().Image();
+            const ReceiverImage sent = s.image();
             Progress progress(s, "verifying");
             if (session.runOperation([&s] { return s.startReadAll(); }))
-                differences = MemoryComparison::differences(sent, session.link().Image());
+                differences = MemoryComparison::differences(sent, s.image());
         }
         const int code = finish(session);
         if (code != Cli::ExitOk || differences.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverImage.h"
+#include "core/sheet/SecuritySettings.h"
 #include "core/sheet/SettingsSheet.h"
 
 DeviceRemote ToDeviceRemote(const RemoteRecord& slot)
@@ -26,10 +27,8 @@ void FromDeviceRemote(const DeviceRemote& remote, RemoteRecord& slot)
     slot.CopyLock = remote.CopyLock ? 1 : 0;
 }
 
-void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
+void CopyChannelsToSheet(const ReceiverImage& image, SettingsSheet& sheet)
 {
-    for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
-        FromDeviceRemote(image.GetRemote(s), sheet.Remotes[std::size_t(s)]);
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
         ChannelRecord& channel = sheet.Channels[std::size_t(c)];
         channel.Time = image.ChannelTime(c);
@@ -38,18 +37,48 @@ void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
     }
 }
 
-void CopySheetToImage(const SettingsSheet& sheet, ReceiverImage& image)
+void CopyChannelsToImage(const SettingsSheet& sheet, ReceiverImage& image)
 {
-    for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
-        const DeviceRemote r = ToDeviceRemote(sheet.Remotes[std::size_t(s)]);
-        image.PutRemote(s, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
-    }
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
         const ChannelRecord& channel = sheet.Channels[std::size_t(c)];
         image.SetChannelTime(c, channel.Time);
         image.SetChannelTransient(c, channel.Transient != 0);
         image.SetChannelDoublePress(c, channel.DoublePress != 0);
     }
+}
+
+void CopySecurityToImage(const SecuritySettings& security, ReceiverImage& image)
+{
+    image.SetPinRequired(security.pinRequired);
+    image.SetPinText(security.pin); // refused unless five digits: the receiver keeps its own
+    image.SetGlobalCopyLock(security.globalCopyLock);
+    image.SetAdminCopyLock(security.adminCopyLock);
+}
+
+SecuritySettings SecurityFromImage(const ReceiverImage& image)
+{
+    SecuritySettings security;
+    security.pinRequired = image.PinRequired();
+    security.pin = image.PinText();
+    security.globalCopyLock = image.GlobalCopyLock();
+    security.adminCopyLock = image.AdminCopyLock();
+    return security;
+}
+
+void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet)
+{
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
+        FromDeviceRemote(image.GetRemote(s), sheet.Remotes[std::size_t(s)]);
+    CopyChannelsToSheet(image, sheet);
+}
+
+void CopySheetToImage(const SettingsSheet& sheet, ReceiverImage& image)
+{
+    for (int s = 0; s < SettingsSheet::RemoteCount; ++s) {
+        const DeviceRemote r = ToDeviceRemote(sheet.Remotes[std::size_t(s)]);
+        image.PutRemote(s, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
+    }
+    CopyChannelsToImage(sheet, image);
 }
 
 void ClearSheet(SettingsSheet& sheet, ReceiverImage& image, bool remotes, bool channels)

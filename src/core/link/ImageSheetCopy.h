@@ -6,6 +6,7 @@ class ReceiverImage;
 class SettingsSheet;
 class Qel_Orv_Wr727Tx;
 struct RemoteRecord;
+struct SecuritySettings;
 
 // Moves the receiver's numbers between the image and the sheet. Descriptions,
 // marks and the identifier exist only in the sheet and are never touched;
@@ -21,6 +22,15 @@ void FromDeviceRemote(const DeviceRemote& remote, RemoteRecord& slot);
 // For every slot: serial word, counter, the four button nibbles, copy lock;
 // for every channel: time, momentary, double press.
 void CopyImageToSheet(const ReceiverImage& image, SettingsSheet& sheet);
+
+// The four channels' time, momentary and double press, one way and the other.
+void CopyChannelsToSheet(const ReceiverImage& image, SettingsSheet& sheet);
+void CopyChannelsToImage(const SettingsSheet& sheet, ReceiverImage& image);
+
+// The PIN-required bit, the PIN (kept when the text is no five digits) and
+// the two copy locks, one way and the other.
+void CopySecurityToImage(const SecuritySettings& security, ReceiverImage& image);
+SecuritySettings SecurityFromImage(const ReceiverImage& image);
 
 // For every slot: PutRemote(serial word, counter, nibbles, copy lock ≠ 0);
 // for every channel: time, momentary ≠ 0, double press ≠ 0.

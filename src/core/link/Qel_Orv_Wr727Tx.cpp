@@ -42,6 +42,11 @@ void Qel_Orv_Wr727Tx::SetTransferDoneNotify(std::function<void()> notify)
     m_transferDone = std::move(notify);
 }
 
+void Qel_Orv_Wr727Tx::SetAnswerNotify(std::function<void()> notify)
+{
+    m_answerNotify = std::move(notify);
+}
+
 bool Qel_Orv_Wr727Tx::Open(const QString& portName)
 {
     {

@@ -15,6 +15,7 @@
 #include "core/link/AnswerFrame.h"
 #include "core/link/AnswerQueue.h"
 #include "core/link/DeviceRemote.h"
+#include "core/link/FirmwareVersion.h"
 #include "core/link/FrameParser.h"
 #include "core/link/ReceiverImage.h"
 #include "core/link/SerialPort.h"
@@ -25,13 +26,6 @@ class SettingsSheet;
 namespace FrameCodec {
 struct Encoded;
 }
-
-struct FirmwareVersion
-{
-    int Major = 0; // 0 = not known yet
-    int Minor = 0;
-    bool known() const { return Major != 0; }
-};
 
 // The link to the USB programmer and the receiver behind it: the port, one
 // worker thread that polls it, the answer queue, the receiver image and every
@@ -100,6 +94,8 @@ public:
     // read or write completes, so a window need not wait for its next timer
     // tick; it must not call back into the link (post an event instead).
     void SetTransferDoneNotify(std::function<void()> notify);
+    // The same as soon as an answer is queued for PopAnswer.
+    void SetAnswerNotify(std::function<void()> notify);
 
     // --- Transport ---
     // Opens the port by its system name, writes the wake-up byte, configures
@@ -292,6 +288,7 @@ private:
     const Clock* m_clock;
     bool m_manual = false;
     std::function<void()> m_transferDone;
+    std::function<void()> m_answerNotify;
 
     // The two locks of the link: m_mainMutex serialises every poll step with
     // the requests and image accesses of other threads; the answer queue has

@@ -45,6 +45,8 @@ Qel_Orv_Wr727Tx::Parsed Qel_Orv_Wr727Tx::ParseFrame()
 void Qel_Orv_Wr727Tx::PushAnswer(const AnswerFrame& frame)
 {
     m_answers.push(frame);
+    if (m_answerNotify)
+        m_answerNotify();
 }
 
 bool Qel_Orv_Wr727Tx::handleAnswer()

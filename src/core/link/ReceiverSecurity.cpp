@@ -20,18 +20,4 @@ bool adminLockSupported(const FirmwareVersion& version)
     return version.Major * 1000 + version.Minor >= 2007;
 }
 
-void setGlobalLock(Qel_Orv_Wr727Tx& link, bool on)
-{
-    link.SetGlobalCopyLock(on);
-    if (on)
-        link.SetAdminCopyLock(false);
-}
-
-void setAdminLock(Qel_Orv_Wr727Tx& link, bool on)
-{
-    if (on)
-        link.SetGlobalCopyLock(false);
-    link.SetAdminCopyLock(on);
-}
-
 } // namespace ReceiverSecurity

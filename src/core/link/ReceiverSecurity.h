@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/FirmwareVersion.h"
 
 // The rules of the receiver's PIN and copy locks, shared by the window and
 // the command line so both refuse and change exactly the same things.
@@ -22,9 +22,5 @@ PinProblem checkNewPin(const QString& pin, const QString& repeat);
 // The administrative lock exists from firmware 2.7 on; an unknown version
 // counts as older.
 bool adminLockSupported(const FirmwareVersion& version);
-
-// The two locks are never on together: switching one on switches the other off.
-void setGlobalLock(Qel_Orv_Wr727Tx& link, bool on);
-void setAdminLock(Qel_Orv_Wr727Tx& link, bool on);
 
 } // namespace ReceiverSecurity

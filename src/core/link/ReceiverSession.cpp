@@ -11,12 +11,12 @@ const Clock* clockOrSteady(const Clock* clock)
     return clock ? clock : &SteadyClock::instance();
 }
 
-QString versionAndSettings()
+} // namespace
+
+QString ReceiverSession::versionAndSettingsText()
 {
     return QStringLiteral("the receiver's version and settings");
 }
-
-} // namespace
 
 ReceiverSession::ReceiverSession(SerialPortFactory factory, const Clock* clock, QObject* parent)
     : QObject(parent), m_ownedLink(std::make_unique<Qel_Orv_Wr727Tx>(std::move(factory), clock)),
@@ -35,12 +35,17 @@ void ReceiverSession::connectRouter()
 {
     connect(&m_router, &AnswerRouter::resetDone, this, &ReceiverSession::onResetAnswer);
     connect(&m_router, &AnswerRouter::versionAnswer, this, &ReceiverSession::onVersionAnswer);
+    connect(&m_router, &AnswerRouter::writeAccepted, this, &ReceiverSession::onWriteAccepted);
+    connect(&m_router, &AnswerRouter::remoteRead, this, &ReceiverSession::onRemoteRead);
+    connect(&m_router, &AnswerRouter::otherAnswer, this, &ReceiverSession::onOtherAnswer);
+    connect(&m_router, &AnswerRouter::knownRemote, this, &ReceiverSession::onKnownRemote);
 }
 
 bool ReceiverSession::isOperation(State state)
 {
     return state == State::ReadingSettings || state == State::Reading || state == State::Writing ||
-           state == State::Pressing || state == State::WritingSettings || state == State::Resetting;
+           state == State::Pressing || state == State::WritingSettings || state == State::Resetting ||
+           state == State::Syncing;
 }
 
 ReceiverSession::~ReceiverSession()
@@ -100,12 +105,14 @@ bool ReceiverSession::open(const QString& portName)
     m_operation = Phase::Idle;
     m_lostSince = -1;
     m_askedAt = -1;
+    m_knownValid = false;
+    dropJobs();
     if (!m_link->Open(portName)) {
         const SerialPortError why = m_link->LastOpenError();
         return fail(FailureLink,
                     why.text.isEmpty() ? QStringLiteral("cannot open the port %1").arg(portName) : why.text);
     }
-    m_waitingFor = versionAndSettings();
+    m_waitingFor = versionAndSettingsText();
     setPhaseState(State::Connecting, true);
     return true;
 }
@@ -123,6 +130,8 @@ void ReceiverSession::close()
         }
         m_link->Close();
     }
+    dropJobs();
+    m_knownValid = false;
     m_operation = Phase::Idle;
     m_granted = false;
     m_lostSince = -1;
@@ -144,6 +153,7 @@ bool ReceiverSession::fail(int code, const QString& text)
         if (m_operation == Phase::Press)
             m_link->VirtualRelease();
     }
+    dropJobs();
     m_operation = Phase::Idle;
     m_state = State::Failed;
     Q_EMIT failed(code, text);
@@ -165,10 +175,13 @@ void ReceiverSession::cancelOperation()
         if (m_operation == Phase::Press)
             m_link->VirtualRelease();
     }
+    if (m_operation == Phase::Sync)
+        dropJobs();
     m_operation = Phase::Idle;
     m_started = false;
     if (isOperation(m_state))
         setPhaseState(State::Ready, true);
+    startQueuedJobs();
 }
 
 bool ReceiverSession::submitPin(const QString& pin)
@@ -222,6 +235,11 @@ void ReceiverSession::grantAndResume()
     case Phase::Reset:
         // A reset already sent is not sent again: its answer is still awaited.
         setPhaseState(State::Resetting, true);
+        break;
+    case Phase::Sync:
+        // The request in flight went to the receiver before the check: again.
+        m_jobSent = false;
+        setPhaseState(State::Syncing, true);
         break;
     case Phase::Idle:
     case Phase::Press:
@@ -346,7 +364,7 @@ void ReceiverSession::stepOperation(std::int64_t t)
     switch (m_state) {
     case State::ReadingSettings:
         if (!m_link->PinCheckDone()) {
-            m_waitingFor = versionAndSettings();
+            m_waitingFor = versionAndSettingsText();
             setPhaseState(State::CheckingPin, true);
             return;
         }
@@ -387,6 +405,9 @@ void ReceiverSession::stepOperation(std::int64_t t)
         if (!m_started && m_link->ResetReceiver())
             m_started = true;
         return;
+    case State::Syncing:
+        stepSync(t);
+        return;
     case State::Reading:
         stepTransfer(t, false);
         return;
@@ -424,7 +445,7 @@ void ReceiverSession::stepTransfer(std::int64_t t, bool write)
         m_link->StopTransfers();
         m_started = false;
         m_askedAt = -1;
-        m_waitingFor = versionAndSettings();
+        m_waitingFor = versionAndSettingsText();
         setPhaseState(State::CheckingPin, true);
         return;
     }
@@ -458,11 +479,21 @@ void ReceiverSession::stepTransfer(std::int64_t t, bool write)
 
 void ReceiverSession::finishOperation()
 {
-    if (m_operation == Phase::ReadAll || m_operation == Phase::WriteAll)
+    if (m_operation == Phase::ReadAll || m_operation == Phase::WriteAll) {
+        takeKnown();
         Q_EMIT progress(100);
+    }
+    // The settings block the receiver has just acknowledged is what it holds.
+    if (m_operation == Phase::WriteSettings && m_knownValid) {
+        const ReceiverImage image = m_link->Image();
+        m_known.setBlock(0, image.block(0).first<ReceiverImage::BlockSize>());
+    }
     m_operation = Phase::Idle;
     setPhaseState(State::Ready, true);
     Q_EMIT operationFinished();
+    // A handler may have started another operation, or closed.
+    if (m_state == State::Ready)
+        startQueuedJobs();
 }
 
 void ReceiverSession::tick()
@@ -486,6 +517,8 @@ void ReceiverSession::tick()
     if (m_link->IsReconnecting()) {
         if (m_lostSince < 0) {
             m_lostSince = t;
+            // Whichever receiver comes back is read or written before it is known again.
+            m_knownValid = false;
             // Stop the transfer now, not after the reconnection: the link's
             // worker would go on with the next block as soon as whichever
             // receiver is then attached tells its version, before this
@@ -530,8 +563,10 @@ void ReceiverSession::tick()
     case State::Ready:
         if (!m_link->PinCheckDone()) {
             m_askedAt = -1;
-            m_waitingFor = versionAndSettings();
+            m_waitingFor = versionAndSettingsText();
             setPhaseState(State::CheckingPin, true);
+        } else {
+            startQueuedJobs();
         }
         break;
     default:

@@ -5,10 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/link/AnswerRouter.h"
+#include "core/link/DeviceRemote.h"
+#include "core/link/FirmwareVersion.h"
+#include "core/link/ReceiverImage.h"
 #include "core/link/SerialPort.h"
 
 class Clock;
@@ -47,6 +52,7 @@ public:
         Failed,          // failureCode() and errorString() say why; close() or open() leave it
         WritingSettings, // writeSettingsBlock() runs
         Resetting,       // resetReceiver() runs
+        Syncing,         // single remotes and blocks are read or written, one after another
     };
     Q_ENUM(State)
 
@@ -71,8 +77,6 @@ public:
     explicit ReceiverSession(Qel_Orv_Wr727Tx& link, const Clock* clock = nullptr, QObject* parent = nullptr);
     ~ReceiverSession() override;
 
-    Qel_Orv_Wr727Tx& link() { return *m_link; }
-    const Qel_Orv_Wr727Tx& link() const { return *m_link; }
     AnswerRouter& router() { return m_router; }
 
     State state() const;
@@ -117,6 +121,8 @@ public:
     // reconnection before the acknowledgement fails the session: the block
     // holds the previous receiver's channels and must not reach another one.
     bool writeSettingsBlock();
+    // The same with the settings block of image (taken into the link's image first).
+    bool writeSettingsBlock(const ReceiverImage& image);
     // Sends the reset (R) once and ends on the receiver's answer.
     bool resetReceiver();
     // Ends the session as failed (an interrupt, say); the first failure counts.
@@ -130,6 +136,67 @@ public:
     // One step: route the answers, apply the time rules, step the operation.
     void tick();
 
+    // --- Single requests, queued ---
+    // Each goes out once the one before it is answered, after the running
+    // operation (a whole transfer, say) when there is one; refused only
+    // without a connection. An unanswered or busy-answered request is sent
+    // again; after a reconnection the queue goes on once access is checked.
+    bool readRemote(int slot);
+    bool writeRemote(int slot, const DeviceRemote& remote);
+    // Block 0 is the settings block: its PIN, when required, is this
+    // session's PIN from then on (see writeSettingsBlock).
+    bool writeBlock(int block, const ReceiverImage& image);
+    // Requests queued or waiting for their answer.
+    int queuedRequests() const { return int(m_jobs.size()); }
+    // Writes image whole (the link's image becomes it), as startWriteAll.
+    bool startWriteAll(const ReceiverImage& image);
+
+    // --- What is known of the receiver ---
+    // The receiver's memory as this connection knows it: taken by a whole
+    // read or write, and kept up to date by every acknowledged write. Not
+    // valid before the first whole transfer, nor after a reconnection (the
+    // receiver may have been swapped).
+    bool knownImageValid() const { return m_knownValid; }
+    const ReceiverImage& knownImage() const { return m_known; }
+    // The link's copy of the receiver's memory: what reads and the PIN check
+    // brought, and what writes took.
+    ReceiverImage image() const;
+    DeviceRemote receiverRemote(int slot) const;
+    // Forgets the receiver: its image (remotes, channels, PIN and locks) clears.
+    void forgetReceiver();
+    FirmwareVersion version() const;
+    bool isMulti() const;
+    bool pinCheckDone() const;
+    bool pinRequired() const;
+    QString pinText() const;
+    bool globalCopyLock() const;
+    bool adminCopyLock() const;
+    // True (and seen updated) when the settings block changed since seen.
+    bool settingsChanged(std::uint32_t& seen) const;
+    int transferPercent() const;
+
+    // --- The line ---
+    bool isOpen() const;         // the port is open (also while reconnecting)
+    bool isReconnecting() const; // the programmer was lost and is being reopened
+    bool isLineReady() const;    // open and answering
+    bool lastWriteEmpty() const; // the last write went nowhere (a communication problem)
+    bool writesDisabled() const; // signed off, or never opened
+    bool outputQueueEmpty();
+    // Says goodbye to the receiver without closing (nothing is written after it).
+    bool signOff();
+    // Called on the link's worker thread as soon as an answer has come or a
+    // whole transfer has completed, so the owner can tick at once instead of
+    // at its next timer; must not call back into the session (post an event).
+    void setWakeNotify(const std::function<void()>& notify);
+    // The last open failed because the port could not be opened (busy, say).
+    bool openFailed() const;
+    // A whole read or write runs (the sheet is not edited meanwhile).
+    bool transferRunning() const;
+    // The virtual remote: button index (0..3) held with the four buttons'
+    // channel masks until released. False without an open port.
+    bool holdButton(int index, const std::array<std::uint16_t, 4>& masks);
+    void releaseButton();
+
 Q_SIGNALS:
     void stateChanged(ReceiverSession::State state);
     void progress(int percent);
@@ -138,6 +205,12 @@ Q_SIGNALS:
     void pinRequested();
     // The operation started last has ended well (the state is Ready again).
     void operationFinished();
+    // A queued request was answered.
+    void remoteRead(int slot, const DeviceRemote& remote);
+    void remoteWritten(int slot);
+    void blockWritten(int block);
+    // Queued requests that will not go out: the connection ended or failed first.
+    void requestsDropped(int count);
 
 private:
     enum class Phase
@@ -149,6 +222,22 @@ private:
         Press,
         WriteSettings,
         Reset,
+        Sync,
+    };
+
+    // A queued single request.
+    struct Job
+    {
+        enum class Kind
+        {
+            ReadRemote,
+            WriteRemote,
+            WriteBlock,
+        };
+        Kind kind = Kind::ReadRemote;
+        int target = 0; // slot or block
+        DeviceRemote remote;
+        std::array<std::uint8_t, ReceiverImage::BlockSize> data{};
     };
 
     std::int64_t now() const;
@@ -165,7 +254,19 @@ private:
     static bool isOperation(State state);
     void onResetAnswer();
     void onVersionAnswer();
+    void onWriteAccepted();
+    void onRemoteRead();
+    void onOtherAnswer(char command);
+    void onKnownRemote(std::uint32_t serialWord, std::uint16_t counter, int button, int slot);
+    bool queueJob(const Job& job);
+    void stepSync(std::int64_t t);
+    bool sendJob(const Job& job);
+    void jobDone();
+    void startQueuedJobs();
+    void dropJobs();
+    void takeKnown();
     bool fail(int code, const QString& text);
+    static QString versionAndSettingsText();
     void noteState();
 
     std::unique_ptr<Qel_Orv_Wr727Tx> m_ownedLink;
@@ -194,6 +295,13 @@ private:
     bool m_released = false;
     bool m_resetAnswered = false;
     bool m_reconnectSeen = false; // a version answer during a settings write or reset
+
+    std::deque<Job> m_jobs; // the front one is sent when m_jobSent
+    bool m_jobSent = false;
+    bool m_jobAnswered = false;
+    bool m_jobBusy = false;
+    ReceiverImage m_known;
+    bool m_knownValid = false;
 
     int m_failureCode = FailureNone;
     QString m_error;

@@ -126,6 +126,19 @@ void SheetDocument::setChangeState(bool savedToDisk, bool savedToReceiver)
     Q_EMIT changeStateChanged(savedToDisk, savedToReceiver);
 }
 
+void SheetDocument::setSecurity(const SecuritySettings& security)
+{
+    if (security == m_security)
+        return;
+    m_security = security;
+    Q_EMIT securityChanged(m_security);
+}
+
+SheetSnapshot SheetDocument::snapshot() const
+{
+    return m_sheet.snapshot(m_security.adminCopyLock, m_security.globalCopyLock);
+}
+
 bool SheetDocument::readFile(const QString& path, bool* newerVersion)
 {
     const QString before = identifier();

@@ -8,6 +8,7 @@
 
 #include "core/sheet/History.h"
 #include "core/sheet/HistoryKind.h"
+#include "core/sheet/SecuritySettings.h"
 #include "core/sheet/SettingsSheet.h"
 
 // The program's one settings sheet with its change state and file name. Every
@@ -29,6 +30,10 @@ public:
     const QString& fileName() const { return m_sheet.CurrentFileName; }
     bool savedToDisk() const { return m_sheet.SavedToDisk; }
     bool savedToReceiver() const { return m_sheet.SavedToReceiver; }
+    // The receiver's PIN and copy locks as the sheet wants them.
+    const SecuritySettings& security() const { return m_security; }
+    // The sheet with its copy locks, as history steps keep it.
+    SheetSnapshot snapshot() const;
 
     // Clears every slot (remotes), every channel (channels) and always the
     // identifier. The flags and the file name stay; the receiver image's
@@ -51,6 +56,7 @@ public:
     void setSavedToDisk(bool saved);
     void setSavedToReceiver(bool saved);
     void setChangeState(bool savedToDisk, bool savedToReceiver);
+    void setSecurity(const SecuritySettings& security);
 
     // Reads a settings file into the sheet. What the reader filled before an
     // error stays in the sheet (and is shown); false then, with the reader's
@@ -88,6 +94,7 @@ Q_SIGNALS:
     void identifierChanged(const QString& identifier);
     void changeStateChanged(bool savedToDisk, bool savedToReceiver);
     void fileNameChanged(const QString& path);
+    void securityChanged(const SecuritySettings& security);
     void stepRecorded(int kind, const QString& description);
     // The history was started, recorded into or moved.
     void historyChanged();
@@ -96,6 +103,7 @@ private:
     void announceWhole(const QString& identifierBefore);
 
     SettingsSheet m_sheet;
+    SecuritySettings m_security;
     History m_history;
     QString m_error;
 };

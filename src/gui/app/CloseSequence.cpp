@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSession.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/FloatingWindows.h"
@@ -39,8 +38,8 @@ bool CloseSequence::FormCloseQuery()
         return false;
     }
 
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (link.IsRunning() && (link.IsReconnecting() || !link.IsReady())) {
+    ReceiverSession& session = m_parts.session;
+    if (session.isOpen() && (session.isReconnecting() || !session.isLineReady())) {
         const int answer =
             ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
                                "utratę zmian.\nCzy zamknąć program?"),
@@ -48,18 +47,18 @@ bool CloseSequence::FormCloseQuery()
         if (answer == MbResult::Yes)
             return true;
     }
-    if (link.IsRunning() && !link.IsReady() && !link.OutputQueueEmpty())
-        return link.LastWriteEmpty();
+    if (session.isOpen() && !session.isLineReady() && !session.outputQueueEmpty())
+        return session.lastWriteEmpty();
 
-    if (m_closePending && link.WritesDisabled())
+    if (m_closePending && session.writesDisabled())
         return true;
     if (!AskSaveChanges())
         return false;
-    if (link.WritesDisabled() || link.LastWriteEmpty() || !link.Version().known())
+    if (session.writesDisabled() || session.lastWriteEmpty() || !session.version().known())
         return true;
     // Sign off first; the connection's next dispatch closes the window.
     m_closePending = true;
-    link.SignOff();
+    session.signOff();
     return false;
 }
 

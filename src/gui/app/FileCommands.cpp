@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
@@ -18,10 +19,10 @@ const QString SaveKey = QStringLiteral("ZapisQel");
 
 } // namespace
 
-FileCommands::FileCommands(SheetDocument& document, SettingsFile& settings, Qel_Orv_Wr727Tx& link,
-                           UnsavedChangesGuard& guard, std::function<bool()> autosaveApplies, QWidget* parent)
-    : QObject(parent), m_document(document), m_settings(settings), m_link(link), m_guard(guard),
-      m_autosaveApplies(std::move(autosaveApplies)), m_parent(parent)
+FileCommands::FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave,
+                           SettingsFile& settings, UnsavedChangesGuard& guard, QWidget* parent)
+    : QObject(parent), m_document(document), m_edits(edits), m_autosave(autosave), m_settings(settings),
+      m_guard(guard), m_parent(parent)
 {
     setObjectName(QStringLiteral("FileCommands"));
 }
@@ -93,24 +94,18 @@ void FileCommands::ToolBtnLoadFileClick()
 
 bool FileCommands::LoadFile(const QString& path)
 {
-    m_document.clear(true, true);
-    m_link.ClearImage(true);
     bool newer = false;
-    if (!m_document.readFile(path, &newer)) {
+    ReceiverNeed need;
+    QString error;
+    if (!m_edits.loadFile(path, &need, &newer, &error)) {
         // The sheet shows what was cleared and read; flags and history stay.
-        showError(m_document.errorString());
+        showError(error);
         return false;
     }
     if (newer)
         showError(QStringLiteral("Wersja pliku jest nowsza od obsługiwanej przez program.\n"
                                  "Niektóre ustawienia mogły zostać załadowane niepoprawnie."));
-    m_link.CopySheetToImage(m_document.sheet());
-    m_document.setFileName(path);
-    m_document.setChangeState(true, false);
-    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.sheet().snapshot(
-                                                     m_link.AdminCopyLock(), m_link.GlobalCopyLock())));
-    if (m_autosaveApplies && m_autosaveApplies())
-        Q_EMIT wholeWriteWanted();
+    m_autosave.apply(need);
     return true;
 }
 
@@ -121,8 +116,7 @@ void FileCommands::LoadDefaultSettingsFile(const QString& path)
         return;
     }
     m_document.setFileName(path);
-    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.sheet().snapshot(
-                                                     m_link.AdminCopyLock(), m_link.GlobalCopyLock())));
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.snapshot()));
 }
 
 void FileCommands::showError(const QString& text)

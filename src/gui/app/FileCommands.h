@@ -4,12 +4,11 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 struct FileDialogRequest;
-class Qel_Orv_Wr727Tx;
+class AutosavePolicy;
 class SettingsFile;
 class SheetDocument;
+class SheetEdits;
 class UnsavedChangesGuard;
 class QWidget;
 
@@ -25,10 +24,9 @@ public:
     static QString filter() { return QStringLiteral("Pliki nastaw (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"); }
     static QString folderSection() { return QStringLiteral("Katalogi"); }
 
-    // autosaveApplies: whether a changed sheet is to be written to the
-    // receiver at once (the option is on and a receiver is connected).
-    FileCommands(SheetDocument& document, SettingsFile& settings, Qel_Orv_Wr727Tx& link,
-                 UnsavedChangesGuard& guard, std::function<bool()> autosaveApplies, QWidget* parent);
+    // A loaded sheet reaches the receiver through autosave, which asks first.
+    FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave, SettingsFile& settings,
+                 UnsavedChangesGuard& guard, QWidget* parent);
 
     // The dialogs' first folders, from "Katalogi" (read when the window is created).
     void readFolders();
@@ -39,7 +37,7 @@ public:
     // reads, reports; on success the sheet becomes the file's. False on error.
     bool LoadFile(const QString& path);
     // The start-up load: no questions, no clearing, no change of the flags,
-    // no newer-version message, the receiver image untouched.
+    // no newer-version message, nothing written to a receiver.
     void LoadDefaultSettingsFile(const QString& path);
 
     // "2024-05-07_13_04_59.qel"
@@ -51,19 +49,15 @@ public:
     QString openFolder() const { return m_openFolder; }
     QString saveFolder() const { return m_saveFolder; }
 
-Q_SIGNALS:
-    // A loaded sheet is to be written to the receiver whole (autosave).
-    void wholeWriteWanted();
-
 private:
     void showError(const QString& text);
     FileDialogRequest request(const QString& folder) const;
 
     SheetDocument& m_document;
+    SheetEdits& m_edits;
+    AutosavePolicy& m_autosave;
     SettingsFile& m_settings;
-    Qel_Orv_Wr727Tx& m_link;
     UnsavedChangesGuard& m_guard;
-    std::function<bool()> m_autosaveApplies;
     QWidget* m_parent;
     QString m_openFolder;
     QString m_saveFolder;

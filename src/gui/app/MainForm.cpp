@@ -132,7 +132,7 @@ void TMainForm::FormCreate(const QString& settingsPath)
     m_document.setFileName(QString());
     m_document.clear(true, true);
     m_document.setChangeState(true, true);
-    m_session.link().ClearImage(true);
+    m_session.forgetReceiver();
     UpdateTitle(m_document.fileName());
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
 
@@ -165,15 +165,14 @@ void TMainForm::createSubsystems()
 
     m_guard = std::make_unique<UnsavedChangesGuard>(m_document, this, dataPanel->saveFile,
                                                     dataPanel->saveChip, m_floating);
-    m_files = new FileCommands(
-        m_document, m_settings, m_session.link(), *m_guard, [this] { return AutosaveApplies(); }, this);
+    m_files = new FileCommands(m_document, m_edits, m_autosave, m_settings, *m_guard, this);
     m_files->readFolders();
     m_placement = std::make_unique<WindowPlacement>(*this, *m_layout->PageControl, m_settings);
     m_help = new HelpCommands(m_settings, m_languageName, this);
     m_tray = new MainTray(*this, m_floating);
     m_close = new CloseSequence({*this, m_session, *m_guard, *m_placement, m_settings, m_virtualRemote,
                                  m_languageName, m_floating, *m_tray});
-    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session.link(),
+    m_ports = new PortList(m_layout->ports->ComboBoxPorts, m_layout->ports->ButtonConnect, m_session,
                            *m_discovery, this);
     createReceiverCommands();
     createEditorCommands();
@@ -223,8 +222,11 @@ void TMainForm::wireCommands()
     connect(d->saveFile, &QAction::triggered, m_files, &FileCommands::ToolBtnSaveFileClick);
     connect(d->loadFile, &QAction::triggered, m_files, &FileCommands::ToolBtnLoadFileClick);
     connect(d->ToolBtnAutosave, &QPushButton::clicked, this, &TMainForm::ToolBtnAutosaveClick);
-    connect(&m_options, &Options::changed, this,
-            [this] { Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave()); });
+    m_autosave.setAutosave(m_options.autoSave());
+    connect(&m_options, &Options::changed, this, [this] {
+        m_autosave.setAutosave(m_options.autoSave());
+        Toggle::setDown(m_layout->dataOperations->ToolBtnAutosave, m_options.autoSave());
+    });
     connect(m_layout->ports->ButtonConnect, &QPushButton::clicked, m_connectCommand, &QAction::trigger);
     wireReceiverCommands();
     wireEditorCommands();
@@ -271,17 +273,17 @@ void TMainForm::ArrangeLayout()
 
 void TMainForm::RefreshPorts()
 {
-    m_ports->RefreshPorts(m_activity.connectedPort);
+    m_ports->RefreshPorts(m_connectedPort);
 }
 
 void TMainForm::UpdatePortPresent()
 {
-    m_ports->UpdatePortPresent(m_activity.connectedPort);
+    m_ports->UpdatePortPresent(m_connectedPort);
 }
 
 void TMainForm::setConnectedPort(const QString& port)
 {
-    m_activity.connectedPort = port;
+    m_connectedPort = port;
     // Discovery watches whether it stays listed.
     m_discovery->setConnectedPort(port);
 }
@@ -293,7 +295,7 @@ void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 
 bool TMainForm::AutosaveApplies() const
 {
-    return m_options.autoSave() && !m_activity.connectedPort.isEmpty();
+    return m_autosave.applies();
 }
 
 void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)

@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/FloatingWindows.h"
 #include "gui/app/ProgramName.h"
 #include "gui/app/StartupArguments.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/options/Options.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
@@ -82,7 +82,7 @@ public:
     void SetDeviceControls(bool on);
     bool AutosaveApplies() const;
     // The port the link is open on; empty = none.
-    const QString& ConnectedPort() const { return m_activity.connectedPort; }
+    const QString& ConnectedPort() const { return m_connectedPort; }
     void setConnectedPort(const QString& port);
 
     // --- OptionsHost: what the options dialog's creation does to this window ---
@@ -94,8 +94,9 @@ public:
     SheetDocument& document() { return m_document; }
     Options& options() { return m_options; }
     SettingsFile& settings() { return m_settings; }
-    Qel_Orv_Wr727Tx& link() { return m_session.link(); }
     ReceiverSession& session() { return m_session; }
+    SheetEdits& edits() { return m_edits; }
+    AutosavePolicy& autosave() { return m_autosave; }
     ProgrammerDiscovery& discovery() const { return *m_discovery; }
     const StartupArguments& arguments() const { return m_arguments; }
     VirtualRemoteConfig& virtualRemote() { return m_virtualRemote; }
@@ -119,7 +120,6 @@ public:
     RemoteGridInput* gridInput() const { return m_gridInput; }
     RemoteGridCommands* gridCommands() const { return m_gridCommands; }
     EventsCommands* events() const { return m_events; }
-    const ReceiverActivity& activity() const { return m_activity; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
     QAction* connectCommand() const { return m_connectCommand; }
@@ -182,13 +182,15 @@ private:
 
     StartupArguments m_arguments;
     SheetDocument m_document;
+    SheetEdits m_edits{m_document};
     Options m_options;
     SettingsFile m_settings;
     // The connection, shared in shape with the command line: it owns the link.
     ReceiverSession m_session;
+    AutosavePolicy m_autosave{m_document, m_session};
     VirtualRemoteConfig m_virtualRemote;
     FloatingWindows m_floating;
-    ReceiverActivity m_activity;
+    QString m_connectedPort; // the port the session was opened on; empty = none
     QString m_languageName;
     QStringList m_languageNames;
     bool m_progressWasVisible = false;

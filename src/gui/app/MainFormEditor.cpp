@@ -19,12 +19,10 @@ void TMainForm::createEditorCommands()
 {
     SheetPage* sheet = m_layout->sheetPage;
     m_remoteEditing =
-        new RemoteEditing({m_document, m_session.link(), m_activity, *m_transfers, *sheet->StringGridRemote,
-                           *this, [this] { return AutosaveApplies(); },
+        new RemoteEditing({m_document, m_edits, m_autosave, m_session, *sheet->StringGridRemote, *this,
                            [this] { return m_forms ? m_forms->form<TEditRemoteForm>() : nullptr; }});
     m_channelEditing =
-        new ChannelEditing({m_document, m_session.link(), m_activity, *m_status, *sheet->StringGridChannels,
-                            *this, [this] { return AutosaveApplies(); },
+        new ChannelEditing({m_document, m_edits, m_autosave, m_session, *sheet->StringGridChannels, *this,
                             [this] { return m_forms ? m_forms->form<TEditChannelForm>() : nullptr; }});
 }
 

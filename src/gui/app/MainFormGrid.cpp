@@ -19,7 +19,6 @@
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/link/TransferCommands.h"
 #include "gui/sheet/EditMenuState.h"
 #include "gui/sheet/RemoteGridCommands.h"
 #include "gui/sheet/RemoteGridDelegate.h"
@@ -30,17 +29,10 @@ void TMainForm::createGridCommands()
 {
     SheetPage* page = m_layout->sheetPage;
     page->remoteDelegate->setAdminRowsShaded(
-        [this] { return m_session.link().AdminCopyLock() && m_session.accessGranted(); });
+        [this] { return m_document.security().adminCopyLock && m_session.accessGranted(); });
     m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
-        {m_document, m_activity, *page, *m_gridInput, *this, [this] { return m_options.autoSave(); },
-         [this] { return AutosaveApplies(); },
-         [this](int slot) { return m_transfers->WriteSheetRemote(slot); },
-         [this](int first, int second) { return m_transfers->WriteSheetRemotes(first, second); },
-         [this] { m_transfers->WriteAllToReceiver(); },
-         [this](bool channels) {
-             m_session.link().WithImage([channels](ReceiverImage& image) { image.Clear(channels); });
-         },
+        {m_document, m_edits, m_autosave, m_session, *page, *m_gridInput, *this,
          &ClipboardCommands::clipboardHoldsRemotes,
          [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
         this);

@@ -8,8 +8,6 @@
 
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/link/SecurityPanel.h"
-#include "gui/link/TransferCommands.h"
 #include "gui/sheet/ClipboardCommands.h"
 #include "gui/sheet/HistoryCommands.h"
 #include "gui/sheet/IdentifierPanel.h"
@@ -17,18 +15,15 @@
 
 void TMainForm::createHistoryCommands()
 {
-    const auto writeAll = [this] { m_transfers->WriteAllToReceiver(); };
-    m_historyCommands = new HistoryCommands(
-        {m_document, m_session, m_activity, *m_deviceControls, *m_status, *m_menus->MenuUndo,
-         *m_menus->MenuRedo, *m_layout->identifier->IdMemorySheetEdit, *m_layout->security->ButtonPin, *this,
-         [this] { return AutosaveApplies(); }, writeAll,
-         [this] {
-             repaintRemotes();
-             repaintChannels();
-         }});
+    m_historyCommands = new HistoryCommands({m_document, m_edits, m_autosave, m_session, *m_deviceControls,
+                                             *m_status, *m_menus->MenuUndo, *m_menus->MenuRedo,
+                                             *m_layout->identifier->IdMemorySheetEdit, *this, [this] {
+                                                 repaintRemotes();
+                                                 repaintChannels();
+                                             }});
     m_clipboardCommands =
-        new ClipboardCommands({m_document, m_activity, *m_layout->sheetPage->StringGridRemote, *this,
-                               [this] { return AutosaveApplies(); }, writeAll, [this] { repaintRemotes(); }});
+        new ClipboardCommands({m_document, m_edits, m_autosave, m_session,
+                               *m_layout->sheetPage->StringGridRemote, *this, [this] { repaintRemotes(); }});
 }
 
 void TMainForm::wireHistoryCommands()

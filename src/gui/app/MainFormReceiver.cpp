@@ -14,6 +14,8 @@
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/UnsavedChangesGuard.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/ConnectionControl.h"
 #include "gui/link/DeviceControls.h"
@@ -31,21 +33,23 @@
 
 void TMainForm::createReceiverCommands()
 {
-    m_deviceControls = std::make_unique<DeviceControls>(*m_layout, m_session.link(), m_options, m_floating);
-    m_connection = new ConnectionControl({m_session, m_activity, m_document, *m_deviceControls, *m_status,
-                                          *m_layout->ports, *m_connectCommand, *m_timerQel, *this,
-                                          [this] { return m_close->AskSaveChanges(); },
-                                          [this](const QString& port) { setConnectedPort(port); }});
-    m_transfers = new TransferCommands({m_session, m_activity, m_document, *m_deviceControls, *m_status,
-                                        *m_guard, m_options, *m_layout->dataOperations->saveFile,
+    m_deviceControls =
+        std::make_unique<DeviceControls>(*m_layout, m_session, m_document, m_options, m_floating);
+    m_transfers = new TransferCommands({m_session, m_document, m_edits, m_autosave, *m_deviceControls,
+                                        *m_status, *m_guard, m_options, *m_layout->dataOperations->saveFile,
                                         *m_layout->sheetPage->StringGridRemote, *this});
-    m_security = new SecurityCommands(
-        {m_session, m_activity, m_document, *m_deviceControls, *m_status, *m_layout->security, *this,
-         [this] { return AutosaveApplies(); }, [this] { return m_floating.progressVisible(); },
-         [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
+    m_connection = new ConnectionControl(
+        {m_session, m_document, *m_deviceControls, *m_status, *m_layout->ports, *m_connectCommand,
+         *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
+         [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
+         [this] { m_transfers->connectionClosed(); }});
+    m_security =
+        new SecurityCommands({m_session, m_document, m_edits, m_autosave, *m_deviceControls, *m_status,
+                              *m_layout->security, *this, [this] { return m_floating.progressVisible(); },
+                              [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
     m_dispatcher = new ReceiverDispatcher(
-        {m_session, m_activity, m_document, *m_deviceControls, *m_status, *m_transfers, *m_security,
-         m_options, *m_timerQel, *this, [this] { return m_close->closePending(); },
+        {m_session, m_document, m_edits, m_autosave, *m_deviceControls, *m_status, *m_transfers, *m_security,
+         *m_timerQel, *this, [this] { return m_close->closePending(); },
          [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
          [this] { repaintChannels(); },
          [this] {
@@ -56,9 +60,19 @@ void TMainForm::createReceiverCommands()
              if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
                  connecting->accept();
          }});
-    // The worker finishing a whole transfer wakes the dispatcher at once.
+    // An answer or a finished whole transfer wakes the dispatcher at once.
     ReceiverDispatcher* dispatcher = m_dispatcher;
-    m_session.link().SetTransferDoneNotify([dispatcher] { dispatcher->nudge(); });
+    m_session.setWakeNotify([dispatcher] { dispatcher->nudge(); });
+    // Autosave asks before the receiver is rewritten from anything but the
+    // user's own edit, and shows the progress of a whole write.
+    m_autosave.setAsk([this] {
+        return Dialogs::current().messageBox(
+                   this,
+                   QStringLiteral("Zapisać to również w podłączonym odbiorniku?\n"
+                                  "Dane w odbiorniku zostaną zastąpione danymi z arkusza."),
+                   programName(), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+    });
+    m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
     m_status->fitTexts(MainStatusBar::Connection,
                        {QStringLiteral("Wybierz port i połącz się"), QStringLiteral("Rozłączono"),
                         QStringLiteral("Brak połączenia z ORV"), QStringLiteral("Ponowne podłączanie do ORV"),
@@ -89,8 +103,6 @@ void TMainForm::wireReceiverCommands()
             &TransferCommands::MenuRemoteLoadEpromClick);
     connect(sheet->MenuRemoteSaveEprom, &QAction::triggered, m_transfers,
             &TransferCommands::MenuRemoteSaveEpromClick);
-    // A file loaded under autosave goes to the receiver whole.
-    connect(m_files, &FileCommands::wholeWriteWanted, m_transfers, &TransferCommands::WriteAllToReceiver);
     connect(m_transfers, &TransferCommands::searchAfterLoad, d->ToolBtnScan, &QPushButton::click);
     SecurityPanel* security = m_layout->security;
     connect(security->ButtonPin, &QPushButton::clicked, m_security, &SecurityCommands::ButtonPinClick);

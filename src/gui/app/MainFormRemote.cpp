@@ -18,7 +18,7 @@
 void TMainForm::createRemoteControls()
 {
     m_virtualButtons = std::make_unique<VirtualRemoteButtons>(VirtualRemoteButtons::Parts{
-        m_session.link(), m_virtualRemote, *m_layout->virtualRemote, *this, m_floating,
+        m_session, m_virtualRemote, *m_layout->virtualRemote, *this, m_floating,
         // Every virtual press is an event of the virtual remote.
         [this](int slot, const QString& description, int button, std::uint16_t mask, std::uint32_t serial) {
             if (m_events)

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/MainStatusBar.h"
@@ -15,7 +14,6 @@
 #include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/link/TConnectingForm.h"
 
 ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
@@ -29,14 +27,13 @@ ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window
 void ConnectionControl::ButtonConnectClick()
 {
     ReceiverSession& session = m_parts.session;
-    Qel_Orv_Wr727Tx& link = session.link();
-    if (!link.IsRunning()) {
+    if (!session.isOpen()) {
         Connect();
         return;
     }
     // While a required PIN has not been given there is nothing to lose by
     // disconnecting, so nothing is asked.
-    if (!link.PinRequired() || session.accessGranted()) {
+    if (!session.pinRequired() || session.accessGranted()) {
         const int answer = LinkMessages::ask(
             &m_parts.window,
             QStringLiteral("Rozłączenie spowoduje usunięcie historii zmian (Cofnij/Ponów) oraz wyczyszczenie "
@@ -53,9 +50,8 @@ void ConnectionControl::ButtonConnectClick()
     SheetDocument& document = m_parts.document;
     document.clear(true, true);
     document.setFileName(QString());
-    link.ClearImage(true);
-    link.SetGlobalCopyLock(false);
-    link.SetAdminCopyLock(false);
+    document.setSecurity(SecuritySettings());
+    session.forgetReceiver();
     document.setChangeState(true, true);
 }
 
@@ -67,12 +63,13 @@ void ConnectionControl::Connect()
         return;
     }
     const QString port = ports->currentText();
-    m_parts.activity.autoLoadPending = true;
+    if (m_parts.opened)
+        m_parts.opened();
     if (m_connecting)
         m_connecting->StartConnect(port);
     m_parts.timerQel.start();
     ReceiverSession& session = m_parts.session;
-    if (session.link().IsRunning()) {
+    if (session.isOpen()) {
         if (m_parts.setConnectedPort)
             m_parts.setConnectedPort(port);
         setConnectedLook(true);
@@ -80,11 +77,16 @@ void ConnectionControl::Connect()
         m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
         return;
     }
-    // A failed open leaves the session failed: back to disconnected.
+    // A failed open leaves the session failed, with the system's reason:
+    // back to disconnected.
+    const QString reason = session.errorString();
     session.close();
     m_parts.controls.SetDeviceControls(false);
     setConnectedLook(false);
-    LinkMessages::error(&m_parts.window, QStringLiteral("Nie udało się połączyć z wybranym portem COM."));
+    QString text = QStringLiteral("Nie udało się połączyć z wybranym portem COM.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    LinkMessages::error(&m_parts.window, text);
 }
 
 bool ConnectionControl::Disconnect()
@@ -92,17 +94,17 @@ bool ConnectionControl::Disconnect()
     ReceiverSession& session = m_parts.session;
     // Signs off, lets the sign-off go out and closes the port.
     session.close();
-    if (session.link().IsRunning() && m_connecting)
+    if (session.isOpen() && m_connecting)
         m_connecting->StartDisconnect();
-    if (session.link().IsRunning()) {
+    if (session.isOpen()) {
         LinkMessages::error(&m_parts.window, QStringLiteral("Nie udalo się rołączyć z wybranym portem COM."));
         setConnectedLook(true);
         return false;
     }
     if (m_progress && m_progress->isVisible())
         m_progress->done(MbResult::Abort);
-    ReceiverActivity& activity = m_parts.activity;
-    activity = ReceiverActivity();
+    if (m_parts.closed)
+        m_parts.closed();
     session.setPin(std::nullopt);
     m_parts.controls.SetDeviceControls(false);
     m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Rozłączono"));

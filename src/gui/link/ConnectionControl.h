@@ -15,7 +15,6 @@ class QTimer;
 class ReceiverSession;
 class SheetDocument;
 class TConnectingForm;
-struct ReceiverActivity;
 
 // "Połącz" / "Rozłącz": opening the programmer's port through the wait
 // dialog, and the disconnect with its questions, which empties the sheet and
@@ -28,7 +27,6 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        ReceiverActivity& activity;
         SheetDocument& document;
         DeviceControls& controls;
         MainStatusBar& status;
@@ -38,6 +36,8 @@ public:
         QWidget& window;
         std::function<bool()> askSaveChanges;
         std::function<void(const QString&)> setConnectedPort; // where the window keeps the connected port
+        std::function<void()> opened;                         // a connection was opened
+        std::function<void()> closed;                         // the connection has ended
     };
 
     explicit ConnectionControl(const Parts& parts);

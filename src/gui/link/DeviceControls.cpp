@@ -4,8 +4,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSecurity.h"
+#include "core/link/ReceiverSession.h"
+#include "core/sheet/SheetDocument.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FloatingWindows.h"
 #include "gui/app/Hints.h"
@@ -18,9 +19,10 @@
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
 
-DeviceControls::DeviceControls(MainLayout& layout, Qel_Orv_Wr727Tx& link, const Options& options,
+DeviceControls::DeviceControls(MainLayout& layout, const ReceiverSession& session,
+                               const SheetDocument& document, const Options& options,
                                FloatingWindows& windows)
-    : m_layout(layout), m_link(link), m_options(options), m_windows(windows)
+    : m_layout(layout), m_session(session), m_document(document), m_options(options), m_windows(windows)
 {
 }
 
@@ -41,7 +43,7 @@ void DeviceControls::SetDeviceControls(bool on)
         w->setEnabled(on);
     // Never below firmware 2.7, whatever else is enabled.
     security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
-        on && ReceiverSecurity::adminLockSupported(m_link.Version()));
+        on && ReceiverSecurity::adminLockSupported(m_session.version()));
 
     // The floating remote closed by a disconnect comes back with the next connection.
     if (QWidget* floating = m_windows.remote) {
@@ -54,9 +56,10 @@ void DeviceControls::SetDeviceControls(bool on)
         }
     }
 
-    Toggle::setDown(security->ButtonPin, on && m_link.PinRequired());
-    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && m_link.GlobalCopyLock());
-    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && m_link.AdminCopyLock());
+    const SecuritySettings& wanted = m_document.security();
+    Toggle::setDown(security->ButtonPin, on && wanted.pinRequired);
+    Toggle::setDown(security->CheckBoxGlobalnaBlokadaKopiowania, on && wanted.globalCopyLock);
+    Toggle::setDown(security->CheckBoxAdministracyjnaBlokadaKopiowania, on && wanted.adminCopyLock);
     Toggle::setDown(m_layout.dataOperations->ToolBtnAutosave, m_options.autoSave());
 }
 
@@ -71,7 +74,7 @@ void DeviceControls::setTransferButtons(bool enable)
 
 void DeviceControls::UpdateAdminLockAvailability(bool access)
 {
-    const bool supported = ReceiverSecurity::adminLockSupported(m_link.Version());
+    const bool supported = ReceiverSecurity::adminLockSupported(m_session.version());
     ToggleButton* admin = m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania;
     admin->setEnabled(access && supported);
     Hints::set(admin, adminLockHint(supported));
@@ -79,8 +82,10 @@ void DeviceControls::UpdateAdminLockAvailability(bool access)
 
 void DeviceControls::showLocks()
 {
-    Toggle::setDown(m_layout.security->CheckBoxGlobalnaBlokadaKopiowania, m_link.GlobalCopyLock());
-    Toggle::setDown(m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania, m_link.AdminCopyLock());
+    const SecuritySettings& wanted = m_document.security();
+    Toggle::setDown(m_layout.security->ButtonPin, wanted.pinRequired);
+    Toggle::setDown(m_layout.security->CheckBoxGlobalnaBlokadaKopiowania, wanted.globalCopyLock);
+    Toggle::setDown(m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania, wanted.adminCopyLock);
 }
 
 QString DeviceControls::adminLockHint(bool supported)

@@ -4,7 +4,8 @@
 
 class MainLayout;
 class Options;
-class Qel_Orv_Wr727Tx;
+class ReceiverSession;
+class SheetDocument;
 struct FloatingWindows;
 
 // The controls that need a receiver: enabled together when one is connected,
@@ -13,8 +14,8 @@ struct FloatingWindows;
 class DeviceControls
 {
 public:
-    DeviceControls(MainLayout& layout, Qel_Orv_Wr727Tx& link, const Options& options,
-                   FloatingWindows& windows);
+    DeviceControls(MainLayout& layout, const ReceiverSession& session, const SheetDocument& document,
+                   const Options& options, FloatingWindows& windows);
 
     void SetDeviceControls(bool on);
     // Each dispatch: the transfer and virtual-remote buttons follow access
@@ -22,14 +23,15 @@ public:
     void setTransferButtons(bool enable);
     // The administrative lock exists from firmware 2.7 on: its button and hint.
     void UpdateAdminLockAvailability(bool access);
-    // The two lock toggles show the link's image.
+    // The PIN and lock toggles show the sheet's security.
     void showLocks();
 
     static QString adminLockHint(bool supported);
 
 private:
     MainLayout& m_layout;
-    Qel_Orv_Wr727Tx& m_link;
+    const ReceiverSession& m_session;
+    const SheetDocument& m_document;
     const Options& m_options;
     FloatingWindows& m_windows;
 };

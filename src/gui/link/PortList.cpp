@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 
-PortList::PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link,
+PortList::PortList(QComboBox* ports, QPushButton* connect, ReceiverSession& session,
                    ProgrammerDiscovery& discovery, QObject* parent)
-    : QObject(parent), m_ports(ports), m_connect(connect), m_link(link), m_discovery(discovery)
+    : QObject(parent), m_ports(ports), m_connect(connect), m_session(session), m_discovery(discovery)
 {
     setObjectName(QStringLiteral("PortList"));
 }
@@ -33,5 +33,5 @@ void PortList::RefreshPorts(const QString& connectedPort)
 void PortList::UpdatePortPresent(const QString& connectedPort)
 {
     const QString selected = m_ports->currentIndex() >= 0 ? m_ports->currentText() : QString();
-    m_link.SetPortPresent(!connectedPort.isEmpty() && selected == connectedPort);
+    m_session.setPortPresent(!connectedPort.isEmpty() && selected == connectedPort);
 }

@@ -5,7 +5,7 @@
 class ProgrammerDiscovery;
 class QComboBox;
 class QPushButton;
-class Qel_Orv_Wr727Tx;
+class ReceiverSession;
 
 // The port list of the main window: refilled from the programmer discovery
 // at start and whenever the set of ports changes, and the link told whether
@@ -15,7 +15,7 @@ class PortList : public QObject
     Q_OBJECT
 
 public:
-    PortList(QComboBox* ports, QPushButton* connect, Qel_Orv_Wr727Tx& link, ProgrammerDiscovery& discovery,
+    PortList(QComboBox* ports, QPushButton* connect, ReceiverSession& session, ProgrammerDiscovery& discovery,
              QObject* parent = nullptr);
 
     // Empties the list and adds every programmer port. With a connected port
@@ -29,6 +29,6 @@ public:
 private:
     QComboBox* m_ports;
     QPushButton* m_connect;
-    Qel_Orv_Wr727Tx& m_link;
+    ReceiverSession& m_session;
     ProgrammerDiscovery& m_discovery;
 };

@@ -2,8 +2,9 @@
 
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/link/ReceiverSession.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/events/SignalChannels.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/time/Clock.h"
@@ -12,14 +13,13 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/DeviceControls.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/link/SecurityCommands.h"
 #include "gui/link/TransferCommands.h"
-#include "gui/options/Options.h"
 
 namespace {
 
-constexpr int ProblemCloseAfterMs = 5000;
+constexpr int ProblemAfterMs = 1000;      // writes going nowhere this long are a problem
+constexpr int ProblemCloseAfterMs = 5000; // the warning closes itself once writes go again
 
 } // namespace
 
@@ -28,44 +28,70 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
 {
     setObjectName(QStringLiteral("ReceiverDispatcher"));
     connect(&m_parts.timerQel, &QTimer::timeout, this, &ReceiverDispatcher::TimerQelTimer);
-    AnswerRouter& router = m_parts.session.router();
+    ReceiverSession& session = m_parts.session;
+    AnswerRouter& router = session.router();
     connect(&router, &AnswerRouter::knownRemote, this, &ReceiverDispatcher::OnKnownRemote);
     connect(&router, &AnswerRouter::unknownRemote, this, &ReceiverDispatcher::OnUnknownRemote);
     connect(&router, &AnswerRouter::versionAnswer, this, &ReceiverDispatcher::OnVersion);
-    connect(&router, &AnswerRouter::blockAnswer, this, &ReceiverDispatcher::OnSettingsBlock);
-    connect(&router, &AnswerRouter::remoteRead, &m_parts.transfers, &TransferCommands::OnRemoteRead);
-    connect(&router, &AnswerRouter::writeAccepted, this, &ReceiverDispatcher::OnWriteAccepted);
-    connect(&router, &AnswerRouter::resetDone, this, &ReceiverDispatcher::OnReset);
+    connect(&router, &AnswerRouter::resetDone, this,
+            [this] { activity(QStringLiteral("Zresetowano odbiornik")); });
+    connect(&m_parts.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
+    connect(&m_parts.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
+    connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState);
 
-    // The PIN prompt and the load after a connect open windows of their own:
-    // they run after the tick that found them due, never inside it.
-    ReceiverSession& session = m_parts.session;
+    // The PIN prompt opens a window of its own: it runs after the tick that
+    // found it due, never inside it.
     connect(&session, &ReceiverSession::pinRequested, &m_parts.security, &SecurityCommands::AskPin,
-            Qt::QueuedConnection);
-    connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState,
             Qt::QueuedConnection);
     connect(
         &session, &ReceiverSession::failed, this,
         [this](int code) {
             // The receiver on the line (swapped during a reconnection) does
             // not take the PIN given before.
-            if (code == ReceiverSession::FailurePin && m_parts.session.link().IsRunning())
+            if (code == ReceiverSession::FailurePin && m_parts.session.isOpen())
                 m_parts.security.refuseConnection();
         },
         Qt::QueuedConnection);
 }
 
-void ReceiverDispatcher::onSessionState()
+void ReceiverDispatcher::activity(const QString& text)
 {
-    ReceiverActivity& activity = m_parts.activity;
-    if (m_parts.session.state() != ReceiverSession::State::Ready || !activity.autoLoadPending)
+    m_parts.status.setPanelText(MainStatusBar::Activity, text);
+}
+
+void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
+{
+    const ReceiverSession::State before = m_lastState;
+    m_lastState = state;
+    if (state != ReceiverSession::State::Ready)
         return;
-    // Access is through for the first time on this connection.
-    activity.autoLoadPending = false;
-    if (!m_parts.options.loadEepromAfterConnect())
-        return;
-    activity.searchAfterLoad = m_parts.options.searchAfterLoad();
-    m_parts.transfers.ToolBtnLoadChipClick();
+    if (before == ReceiverSession::State::ReadingSettings) {
+        // The settings block a connection reads: its channels and locks show.
+        m_parts.edits.takeReceiverSettings(m_parts.session.image());
+        m_parts.repaintChannels();
+    }
+    if (!m_parts.progressVisible())
+        m_parts.controls.SetDeviceControls(m_parts.session.accessGranted());
+}
+
+void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
+{
+    m_writingSettings = settings;
+    if (!slots.isEmpty())
+        activity(QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slots.first() + 1));
+    else if (settings)
+        activity(QStringLiteral("Zapisuje konfiguracje odbiornika"));
+}
+
+void ReceiverDispatcher::onWritten()
+{
+    if (m_writingSettings) {
+        activity(QStringLiteral("Zapisano konfiguracje urądzenia"));
+        m_parts.repaintChannels();
+    } else {
+        activity(QStringLiteral("Zapisano pilot w pamięci urzadzenia"));
+    }
+    m_parts.repaintRemotes();
 }
 
 void ReceiverDispatcher::nudge()
@@ -75,7 +101,7 @@ void ReceiverDispatcher::nudge()
 
 void ReceiverDispatcher::followNow()
 {
-    if (m_inTick || !m_parts.session.link().IsRunning())
+    if (m_inTick || !m_parts.session.isOpen())
         return;
     m_inTick = true;
     m_parts.session.tick();
@@ -86,8 +112,8 @@ void ReceiverDispatcher::followNow()
 void ReceiverDispatcher::TimerQelTimer()
 {
     warnAboutWrites();
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (!link.IsRunning()) {
+    ReceiverSession& session = m_parts.session;
+    if (!session.isOpen()) {
         m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Brak połączenia z ORV"));
         m_statusRefresh = true;
         return;
@@ -101,12 +127,12 @@ void ReceiverDispatcher::TimerQelTimer()
         m_inTick = true;
         // The session follows the link in every state (a reconnection, the
         // PIN check), so its answers are taken even while the link is not ready.
-        m_parts.session.tick();
+        session.tick();
     }
-    if (link.IsReconnecting()) {
+    if (session.isReconnecting()) {
         m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Ponowne podłączanie do ORV"));
         m_statusRefresh = true;
-    } else if (!link.IsReady()) {
+    } else if (!session.isLineReady()) {
         m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Brak komunikacji z ORV"));
         m_statusRefresh = true;
     } else {
@@ -120,25 +146,26 @@ void ReceiverDispatcher::TimerQelTimer()
 
 void ReceiverDispatcher::warnAboutWrites()
 {
-    const Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (link.LastWriteEmpty()) {
-        ++m_problemTicks;
-    } else {
-        if (m_problemWindow && m_problemWindow->isVisible() &&
-            m_clock->nowMs() - m_problemShownAt > ProblemCloseAfterMs)
+    const std::int64_t now = m_clock->nowMs();
+    if (!m_parts.session.lastWriteEmpty()) {
+        if (m_problemWindow && m_problemWindow->isVisible() && now - m_problemShownAt > ProblemCloseAfterMs)
             m_problemWindow->close();
-        m_problemTicks = 0;
-    }
-    // Once per run of failing writes: on its third tick (one second).
-    if (m_problemTicks != 1000 / m_parts.timerQel.interval())
+        m_problemSince = -1;
+        m_problemShown = false;
         return;
+    }
+    if (m_problemSince < 0)
+        m_problemSince = now;
+    if (m_problemShown || now - m_problemSince < ProblemAfterMs)
+        return;
+    m_problemShown = true;
     if (!m_problemWindow) {
         m_problemWindow = new TMessageForm(&m_parts.window);
         m_problemWindow->setObjectName(QStringLiteral("ProblemWindow"));
     }
     if (m_problemWindow->isVisible())
         return;
-    m_problemShownAt = m_clock->nowMs();
+    m_problemShownAt = now;
     // Shown without a modal loop: the dispatcher goes on and closes it.
     m_problemWindow->Prepare(
         QStringLiteral(
@@ -151,13 +178,13 @@ void ReceiverDispatcher::warnAboutWrites()
 
 void ReceiverDispatcher::showConnection()
 {
-    const Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    const FirmwareVersion version = link.Version();
+    const ReceiverSession& session = m_parts.session;
+    const FirmwareVersion version = session.version();
     const auto v = std::uint16_t((version.Major & 0xFF) | (version.Minor & 0xFF) << 8);
     if (m_statusRefresh || !version.known() || v != m_seenVersion) {
         m_seenVersion = v;
         m_statusRefresh = false;
-        m_parts.controls.UpdateAdminLockAvailability(m_parts.security.AccessGranted());
+        m_parts.controls.UpdateAdminLockAvailability(session.accessGranted());
     }
     const QString connected = QStringLiteral("Połączony z ORV");
     QString text = connected;
@@ -166,29 +193,29 @@ void ReceiverDispatcher::showConnection()
                    .arg(connected, QStringLiteral("wersja odbiornika"))
                    .arg(version.Major)
                    .arg(version.Minor)
-                   .arg(link.IsMulti() ? QStringLiteral(" MULTI") : QString());
+                   .arg(session.isMulti() ? QStringLiteral(" MULTI") : QString());
     }
     m_parts.status.setPanelText(MainStatusBar::Connection, text);
 }
 
 void ReceiverDispatcher::afterAnswers()
 {
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (!link.IsRunning())
+    ReceiverSession& session = m_parts.session;
+    if (!session.isOpen())
         return; // a handler has disconnected
-    const bool access = m_parts.security.AccessGranted();
-    m_parts.controls.setTransferButtons(access && !link.ReadAllRunning() && !link.WriteAllRunning());
-    if (m_parts.activity.loadingAll || m_parts.activity.savingAll) {
-        const bool writing = m_parts.activity.savingAll && !m_parts.activity.loadingAll;
-        if (m_parts.transfers.followTransfer() && writing && m_parts.closePending())
+    const bool access = session.accessGranted();
+    m_parts.controls.setTransferButtons(access && !session.transferRunning());
+    if (m_parts.transfers.transferWatched()) {
+        const bool ended = m_parts.transfers.followTransfer();
+        if (ended && m_parts.closePending())
             m_parts.window.close();
     } else if (m_parts.closePending()) {
         // Closing decides again whether it may.
         m_parts.window.close();
         return;
     }
-    if (link.SettingsChanged(m_seenGeneration) && access) {
-        m_parts.controls.SetDeviceControls(m_parts.activity.idle());
+    if (session.settingsChanged(m_seenGeneration) && access) {
+        m_parts.controls.SetDeviceControls(!session.transferRunning());
         m_parts.repaintRemotes();
     }
 }
@@ -197,23 +224,21 @@ void ReceiverDispatcher::OnKnownRemote(std::uint32_t serialWord, std::uint16_t c
 {
     if (slot < 0 || slot >= SettingsSheet::RemoteCount || button < 1 || button > 4)
         return;
-    std::uint16_t mask = 0;
     RemoteRecord record = m_parts.document.remote(slot);
-    // Only a signal of the remote the receiver holds in that slot counts.
-    if (m_parts.session.link().GetRemote(slot).SerialWord == serialWord) {
-        mask = record.ButtonChannels[std::size_t(button - 1)];
+    const std::uint16_t mask = signalChannels(record, serialWord, button);
+    // The sheet's remote in that slot sent it: its counter moves on. The
+    // receiver holds it already, so this is no change to write.
+    if (record.SerialWord == serialWord) {
         record.Counter = counter;
         m_parts.document.setRemote(slot, record);
     }
-    m_parts.status.setPanelText(MainStatusBar::Activity,
-                                QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
+    activity(QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
     Q_EMIT knownRemote(slot, button, mask, record.SerialWord, counter);
 }
 
 void ReceiverDispatcher::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button)
 {
-    m_parts.status.setPanelText(
-        MainStatusBar::Activity,
+    activity(
         QStringLiteral("Odebarno sygnał nieznanego pilota - numer seryjny %1").arg(FormatSerial(serialWord)));
     Q_EMIT unknownRemote(serialWord, counter, button);
 }
@@ -222,63 +247,5 @@ void ReceiverDispatcher::OnVersion(int, int, bool multi)
 {
     if (multi)
         return; // a MULTI receiver's version changes only the connection text
-    m_parts.status.setPanelText(MainStatusBar::Activity,
-                                QStringLiteral("Pobieranie konfiguracji urządzenia"));
-    m_parts.activity.operation = DeviceOperation::GettingConfiguration;
-}
-
-void ReceiverDispatcher::OnSettingsBlock()
-{
-    if (m_parts.activity.operation == DeviceOperation::GettingConfiguration) {
-        m_parts.activity.operation = DeviceOperation::Idle;
-        const Qel_Orv_Wr727Tx& link = m_parts.session.link();
-        for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
-            ChannelRecord channel = m_parts.document.channel(c);
-            channel.Time = link.ChannelTime(c);
-            channel.Transient = link.ChannelTransient(c) ? 1 : 0;
-            channel.DoublePress = link.ChannelDoublePress(c) ? 1 : 0;
-            m_parts.document.setChannel(c, channel);
-        }
-        m_parts.repaintChannels();
-    }
-    // The PIN check itself is the session's; it asks for the PIN when needed.
-    if (!m_parts.session.link().PinCheckDone())
-        return;
-    if (!m_parts.progressVisible())
-        m_parts.controls.SetDeviceControls(m_parts.security.AccessGranted());
-}
-
-void ReceiverDispatcher::OnWriteAccepted()
-{
-    ReceiverActivity& activity = m_parts.activity;
-    switch (activity.operation) {
-    case DeviceOperation::WritingSettings:
-        m_parts.status.setPanelText(MainStatusBar::Activity,
-                                    QStringLiteral("Zapisano konfiguracje urądzenia"));
-        activity.operation = DeviceOperation::Idle;
-        break;
-    case DeviceOperation::WritingRemote:
-        if (activity.pendingRemoteWrite >= 0) {
-            const int slot = activity.pendingRemoteWrite;
-            activity.pendingRemoteWrite = -1;
-            m_parts.transfers.WriteSheetRemote(slot);
-        } else {
-            m_parts.status.setPanelText(MainStatusBar::Activity,
-                                        QStringLiteral("Zapisano pilot w pamięci urzadzenia"));
-            activity.operation = DeviceOperation::Idle;
-        }
-        break;
-    case DeviceOperation::WritingChannels:
-        m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Zapisano ustawienia kanałów"));
-        m_parts.repaintChannels();
-        activity.operation = DeviceOperation::Idle;
-        break;
-    default:
-        break; // a whole write's answers are counted by the link
-    }
-}
-
-void ReceiverDispatcher::OnReset()
-{
-    m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Zresetowano odbiornik"));
+    activity(QStringLiteral("Pobieranie konfiguracji urządzenia"));
 }

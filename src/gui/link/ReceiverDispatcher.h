@@ -6,23 +6,25 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/link/ReceiverSession.h"
+
+class AutosavePolicy;
 class Clock;
 class DeviceControls;
 class MainStatusBar;
-class Options;
 class QTimer;
-class ReceiverSession;
 class SecurityCommands;
 class SheetDocument;
+class SheetEdits;
 class TMessageForm;
 class TransferCommands;
-struct ReceiverActivity;
 
-// The window's side of the link, run by TimerQel every 333 ms from the first
-// connect attempt to the next disconnect: the communication-problem warning,
-// the connection text, every answer the receiver sent (in order), and the
-// progress and end of whole transfers. A finished transfer also nudges it at
-// once, so the progress window closes when the wire is done, not a tick later.
+// The window's side of the session, run by TimerQel every 333 ms from the
+// first connect attempt to the next disconnect, and at once whenever the
+// receiver has answered: it ticks the session and turns what the session
+// reports into the connection and activity texts, the remote signals the
+// events list and the remote editor take, the communication-problem
+// warning and the end of whole transfers.
 class ReceiverDispatcher : public QObject
 {
     Q_OBJECT
@@ -31,13 +33,13 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        ReceiverActivity& activity;
         SheetDocument& document;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
         DeviceControls& controls;
         MainStatusBar& status;
         TransferCommands& transfers;
         SecurityCommands& security;
-        const Options& options;
         QTimer& timerQel;
         QWidget& window;
         std::function<bool()> closePending;
@@ -50,12 +52,13 @@ public:
 
     explicit ReceiverDispatcher(const Parts& parts);
 
-    // The clock the warning's 5 s are measured on (the steady clock by default).
+    // The clock the warning's times are measured on (the steady clock by default).
     void setClock(const Clock* clock) { m_clock = clock; }
     TMessageForm* problemWindow() const { return m_problemWindow; }
 
     void TimerQelTimer();
-    // Called from any thread when the link has completed a whole transfer.
+    // Called from any thread when the receiver has answered or a whole
+    // transfer has completed.
     void nudge();
 
 Q_SIGNALS:
@@ -71,21 +74,24 @@ private:
     void showConnection();
     void afterAnswers();
     void followNow();
-    void onSessionState();
+    void onSessionState(ReceiverSession::State state);
+    void onWriting(const QList<int>& slots, bool settings);
+    void onWritten();
+    void activity(const QString& text);
 
     void OnKnownRemote(std::uint32_t serialWord, std::uint16_t counter, int button, int slot);
     void OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button);
     void OnVersion(int major, int minor, bool multi);
-    void OnSettingsBlock();
-    void OnWriteAccepted();
-    void OnReset();
 
     Parts m_parts;
     const Clock* m_clock;
     bool m_statusRefresh = false;
     std::uint16_t m_seenVersion = 0;
     std::uint32_t m_seenGeneration = 0;
-    int m_problemTicks = 0;
+    ReceiverSession::State m_lastState = ReceiverSession::State::Disconnected;
+    bool m_writingSettings = false;
+    std::int64_t m_problemSince = -1; // when the writes started going nowhere
+    bool m_problemShown = false;      // once per run of failing writes
     QPointer<TMessageForm> m_problemWindow;
     std::int64_t m_problemShownAt = 0;
     bool m_inTick = false;

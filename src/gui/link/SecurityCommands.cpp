@@ -1,17 +1,14 @@
 #include "gui/link/SecurityCommands.h"
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/link/ReceiverSecurity.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
-#include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
-#include "core/shell/Cp1250.h"
-#include "gui/app/MainStatusBar.h"
+#include "gui/app/ToggleButton.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/link/SecurityPanel.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
@@ -35,7 +32,7 @@ void SecurityCommands::AskPin()
     const int result = Dialogs::current().exec(m_formPin);
     const QString pin = m_formPin->pin();
     m_formPin->clearPin();
-    if (result == QDialog::Accepted && pin == session.link().PinText() && session.submitPin(pin)) {
+    if (result == QDialog::Accepted && pin == session.pinText() && session.submitPin(pin)) {
         m_parts.controls.SetDeviceControls(true);
         m_parts.repaintRemotes();
         return; // the session is ready: the auto-load follows it
@@ -47,35 +44,33 @@ void SecurityCommands::refuseConnection()
 {
     // The user cannot stay connected without the PIN: a cancelled save
     // question only offers the disconnect again.
-    while (m_parts.session.link().IsRunning())
+    while (m_parts.session.isOpen())
         m_parts.disconnect();
     LinkMessages::error(&m_parts.window, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     if (!m_parts.progressVisible())
         m_parts.controls.SetDeviceControls(AccessGranted());
 }
 
+void SecurityCommands::changed(const ReceiverNeed& need)
+{
+    m_parts.controls.showLocks();
+    m_parts.repaintRemotes();
+    m_parts.autosave.apply(need);
+}
+
 void SecurityCommands::ButtonPinClick()
 {
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    SecurityPanel& panel = m_parts.panel;
     if (m_formPinEdit) {
-        m_formPinEdit->setPinRequired(link.PinRequired());
+        m_formPinEdit->setPinRequired(m_parts.document.security().pinRequired);
         if (Dialogs::current().exec(m_formPinEdit) == QDialog::Accepted) {
             const bool required = m_formPinEdit->pinRequired();
             const QString pin = required ? m_formPinEdit->pin() : QString();
             m_formPinEdit->clearPin();
-            m_parts.document.setSavedToReceiver(false);
-            m_parts.document.recordStep(HistoryKind::PinChange,
-                                        HistoryPayload::pinChange(Cp1250::encode(pin).left(5), required));
-            // The session compares the receiver's PIN with this one from now on.
-            m_parts.session.setPin(pin);
-            link.SetPinRequired(required);
-            link.SetPinText(pin); // refused when empty: the receiver keeps its digits
-            if (m_parts.autosaveApplies())
-                WriteReceiverSettings();
+            changed(m_parts.edits.changePin(required, pin));
+            return;
         }
     }
-    Toggle::setDown(panel.ButtonPin, link.PinRequired());
+    m_parts.controls.showLocks();
 }
 
 void SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick()
@@ -83,7 +78,7 @@ void SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick()
     lockClicked(m_parts.panel.CheckBoxGlobalnaBlokadaKopiowania,
                 QStringLiteral("Czy włączyć globalną blokadę zdalnego kopiowania pilotów?"),
                 QStringLiteral("Czy wyłączyć globalną blokadę zdalnego kopiowania pilotów?"),
-                &ReceiverSecurity::setGlobalLock, HistoryKind::GlobalCopyLock);
+                &SheetEdits::setGlobalLock);
 }
 
 void SecurityCommands::CheckBoxAdministracyjnaBlokadaKopiowaniaClick()
@@ -91,11 +86,11 @@ void SecurityCommands::CheckBoxAdministracyjnaBlokadaKopiowaniaClick()
     lockClicked(m_parts.panel.CheckBoxAdministracyjnaBlokadaKopiowania,
                 QStringLiteral("Czy włączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
                 QStringLiteral("Czy wyłączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
-                &ReceiverSecurity::setAdminLock, HistoryKind::AdminCopyLock);
+                &SheetEdits::setAdminLock);
 }
 
 void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& askOn, const QString& askOff,
-                                   void (*setLock)(Qel_Orv_Wr727Tx&, bool), HistoryKind kind)
+                                   ReceiverNeed (SheetEdits::*setLock)(bool))
 {
     const bool on = Toggle::isDown(toggle);
     if (LinkMessages::ask(&m_parts.window, on ? askOn : askOff, Mb::YesNo | Mb::IconQuestion) !=
@@ -103,25 +98,7 @@ void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& ask
         Toggle::setDown(toggle, !on);
         return;
     }
-    setLock(m_parts.session.link(), on);
-    m_parts.controls.showLocks();
-    m_parts.repaintRemotes();
-    m_parts.document.recordStep(kind, HistoryPayload::lockState(on));
-    if (m_parts.autosaveApplies())
-        WriteReceiverSettings();
-}
-
-bool SecurityCommands::WriteReceiverSettings()
-{
-    if (m_parts.session.link().WriteSettingsBlock()) {
-        m_parts.activity.operation = DeviceOperation::WritingSettings;
-        m_parts.status.setPanelText(MainStatusBar::Activity,
-                                    QStringLiteral("Zapisuje konfiguracje odbiornika"));
-        return true;
-    }
-    LinkMessages::ShowNoCommunication(&m_parts.window);
-    m_parts.document.setSavedToReceiver(false);
-    return false;
+    changed((m_parts.edits.*setLock)(on));
 }
 
 void SecurityCommands::ButtonResetClick()
@@ -129,6 +106,6 @@ void SecurityCommands::ButtonResetClick()
     if (LinkMessages::ask(&m_parts.window, QStringLiteral("Czy na pewno wykonać reset urządzenia?"),
                           Mb::YesNo | Mb::IconQuestion) != MbResult::Yes)
         return;
-    if (!m_parts.session.link().ResetReceiver())
+    if (!m_parts.session.resetReceiver())
         LinkMessages::ShowNoCommunication(&m_parts.window);
 }

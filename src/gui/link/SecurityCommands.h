@@ -2,24 +2,24 @@
 
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
 
-enum class HistoryKind : std::int32_t;
+class AutosavePolicy;
 class DeviceControls;
 class MainStatusBar;
-class Qel_Orv_Wr727Tx;
 class ReceiverSession;
 class SecurityPanel;
 class SheetDocument;
+class SheetEdits;
 class TFormPin;
 class TFormPinEdit;
 class TOlvinCheckButton;
-struct ReceiverActivity;
+struct ReceiverNeed;
 
 // The receiver's PIN and copy locks: the PIN asked after every connection,
-// changing the PIN and the two locks, their write to the receiver, and the
-// reset. The PIN the user gave is kept by the session, in memory only.
+// changing the PIN and the two locks (edits of the sheet's security, which
+// autosave takes to the receiver), and the reset. The PIN the user gave is
+// kept by the session, in memory only.
 class SecurityCommands : public QObject
 {
     Q_OBJECT
@@ -28,13 +28,13 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        ReceiverActivity& activity;
-        SheetDocument& document;
+        const SheetDocument& document;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
         DeviceControls& controls;
         MainStatusBar& status;
         SecurityPanel& panel;
         QWidget& window;
-        std::function<bool()> autosaveApplies;
         std::function<bool()> progressVisible;
         std::function<void()> repaintRemotes;
         // Disconnects as the connect button does (the save question included).
@@ -56,7 +56,6 @@ public:
     // The receiver on the line refused the PIN given earlier (it was swapped
     // during a reconnection): the connection ends as for a wrong PIN.
     void refuseConnection();
-    bool WriteReceiverSettings();
 
     void ButtonPinClick();
     void CheckBoxGlobalnaBlokadaKopiowaniaClick();
@@ -64,10 +63,10 @@ public:
     void ButtonResetClick();
 
 private:
-    // A lock toggle clicked: asked askOn or askOff, set in the receiver's
-    // image, recorded and, under autosave, written.
+    // A lock toggle clicked: asked askOn or askOff, then the edit.
     void lockClicked(TOlvinCheckButton* toggle, const QString& askOn, const QString& askOff,
-                     void (*setLock)(Qel_Orv_Wr727Tx&, bool), HistoryKind kind);
+                     ReceiverNeed (SheetEdits::*setLock)(bool));
+    void changed(const ReceiverNeed& need);
 
     Parts m_parts;
     TFormPin* m_formPin = nullptr;

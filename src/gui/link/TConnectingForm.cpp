@@ -1,6 +1,5 @@
 #include "gui/link/TConnectingForm.h"
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSession.h"
 #include "gui/dialogs/Dialogs.h"
 
@@ -137,8 +136,7 @@ void TConnectingForm::TimerTimer()
 
 void TConnectingForm::TimerConnectTimer()
 {
-    const Qel_Orv_Wr727Tx& link = m_session.link();
-    if (m_mode == Mode::Connect && link.LastError() == Qel_Orv_Wr727Tx::ErrorOpen) {
+    if (m_mode == Mode::Connect && m_session.openFailed()) {
         ++m_busyCount;
         if (m_busyCount == BusyTextTicks) {
             setStatus(kBusy);
@@ -149,7 +147,7 @@ void TConnectingForm::TimerConnectTimer()
     }
 
     if (m_mode == Mode::Connect) {
-        if (link.IsRunning()) {
+        if (m_session.isOpen()) {
             FormClose();
             accept();
             return;
@@ -157,7 +155,7 @@ void TConnectingForm::TimerConnectTimer()
         if (m_countdown == 0)
             m_session.open(m_port);
     } else if (m_mode == Mode::Disconnect) {
-        if (!link.IsRunning()) {
+        if (!m_session.isOpen()) {
             FormClose();
             accept();
             return;

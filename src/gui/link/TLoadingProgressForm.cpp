@@ -68,6 +68,7 @@ void TLoadingProgressForm::reject()
 void TLoadingProgressForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    Q_EMIT shown();
     if (!event->spontaneous())
         FormShow();
 }

@@ -38,6 +38,8 @@ Q_SIGNALS:
     void cancelClicked();
     // The window was hidden or ended.
     void closed();
+    // The window shows (again, after its main window came back, say).
+    void shown();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,17 +1,14 @@
 #include "gui/link/TransferCommands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QTableView>
-#include <QTimer>
 
-#include "core/link/ImageSheetCopy.h"
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
-#include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetBackup.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/MainStatusBar.h"
@@ -20,13 +17,18 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/Options.h"
 
 TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
     setObjectName(QStringLiteral("TransferCommands"));
+    ReceiverSession& session = m_parts.session;
+    connect(&session, &ReceiverSession::remoteRead, this, &TransferCommands::onRemoteRead);
+    // The load after a connect opens a window of its own: it runs after the
+    // tick that found access granted, never inside it.
+    connect(&session, &ReceiverSession::stateChanged, this, &TransferCommands::onSessionState,
+            Qt::QueuedConnection);
 }
 
 void TransferCommands::setProgressWindow(TLoadingProgressForm* progress)
@@ -42,26 +44,50 @@ int TransferCommands::currentSlot() const
     return row < 0 ? 0 : row;
 }
 
+void TransferCommands::connectionOpened()
+{
+    m_autoLoadPending = true;
+}
+
+void TransferCommands::connectionClosed()
+{
+    m_autoLoadPending = false;
+    m_searchAfterLoad = false;
+    m_reading = false;
+    m_writing = false;
+    m_readSlot = -1;
+}
+
+void TransferCommands::onSessionState()
+{
+    ReceiverSession& session = m_parts.session;
+    if (session.state() != ReceiverSession::State::Ready || !m_autoLoadPending)
+        return;
+    // Access is through for the first time on this connection.
+    m_autoLoadPending = false;
+    if (m_parts.options.loadEepromAfterConnect()) {
+        m_searchAfterLoad = m_parts.options.searchAfterLoad();
+        ToolBtnLoadChipClick();
+        return;
+    }
+    // Without a read, the receiver's settings block is read whole, so its
+    // channels and locks show and a later settings write keeps what it holds.
+    session.readSettingsBlock();
+}
+
 void TransferCommands::ToolBtnLoadChipClick()
 {
     if (!m_parts.guard.askBeforeReplacing())
         return;
     ReceiverSession& session = m_parts.session;
-    // On a fast line the transfer may already be over when it is looked at.
-    if (!session.startReadAll() || !(session.link().ReadAllRunning() || session.link().ReadAllDone())) {
-        session.cancelOperation();
-        session.link().StopTransfers();
+    if (!session.startReadAll()) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
-    m_parts.activity.loadingAll = true;
-    m_parts.activity.operation = DeviceOperation::ReadAll;
-    if (!showProgress(true))
-        return; // cancelled, aborted or cut short by a disconnect: the sheet stays
-    SheetDocument& document = m_parts.document;
-    const Qel_Orv_Wr727Tx& link = session.link();
-    document.recordStep(HistoryKind::WholeRead, HistoryPayload::snapshot(document.sheet().snapshot(
-                                                    link.AdminCopyLock(), link.GlobalCopyLock())));
+    m_reading = true;
+    // On a fast line the read may be over already.
+    if (!followTransfer())
+        showProgress(true);
 }
 
 void TransferCommands::ToolBtnSaveChipClick()
@@ -78,23 +104,21 @@ void TransferCommands::ToolBtnSaveChipClick()
 
 void TransferCommands::WriteAllToReceiver()
 {
-    ReceiverSession& session = m_parts.session;
-    // The sheet goes into the image before the start: the worker sends the
-    // next block as soon as the settings block is answered, which a busy
-    // window could otherwise outrun. The settings block carries the image's
-    // flags and PIN, and channel settings the editing keeps equal in both.
-    session.link().CopySheetToImage(m_parts.document.sheet());
-    if (!session.startWriteAll() || !(session.link().WriteAllRunning() || session.link().WriteAllDone())) {
-        session.cancelOperation();
-        session.link().StopTransfers();
+    writeWhole(m_parts.autosave.target());
+}
+
+bool TransferCommands::writeWhole(const ReceiverImage& image)
+{
+    if (!m_parts.session.startWriteAll(image)) {
+        m_parts.document.setSavedToReceiver(false);
         LinkMessages::ShowNoCommunication(&m_parts.window);
-        return;
+        return false;
     }
-    m_parts.activity.savingAll = true;
-    m_parts.activity.operation = DeviceOperation::WriteAll;
-    if (m_progress && m_progress->isVisible())
-        return;
+    m_writing = true;
+    if (followTransfer() || (m_progress && m_progress->isVisible()))
+        return true;
     showProgress(false);
+    return true;
 }
 
 bool TransferCommands::showProgress(bool read)
@@ -111,78 +135,72 @@ bool TransferCommands::showProgress(bool read)
     // Minimizing the main window hides the progress window, which ends its
     // modal run; the transfer goes on, and the window is run again when it
     // comes back with the main window.
-    while (result == 0 && (m_parts.activity.loadingAll || m_parts.activity.savingAll)) {
+    while (result == 0 && transferWatched()) {
         QEventLoop wait;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (m_progress->isVisible() || !(m_parts.activity.loadingAll || m_parts.activity.savingAll))
+        connect(m_progress, &TLoadingProgressForm::shown, &wait, &QEventLoop::quit);
+        connect(&m_parts.session, &ReceiverSession::stateChanged, &wait, [&wait, this] {
+            if (!transferWatched())
                 wait.quit();
         });
-        poll.start(50);
         wait.exec();
         result = m_progress->isVisible() ? Dialogs::current().exec(m_progress) : m_progress->result();
     }
     // A disconnect during the transfer leaves the controls off.
-    m_parts.controls.SetDeviceControls(m_parts.session.link().IsRunning());
+    m_parts.controls.SetDeviceControls(m_parts.session.isOpen() && m_parts.session.accessGranted());
     return result == MbResult::Ok;
 }
 
 void TransferCommands::CancelButtonClick()
 {
-    ReceiverActivity& activity = m_parts.activity;
-    activity.searchAfterLoad = false;
+    m_searchAfterLoad = false;
     const int answer =
         Dialogs::current().messageBox(m_progress, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"),
                                       QStringLiteral("Corvald"), Mb::YesNo | Mb::DefButton2);
     if (answer != MbResult::Yes || !m_progress)
         return;
-    if (activity.idle()) {
+    if (!transferWatched()) {
         // The transfer ended while the question was open.
         m_progress->done(MbResult::Ok);
         return;
     }
-    activity.loadingAll = false;
-    activity.savingAll = false;
+    m_reading = false;
+    m_writing = false;
     m_parts.session.cancelOperation();
-    m_parts.session.link().StopTransfers();
-    activity.operation = DeviceOperation::Idle;
+    // Whatever part of a whole write went is not the sheet in the receiver.
+    m_parts.document.setSavedToReceiver(false);
     m_progress->done(MbResult::Abort);
 }
 
 bool TransferCommands::followTransfer()
 {
-    ReceiverActivity& activity = m_parts.activity;
-    const Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (!activity.loadingAll && !activity.savingAll)
+    if (!transferWatched())
         return false;
+    ReceiverSession& session = m_parts.session;
     if (m_progress) {
         m_progress->ProgressBar->setMaximum(100);
-        m_progress->ProgressBar->setValue(link.TransferPercent());
+        m_progress->ProgressBar->setValue(session.transferPercent());
     }
-    if (activity.loadingAll && link.ReadAllDone()) {
+    if (session.transferRunning())
+        return false;
+    // The session has ended the transfer: done when it is ready again.
+    if (session.state() != ReceiverSession::State::Ready)
+        return false;
+    if (m_reading)
         finishRead();
-        return true;
-    }
-    if (activity.savingAll && !activity.loadingAll && link.WriteAllDone()) {
+    else
         finishWrite();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void TransferCommands::finishRead()
 {
-    ReceiverActivity& activity = m_parts.activity;
-    activity.loadingAll = false;
-    const Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    m_parts.document.changeWhole([&link](SettingsSheet& sheet) { link.CopyImageToSheet(sheet); });
+    m_reading = false;
+    m_parts.edits.takeWholeRead(m_parts.session.image());
     if (m_progress)
         m_progress->done(MbResult::Ok);
-    m_parts.document.setChangeState(false, true);
-    activity.operation = DeviceOperation::Idle;
     backUp();
-    if (activity.searchAfterLoad) {
-        activity.searchAfterLoad = false;
+    if (m_searchAfterLoad) {
+        m_searchAfterLoad = false;
         m_parts.window.setWindowState(m_parts.window.windowState() & ~Qt::WindowMinimized);
         if (m_progress)
             m_progress->hide();
@@ -192,12 +210,10 @@ void TransferCommands::finishRead()
 
 void TransferCommands::finishWrite()
 {
-    ReceiverActivity& activity = m_parts.activity;
-    activity.savingAll = false;
+    m_writing = false;
     if (m_progress)
         m_progress->done(MbResult::Ok);
-    activity.operation = DeviceOperation::Idle;
-    m_parts.document.setSavedToReceiver(true);
+    m_parts.document.setSavedToReceiver(m_parts.autosave.receiverAgrees());
 }
 
 void TransferCommands::backUp()
@@ -215,60 +231,36 @@ void TransferCommands::backUp()
         QStringLiteral("Nie udało się zapisać kopii odczytu: %1").arg(backup.errorString()));
 }
 
-bool TransferCommands::WriteSheetRemote(int slot)
-{
-    if (slot < 0 || slot >= SettingsSheet::RemoteCount)
-        return false;
-    const DeviceRemote r = ToDeviceRemote(m_parts.document.remote(slot));
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    if (!link.WriteRemote(slot, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock)) {
-        LinkMessages::ShowNoCommunication(&m_parts.window);
-        return false;
-    }
-    m_parts.activity.operation = DeviceOperation::WritingRemote;
-    m_parts.status.setPanelText(MainStatusBar::Activity,
-                                QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slot + 1));
-    link.PutRemote(slot, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
-    return true;
-}
-
-bool TransferCommands::WriteSheetRemotes(int first, int second)
-{
-    if (!WriteSheetRemote(first))
-        return false;
-    m_parts.activity.pendingRemoteWrite = second;
-    return true;
-}
-
 void TransferCommands::MenuRemoteSaveEpromClick()
 {
-    WriteSheetRemote(currentSlot());
+    const int slot = currentSlot();
+    ReceiverNeed need;
+    need.slots = {slot};
+    if (!m_parts.autosave.writeNow(need)) {
+        LinkMessages::ShowNoCommunication(&m_parts.window);
+        return;
+    }
+    m_parts.status.setPanelText(MainStatusBar::Activity,
+                                QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slot + 1));
 }
 
 void TransferCommands::MenuRemoteLoadEpromClick()
 {
     const int slot = currentSlot();
-    if (!m_parts.session.link().ReadRemote(slot)) {
+    if (!m_parts.session.readRemote(slot)) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
-    m_parts.activity.readRemoteSlot = slot;
-    m_parts.activity.operation = DeviceOperation::ReadingRemote;
+    m_readSlot = slot;
     m_parts.status.setPanelText(MainStatusBar::Activity,
                                 QStringLiteral("Wysyłam żądanie odczytu pilota %1 z 704").arg(slot + 1));
 }
 
-void TransferCommands::OnRemoteRead()
+void TransferCommands::onRemoteRead(int slot)
 {
-    ReceiverActivity& activity = m_parts.activity;
-    const int slot = activity.readRemoteSlot;
-    if (slot < 0 || slot >= SettingsSheet::RemoteCount)
-        return; // an answer nobody in the window asked for
-    // The link has put the answer into its image at the slot it asked for.
-    RemoteRecord record = m_parts.document.remote(slot);
-    FromDeviceRemote(m_parts.session.link().GetRemote(slot), record);
-    m_parts.document.setRemote(slot, record);
-    m_parts.document.recordStep(HistoryKind::RemoteRead, HistoryPayload::remoteRead(slot, record));
-    activity.operation = DeviceOperation::Idle;
+    if (slot != m_readSlot)
+        return; // a read nobody in the window asked for
+    m_readSlot = -1;
+    m_parts.edits.takeRemoteRead(slot, m_parts.session.receiverRemote(slot));
     m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Odczytano rekord pilota"));
 }

@@ -3,22 +3,22 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
+class AutosavePolicy;
 class DeviceControls;
 class MainStatusBar;
 class Options;
 class QAction;
 class QTableView;
+class ReceiverImage;
 class ReceiverSession;
 class SheetDocument;
+class SheetEdits;
 class TLoadingProgressForm;
 class UnsavedChangesGuard;
-struct ReceiverActivity;
 
 // Moving the sheet to and from the receiver: the whole memory with the
-// progress window, one remote at a time from the remote grid, and the
-// results the dispatcher hands back (a finished transfer, a remote read).
+// progress window, one remote at a time from the remote grid, and the load
+// that follows a connection.
 class TransferCommands : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,9 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        ReceiverActivity& activity;
         SheetDocument& document;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
         DeviceControls& controls;
         MainStatusBar& status;
         UnsavedChangesGuard& guard;
@@ -48,16 +49,21 @@ public:
     void ToolBtnLoadChipClick();
     void ToolBtnSaveChipClick();
     void WriteAllToReceiver();
-    bool WriteSheetRemote(int slot);
-    // Two slots in a row (a swap): the second goes once the first is accepted.
-    bool WriteSheetRemotes(int first, int second);
+    // Writes image whole with the progress window; false when it could not start.
+    bool writeWhole(const ReceiverImage& image);
     void MenuRemoteLoadEpromClick();
     void MenuRemoteSaveEpromClick();
-    void OnRemoteRead();
     void CancelButtonClick();
 
+    // A connection was opened: the first access may start a whole read.
+    void connectionOpened();
+    // The connection ended: nothing is watched any more.
+    void connectionClosed();
+    // A whole transfer is watched (its progress window shows or will again).
+    bool transferWatched() const { return m_reading || m_writing; }
+
     // The dispatcher's part of a whole transfer: the progress, and its end
-    // once the link reports it complete. True when a transfer ended.
+    // once the session reports it. True when a transfer ended.
     bool followTransfer();
 
 Q_SIGNALS:
@@ -65,6 +71,8 @@ Q_SIGNALS:
     void searchAfterLoad();
 
 private:
+    void onSessionState();
+    void onRemoteRead(int slot);
     bool showProgress(bool read);
     void finishRead();
     void finishWrite();
@@ -75,4 +83,9 @@ private:
     TLoadingProgressForm* m_progress = nullptr;
     QString m_backupFolder;
     QString m_lastBackup;
+    bool m_autoLoadPending = false;
+    bool m_searchAfterLoad = false;
+    bool m_reading = false;
+    bool m_writing = false;
+    int m_readSlot = -1; // the slot whose single read the user asked for
 };

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/link/ReceiverSession.h"
 #include "gui/app/FloatingWindows.h"
 #include "gui/app/ToggleButton.h"
 #include "gui/dialogs/Dialogs.h"
@@ -94,10 +94,9 @@ void VirtualRemoteButtons::PressVirtualButton(int index)
         return;
     VirtualRemoteConfig& config = m_parts.config;
     config.pressedButton = index;
-    m_parts.link.VirtualPress(index, config.masks);
     // The link's worker sends the first frame at once, so whether it is still
-    // pending says nothing; a press handed to a running link is an event.
-    if (!m_parts.addEvent || !m_parts.link.IsRunning())
+    // pending says nothing; a press handed to an open connection is an event.
+    if (!m_parts.session.holdButton(index, config.masks) || !m_parts.addEvent)
         return;
     const QString name = config.name.isEmpty() ? VirtualRemoteConfig::defaultName() : config.name;
     m_parts.addEvent(EventSlot, name, index + 1, quint16(config.masks[std::size_t(index)] & 0xFF), 0);
@@ -106,7 +105,7 @@ void VirtualRemoteButtons::PressVirtualButton(int index)
 void VirtualRemoteButtons::ReleaseVirtualButton()
 {
     m_parts.config.pressedButton = -1;
-    m_parts.link.VirtualRelease();
+    m_parts.session.releaseButton();
 }
 
 int VirtualRemoteButtons::PressedVirtualButton() const

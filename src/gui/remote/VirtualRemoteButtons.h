@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class Qel_Orv_Wr727Tx;
+class ReceiverSession;
 class QPushButton;
 class QWidget;
 class TVirtualRemoteConfigForm;
@@ -35,7 +35,7 @@ public:
 
     struct Parts
     {
-        Qel_Orv_Wr727Tx& link;
+        ReceiverSession& session;
         VirtualRemoteConfig& config;
         VirtualRemotePanel& panel;
         // The main window: keys let go in it and its deactivation end a press.

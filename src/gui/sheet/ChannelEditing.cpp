@@ -6,13 +6,11 @@
 #include <QMouseEvent>
 #include <QTableView>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/sheet/HistoryPayload.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/dialogs/Dialogs.h"
-#include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/sheet/TEditChannelForm.h"
 
 ChannelEditing::ChannelEditing(const Parts& parts) : QObject(&parts.window), m_parts(parts)
@@ -72,7 +70,7 @@ int ChannelEditing::currentChannel() const
 void ChannelEditing::MenuChannelEditClick()
 {
     TEditChannelForm* editor = m_parts.editor();
-    if (!editor || editor->isVisible() || !m_parts.activity.idle())
+    if (!editor || editor->isVisible() || m_parts.session.transferRunning())
         return;
     const int k = currentChannel();
     SheetDocument& document = m_parts.document;
@@ -81,30 +79,5 @@ void ChannelEditing::MenuChannelEditClick()
     editor->move(m_parts.window.frameGeometry().center() - editor->rect().center());
     if (Dialogs::current().exec(editor) != QDialog::Accepted)
         return;
-    const ChannelRecord record = editor->applied(document.channel(k));
-    document.setChannel(k, record);
-
-    Qel_Orv_Wr727Tx& link = m_parts.link;
-    for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
-        const ChannelRecord& channel = document.channel(c);
-        link.SetChannelTime(c, channel.Time);
-        link.SetChannelTransient(c, channel.Transient != 0);
-        link.SetChannelDoublePress(c, channel.DoublePress != 0);
-    }
-    document.recordStep(HistoryKind::ChannelEdit, HistoryPayload::channelEdit(k, record));
-
-    if (!m_parts.autosaveApplies()) {
-        document.setChangeState(false, false);
-        return;
-    }
-    if (!link.WriteSettingsBlock()) {
-        Dialogs::current().messageBox(
-            &m_parts.window, QStringLiteral("Nie udało się wysłać żądania zapisu konfiguracji urządzenia."),
-            QStringLiteral("Crovald"), Mb::Ok | Mb::IconError);
-        document.setChangeState(false, false);
-        return;
-    }
-    m_parts.activity.operation = DeviceOperation::WritingChannels;
-    m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Zapisuje konfiguracje kanałów"));
-    document.setSavedToDisk(false);
+    m_parts.autosave.apply(m_parts.edits.setChannel(k, editor->applied(document.channel(k))));
 }

@@ -4,14 +4,14 @@
 
 #include <functional>
 
-class MainStatusBar;
 class QAbstractButton;
 class QAction;
 class QTableView;
-class Qel_Orv_Wr727Tx;
+class AutosavePolicy;
+class ReceiverSession;
 class SheetDocument;
+class SheetEdits;
 class TEditChannelForm;
-struct ReceiverActivity;
 
 // Editing the channel grid's current channel: from the grid (double click,
 // Enter), its context menu and its tool button. The edit goes into the
@@ -25,12 +25,11 @@ public:
     struct Parts
     {
         SheetDocument& document;
-        Qel_Orv_Wr727Tx& link;
-        ReceiverActivity& activity;
-        MainStatusBar& status;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        const ReceiverSession& session;
         QTableView& channelGrid;
         QWidget& window;
-        std::function<bool()> autosaveApplies;
         // The editor window, once the start-up windows exist.
         std::function<TEditChannelForm*()> editor;
     };

@@ -5,16 +5,17 @@
 #include <QMimeData>
 #include <QTableView>
 
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/ClipboardBlock.h"
 #include "core/sheet/ClipboardPaste.h"
 #include "core/sheet/ClipboardText.h"
-#include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/Cp1250.h"
 #include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/ReceiverActivity.h"
 
 ClipboardCommands::ClipboardCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -86,22 +87,17 @@ void ClipboardCommands::MainMenuCopyClick()
 
 void ClipboardCommands::MainMenuCutClick()
 {
-    // Like every command that edits the sheet: not while the receiver is busy.
-    if (!m_parts.activity.idle())
+    // Like every command that edits the sheet: not while a whole transfer runs.
+    if (m_parts.session.transferRunning())
         return;
     const QList<int> slots = markForCopy();
     copy(slots);
-    SheetDocument& document = m_parts.document;
-    document.recordStep(HistoryKind::RemoteCut, HistoryPayload::slotList(slots));
-    for (int slot : slots)
-        document.clearSlot(slot);
-    document.setChangeState(false, false);
-    afterChange();
+    afterChange(m_parts.edits.cutRemotes(slots));
 }
 
 void ClipboardCommands::MainMenuPasteClick()
 {
-    if (!m_parts.activity.idle())
+    if (m_parts.session.transferRunning())
         return;
     QList<RemoteRecord> list = clipboardRemotes();
     if (list.isEmpty())
@@ -151,21 +147,11 @@ void ClipboardCommands::MainMenuPasteClick()
     }
 
     const QList<int> slots = ClipboardPaste::targetSlots(sheet, first, n, skipOccupied);
-    for (qsizetype k = 0; k < slots.size(); ++k) {
-        RemoteRecord record = list[k];
-        record.Marked = 0;
-        document.setRemote(slots[k], record);
-    }
-    document.setChangeState(false, false);
-    document.recordStep(HistoryKind::RemotePaste, HistoryPayload::remotes(slots, sheet.Remotes));
-    afterChange();
+    afterChange(m_parts.edits.pasteRemotes(slots, list));
 }
 
-void ClipboardCommands::afterChange()
+void ClipboardCommands::afterChange(const ReceiverNeed& need)
 {
-    // The whole write marks the receiver saved once it has ended; a write
-    // that cannot start leaves it unsaved.
-    if (m_parts.autosaveApplies())
-        m_parts.writeAll();
+    m_parts.autosave.apply(need);
     m_parts.repaintRemotes();
 }

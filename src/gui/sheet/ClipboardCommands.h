@@ -8,8 +8,11 @@
 #include "core/sheet/RemoteRecord.h"
 
 class QTableView;
+class AutosavePolicy;
+class ReceiverSession;
 class SheetDocument;
-struct ReceiverActivity;
+class SheetEdits;
+struct ReceiverNeed;
 
 // "Wytnij", "Kopiuj" and "Wklej" of marked remotes through the system
 // clipboard: the program's own block (which another running copy reads
@@ -22,11 +25,11 @@ public:
     struct Parts
     {
         SheetDocument& document;
-        const ReceiverActivity& activity;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        const ReceiverSession& session;
         QTableView& remoteGrid; // its current row is the current slot
         QWidget& window;
-        std::function<bool()> autosaveApplies;
-        std::function<void()> writeAll;
         std::function<void()> repaintRemotes;
     };
 
@@ -50,7 +53,7 @@ private:
     QList<int> markForCopy();
     void copy(const QList<int>& slots);
     int ask(const QString& text, unsigned flags);
-    void afterChange();
+    void afterChange(const ReceiverNeed& need);
 
     Parts m_parts;
 };

@@ -4,15 +4,13 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
-#include "core/shell/Cp1250.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/link/DeviceControls.h"
-#include "gui/link/ReceiverActivity.h"
 
 HistoryCommands::HistoryCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -36,55 +34,37 @@ void HistoryCommands::refreshMenus()
 
 void HistoryCommands::MenuUndoClick()
 {
-    // Like every command that edits the sheet: not while the receiver is busy.
-    if (!m_parts.activity.idle())
+    // Like every command that edits the sheet: not while a whole transfer runs.
+    if (m_parts.session.transferRunning())
         return;
     QString description;
-    const std::optional<History::Restored> state = m_parts.document.undo(&description);
-    if (!state)
+    const std::optional<ReceiverNeed> need = m_parts.edits.undo(&description);
+    if (!need)
         return;
-    show(*state);
+    show(*need);
     m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Cofnięto: ") + u' ' + description);
 }
 
 void HistoryCommands::MenuRedoClick()
 {
-    if (!m_parts.activity.idle())
+    if (m_parts.session.transferRunning())
         return;
     QString description;
-    const std::optional<History::Restored> state = m_parts.document.redo(&description);
-    if (!state)
+    const std::optional<ReceiverNeed> need = m_parts.edits.redo(&description);
+    if (!need)
         return;
-    show(*state);
+    show(*need);
     m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Ponowiono: ") + u' ' + description);
 }
 
-void HistoryCommands::show(const History::Restored& state)
+void HistoryCommands::show(const ReceiverNeed& need)
 {
-    SheetDocument& document = m_parts.document;
-    Qel_Orv_Wr727Tx& link = m_parts.session.link();
-    // The sheet's remotes, channels, identifier (the edit follows) and file
-    // name (the title follows); the change flags stay as they are.
-    document.restore(state.sheet);
-    link.CopySheetToImage(document.sheet());
-    link.SetAdminCopyLock(state.sheet.AdminCopyLock);
-    link.SetGlobalCopyLock(state.sheet.GlobalCopyLock);
-    if (state.pin) {
-        // The PIN belongs to the link; the user's own PIN follows it, so
-        // access stays granted. Both in memory only.
-        const QString pin = Cp1250::decode(state.pin->pin);
-        link.SetPinRequired(state.pin->required);
-        link.SetPinText(pin); // refused when not five digits: the receiver keeps its own
-        m_parts.session.setPin(pin);
-        Toggle::setDown(&m_parts.pinButton, link.PinRequired());
-    }
     m_parts.controls.showLocks();
     // The restored identifier is no rename of the user's.
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());
     m_parts.repaintGrids();
-    if (m_parts.autosaveApplies())
-        m_parts.writeAll();
+    m_parts.autosave.apply(need);
 }
 
 void HistoryCommands::IdMemorySheetEditEnter()

@@ -5,21 +5,20 @@
 
 #include <functional>
 
-#include "core/sheet/History.h"
-
+class AutosavePolicy;
 class DeviceControls;
 class MainStatusBar;
 class QAction;
 class QLineEdit;
 class ReceiverSession;
 class SheetDocument;
-class TOlvinCheckButton;
-struct ReceiverActivity;
+class SheetEdits;
+struct ReceiverNeed;
 
 // "Cofnij" and "Ponów": the items' captions and states, moving through the
 // sheet's history and putting the restored state everywhere it shows (the
-// sheet, the link's image and locks, the identifier, the title), and the
-// rename step of the identifier edit.
+// sheet, its locks and PIN, the identifier, the title), and the rename
+// step of the identifier edit.
 class HistoryCommands : public QObject
 {
     Q_OBJECT
@@ -28,17 +27,15 @@ public:
     struct Parts
     {
         SheetDocument& document;
-        ReceiverSession& session;
-        const ReceiverActivity& activity;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        const ReceiverSession& session;
         DeviceControls& controls;
         MainStatusBar& status;
         QAction& undo; // MenuUndo, shared by ToolButtonUndo
         QAction& redo; // MenuRedo, shared by ToolButtonRedo
         QLineEdit& identifier;
-        TOlvinCheckButton& pinButton;
         QWidget& window;
-        std::function<bool()> autosaveApplies;
-        std::function<void()> writeAll;
         std::function<void()> repaintGrids;
     };
 
@@ -56,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show(const History::Restored& state);
+    void show(const ReceiverNeed& need);
 
     Parts m_parts;
     // The identifier as the edit held it when it took the focus (CP1250, as stored).

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
-#include "core/sheet/HistoryPayload.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
-#include "gui/link/ReceiverActivity.h"
-#include "gui/link/TransferCommands.h"
 #include "gui/sheet/TEditRemoteForm.h"
 
 RemoteEditing::RemoteEditing(const Parts& parts) : QObject(&parts.window), m_parts(parts)
@@ -26,13 +25,13 @@ int RemoteEditing::currentSlot() const
 
 bool RemoteEditing::multiSupported() const
 {
-    return m_parts.link.IsMulti();
+    return m_parts.session.isMulti();
 }
 
 void RemoteEditing::OpenForCurrentRow(bool tickAddNext)
 {
     TEditRemoteForm* editor = m_parts.editor();
-    if (!editor || editor->isVisible() || !m_parts.activity.idle())
+    if (!editor || editor->isVisible() || m_parts.session.transferRunning())
         return;
     if (tickAddNext)
         editor->setAddNext(true);
@@ -62,17 +61,7 @@ void RemoteEditing::editSingle(int slot)
         if (!show(editor))
             return;
         const bool adding = editor->adding();
-        const RemoteRecord record = editor->applied(document.remote(slot));
-        document.setRemote(slot, record);
-        if (adding)
-            document.recordStep(HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(slot, record));
-        else
-            document.recordStep(HistoryKind::RemoteEdit,
-                                HistoryPayload::remotes({slot}, document.sheet().Remotes));
-        document.setSavedToDisk(false);
-        // A request that could not be sent has told the user already.
-        if (!m_parts.autosaveApplies() || !m_parts.transfers.WriteSheetRemote(slot))
-            document.setSavedToReceiver(false);
+        m_parts.autosave.apply(m_parts.edits.setRemote(slot, editor->applied(document.remote(slot)), adding));
 
         if (!adding || !editor->addNext())
             return;
@@ -97,15 +86,8 @@ void RemoteEditing::editMarked(int currentSlot, const QList<int>& marked)
     editor->PrepareMulti(currentSlot, marked, multiSupported());
     if (!show(editor))
         return;
-    for (int slot : marked) {
-        if (!document.remote(slot).isEmpty())
-            document.setRemote(slot, editor->applied(document.remote(slot)));
-    }
-    document.recordStep(HistoryKind::RemoteEdit, HistoryPayload::remotes(marked, document.sheet().Remotes));
-    // Saved to the receiver once the whole write has ended, not before.
-    document.setChangeState(false, false);
-    if (m_parts.autosaveApplies())
-        m_parts.transfers.WriteAllToReceiver();
+    m_parts.autosave.apply(m_parts.edits.editRemotes(
+        marked, [editor](const RemoteRecord& record) { return editor->applied(record); }));
 }
 
 void RemoteEditing::OnKnownRemote(int slot, int, std::uint16_t, std::uint32_t, std::uint16_t)

@@ -6,11 +6,11 @@
 #include <functional>
 
 class QTableView;
-class Qel_Orv_Wr727Tx;
+class AutosavePolicy;
+class ReceiverSession;
 class SheetDocument;
+class SheetEdits;
 class TEditRemoteForm;
-class TransferCommands;
-struct ReceiverActivity;
 
 // Opens the remote editor for the remote grid's current row or its marked
 // remotes, applies what it returns to the sheet with its history step, and
@@ -24,12 +24,11 @@ public:
     struct Parts
     {
         SheetDocument& document;
-        const Qel_Orv_Wr727Tx& link;
-        const ReceiverActivity& activity;
-        TransferCommands& transfers;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        const ReceiverSession& session;
         QTableView& remoteGrid;
         QWidget& window;
-        std::function<bool()> autosaveApplies;
         // The editor window, once the start-up windows exist.
         std::function<TEditRemoteForm*()> editor;
     };

@@ -2,12 +2,13 @@
 
 #include <QAction>
 
-#include "core/sheet/HistoryPayload.h"
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/sheet/RemoteGridInput.h"
 #include "gui/sheet/SheetPage.h"
 
@@ -24,7 +25,7 @@ RemoteGridCommands::RemoteGridCommands(const Parts& parts, QObject* parent) : QO
 
 bool RemoteGridCommands::connected() const
 {
-    return !m_parts.activity.connectedPort.isEmpty();
+    return m_parts.session.isOpen();
 }
 
 int RemoteGridCommands::currentSlot() const
@@ -53,28 +54,9 @@ int RemoteGridCommands::askWarning(const QString& text)
     return Dialogs::current().messageBox(&m_parts.window, text, programName(), Question | Mb::IconWarning);
 }
 
-void RemoteGridCommands::afterSlotsChanged(int first, int second)
+void RemoteGridCommands::changed(const ReceiverNeed& need)
 {
-    SheetDocument& document = m_parts.document;
-    document.setSavedToDisk(false);
-    if (!m_parts.autosaveApplies || !m_parts.autosaveApplies()) {
-        document.setSavedToReceiver(false);
-        return;
-    }
-    const bool sent = second < 0 ? m_parts.writeRemote && m_parts.writeRemote(first)
-                                 : m_parts.writeRemotes && m_parts.writeRemotes(first, second);
-    // A write that never left leaves the receiver behind the sheet.
-    if (!sent)
-        document.setSavedToReceiver(false);
-}
-
-void RemoteGridCommands::afterSheetChanged()
-{
-    // Not saved there until the whole write has completed, which says so
-    // itself; a failed or cancelled write leaves it so.
-    m_parts.document.setSavedToReceiver(false);
-    if (m_parts.autosaveApplies && m_parts.autosaveApplies() && m_parts.writeAll)
-        m_parts.writeAll();
+    m_parts.autosave.apply(need);
 }
 
 void RemoteGridCommands::PopupMenuRemotePopup()
@@ -126,19 +108,7 @@ void RemoteGridCommands::MenuSwapItemsClick()
     const int j = marked.size() > 1 ? marked[1] : currentSlot();
     if (i == j)
         return;
-    SheetDocument& document = m_parts.document;
-    const RemoteRecord first = document.remote(i);
-    document.setRemote(i, document.remote(j));
-    document.setRemote(j, first);
-    document.recordStep(HistoryKind::RemoteSwap, HistoryPayload::swap(i, j));
-    afterSlotsChanged(i, j);
-}
-
-void RemoteGridCommands::deleteSlots(const QList<int>& slots)
-{
-    for (int slot : slots)
-        m_parts.document.clearSlot(slot);
-    m_parts.document.recordStep(HistoryKind::RemoteDelete, HistoryPayload::slotList(slots));
+    changed(m_parts.edits.swapRemotes(i, j));
 }
 
 void RemoteGridCommands::MenuRemoteDelClick()
@@ -165,9 +135,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
         }
         if (askWarning(QStringLiteral("Czy na pewno usunąć zaznaczone piloty z arkusza?")) != MbResult::Yes)
             return;
-        deleteSlots(marked);
-        document.setSavedToDisk(false);
-        afterSheetChanged();
+        changed(m_parts.edits.deleteRemotes(marked));
         return;
     }
     if (occupied > 0) {
@@ -175,9 +143,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
             return;
         // With one mark away from the cursor, the marked remote is the one
         // the question was about.
-        const int slot = marked.first();
-        deleteSlots({slot});
-        afterSlotsChanged(slot);
+        changed(m_parts.edits.deleteRemotes({marked.first()}));
         return;
     }
     warn(QStringLiteral("Wybierz w arkuszu pilot do usunięcia"));
@@ -185,7 +151,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
 
 void RemoteGridCommands::MenuRemoteClick()
 {
-    if (!m_parts.activity.idle())
+    if (m_parts.session.transferRunning())
         return;
     openEditor(m_parts.document.remote(currentSlot()).isEmpty());
 }
@@ -212,7 +178,7 @@ void RemoteGridCommands::ToolButtonRemoteEditClick()
 
 void RemoteGridCommands::StringGridRemoteEnterKey()
 {
-    if (connected() && m_parts.activity.idle())
+    if (connected() && !m_parts.session.transferRunning())
         openEditor(false);
 }
 
@@ -221,7 +187,7 @@ void RemoteGridCommands::StringGridRemoteDblClick()
     const bool link = connected();
     if (!link && m_parts.document.remote(currentSlot()).isEmpty())
         return;
-    if (!m_parts.activity.idle())
+    if (m_parts.session.transferRunning())
         return;
     openEditor(link);
 }
@@ -229,7 +195,7 @@ void RemoteGridCommands::StringGridRemoteDblClick()
 void RemoteGridCommands::ToolButtonKasujClick()
 {
     const QString caption = QStringLiteral("Wymazanie arkusza");
-    const bool autosaveOn = m_parts.autosaveOn && m_parts.autosaveOn();
+    const bool autosaveOn = m_parts.autosave.autosave();
     const QString text =
         autosaveOn ? QStringLiteral("Na pewno mają zostać wymazane wszystkie dane z arkusza i odbiornika?")
                    : QStringLiteral("Na pewno wymazać piloty z arkusza?\n\nNie spowoduje to usuniecia danych "
@@ -241,43 +207,16 @@ void RemoteGridCommands::ToolButtonKasujClick()
         dialogs.messageBox(&m_parts.window,
                            QStringLiteral("Czy przywrócić także ustawienia fabryczne kanałów?"), caption,
                            Question | Mb::IconQuestion) == MbResult::Yes;
-    SheetDocument& document = m_parts.document;
-    document.clear(true, channels);
-    if (m_parts.clearImage)
-        m_parts.clearImage(channels);
-    document.recordStep(HistoryKind::ClearSheet, HistoryPayload::clearSheet(channels));
-    // An empty sheet counts as saved; with autosave only once the receiver
-    // has taken it.
-    const bool write = m_parts.autosaveApplies && m_parts.autosaveApplies();
-    document.setChangeState(true, !write);
-    if (write && m_parts.writeAll)
-        m_parts.writeAll();
+    changed(m_parts.edits.clearSheet(channels));
+    // An empty sheet counts as saved; with autosave only once the receiver has taken it.
+    if (!m_parts.autosave.applies())
+        m_parts.document.setSavedToReceiver(true);
 }
 
 void RemoteGridCommands::ToolButtonReductionClick()
 {
     if (askWarning(QStringLiteral("Na pewno chcesz kompaktować bazę?")) != MbResult::Yes)
         return;
-    SheetDocument& document = m_parts.document;
-    std::array<RemoteRecord, SettingsSheet::RemoteCount> remotes = document.sheet().Remotes;
-    bool moved = false;
-    int next = 0; // no occupied slot lies between the gap being filled and this one
-    for (int i = 0; i < SettingsSheet::RemoteCount; ++i) {
-        if (!remotes[std::size_t(i)].isEmpty())
-            continue;
-        next = qMax(next, i + 1);
-        while (next < SettingsSheet::RemoteCount && remotes[std::size_t(next)].isEmpty())
-            ++next;
-        if (next >= SettingsSheet::RemoteCount)
-            break;
-        remotes[std::size_t(i)] = remotes[std::size_t(next)];
-        remotes[std::size_t(next)].clear();
-        moved = true;
-    }
-    if (!moved)
-        return;
-    document.changeWhole([&remotes](SettingsSheet& sheet) { sheet.Remotes = remotes; });
-    document.recordStep(HistoryKind::Compaction, HistoryPayload::allRemotes(remotes));
-    document.setSavedToDisk(false);
-    afterSheetChanged();
+    if (const std::optional<ReceiverNeed> need = m_parts.edits.compact())
+        changed(*need);
 }

@@ -7,9 +7,12 @@
 
 class QWidget;
 class RemoteGridInput;
+class AutosavePolicy;
+class ReceiverSession;
 class SheetDocument;
+class SheetEdits;
+struct ReceiverNeed;
 class SheetPage;
-struct ReceiverActivity;
 
 // The remote grid's sheet commands: the context menu's enabling, swapping
 // two remotes, deleting one or the marked ones, clearing the whole sheet,
@@ -24,22 +27,12 @@ public:
     struct Parts
     {
         SheetDocument& document;
-        const ReceiverActivity& activity;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        const ReceiverSession& session;
         SheetPage& page;
         RemoteGridInput& input;
         QWidget& window; // the questions' parent
-        // The toggle "Autozapis do odbiornika" is down.
-        std::function<bool()> autosaveOn;
-        // Autosave is on and a receiver connected.
-        std::function<bool()> autosaveApplies;
-        // The receiver writes: one slot, two in a row, the whole sheet (returns
-        // once its progress window has closed). False: the request was not sent.
-        std::function<bool(int slot)> writeRemote;
-        std::function<bool(int first, int second)> writeRemotes;
-        std::function<void()> writeAll;
-        // The link's receiver image follows a cleared sheet (its remotes, and
-        // with channels its channel settings).
-        std::function<void(bool channels)> clearImage;
         std::function<bool()> clipboardHoldsRemotes;
         // Opens the remote editor for the current row or the marked remotes;
         // tickAddNext ticks "Dodaj następny pilot" first. Unset: nothing opens.
@@ -65,12 +58,8 @@ private:
     int currentSlot() const;
     QList<int> markedSlots() const;
     void openEditor(bool tickAddNext);
-    // After a change of one or two slots: the receiver follows them, or the
-    // sheet is no longer what the receiver holds.
-    void afterSlotsChanged(int first, int second = -1);
-    // After a change of many slots: the whole sheet goes to the receiver.
-    void afterSheetChanged();
-    void deleteSlots(const QList<int>& slots);
+    // After an edit: the receiver follows it, or the sheet is marked not saved there.
+    void changed(const ReceiverNeed& need);
     void warn(const QString& text);
     int askWarning(const QString& text);
 

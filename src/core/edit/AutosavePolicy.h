@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+#include "core/edit/ReceiverNeed.h"
+#include "core/link/ReceiverImage.h"
+
+class ReceiverSession;
+class SheetDocument;
+struct SyncPlan;
+
+// Autosave: the receiver follows the user's edits of the sheet. Each edit's
+// need goes to the receiver as the fewest requests that make it agree (see
+// SyncPlan), never more than the edit changed; a need that would rewrite the
+// receiver from anything but the user's own edit is asked first. Without
+// autosave or a receiver with access, the sheet is marked not saved there.
+class AutosavePolicy : public QObject
+{
+    Q_OBJECT
+
+public:
+    AutosavePolicy(SheetDocument& document, ReceiverSession& session, QObject* parent = nullptr);
+
+    void setAutosave(bool on) { m_autosave = on; }
+    bool autosave() const { return m_autosave; }
+    // Asked before the receiver is rewritten from a load, a restore across a
+    // whole read or a load, or a merge; true writes. Unset: never written.
+    void setAsk(std::function<bool()> ask) { m_ask = std::move(ask); }
+    // Starts a whole write of the image; true when it started. The
+    // session's own by default (a window shows its progress instead).
+    void setWholeWrite(std::function<bool(const ReceiverImage&)> write) { m_wholeWrite = std::move(write); }
+
+    // Autosave is on and a receiver with access is connected.
+    bool applies() const;
+    // The need of an edit just made: written, asked, or marked not saved.
+    void apply(const ReceiverNeed& need);
+    // The user's own command to write these slots: written with or without
+    // autosave, as long as a receiver with access is connected.
+    bool writeNow(const ReceiverNeed& need);
+    // What the sheet and its security make of the receiver's memory.
+    ReceiverImage target() const;
+    // The receiver is known to hold the sheet.
+    bool receiverAgrees() const;
+
+Q_SIGNALS:
+    // Requests went to the session's queue (slots written one by one, or blocks).
+    void writing(const QList<int>& slots, bool settings);
+    // Every queued request of the policy is answered.
+    void written();
+
+private:
+    bool write(const ReceiverNeed& need);
+    void queue(const SyncPlan& plan);
+    void settle();
+    void dropped();
+
+    SheetDocument& m_document;
+    ReceiverSession& m_session;
+    bool m_autosave = true;
+    std::function<bool()> m_ask;
+    std::function<bool(const ReceiverImage&)> m_wholeWrite;
+    int m_pending = 0;           // the policy's requests still in the session's queue
+    bool m_savedWhenDone = true; // without a known receiver: the flag before the edits
+};

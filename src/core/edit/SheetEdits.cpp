@@ -1,0 +1,273 @@
+#include "core/edit/SheetEdits.h"
+
+#include <algorithm>
+
+#include "core/link/ImageSheetCopy.h"
+#include "core/link/ReceiverImage.h"
+#include "core/sheet/HistoryPayload.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/shell/Cp1250.h"
+
+namespace {
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < SettingsSheet::RemoteCount;
+}
+
+// Steps after which the sheet is another receiver's or another file's.
+bool replacesSheet(HistoryKind kind)
+{
+    return kind == HistoryKind::WholeRead || kind == HistoryKind::FileLoad ||
+           kind == HistoryKind::DescriptionSearch;
+}
+
+ReceiverNeed settingsNeed()
+{
+    ReceiverNeed need;
+    need.settings = true;
+    return need;
+}
+
+} // namespace
+
+ReceiverNeed SheetEdits::changed(const QList<int>& slots) const
+{
+    ReceiverNeed need;
+    for (int slot : slots)
+        if (validSlot(slot) && !need.slots.contains(slot))
+            need.slots.append(slot);
+    std::sort(need.slots.begin(), need.slots.end());
+    return need;
+}
+
+ReceiverNeed SheetEdits::setRemote(int slot, const RemoteRecord& record, bool adding)
+{
+    if (!validSlot(slot))
+        return {};
+    m_document.setRemote(slot, record);
+    if (adding)
+        m_document.recordStep(HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(slot, record));
+    else
+        m_document.recordStep(HistoryKind::RemoteEdit,
+                              HistoryPayload::remotes({slot}, m_document.sheet().Remotes));
+    m_document.setSavedToDisk(false);
+    return changed({slot});
+}
+
+ReceiverNeed SheetEdits::editRemotes(const QList<int>& slots,
+                                     const std::function<RemoteRecord(const RemoteRecord&)>& apply)
+{
+    for (int slot : slots)
+        if (validSlot(slot) && !m_document.remote(slot).isEmpty())
+            m_document.setRemote(slot, apply(m_document.remote(slot)));
+    m_document.recordStep(HistoryKind::RemoteEdit,
+                          HistoryPayload::remotes(slots, m_document.sheet().Remotes));
+    m_document.setSavedToDisk(false);
+    return changed(slots);
+}
+
+ReceiverNeed SheetEdits::deleteRemotes(const QList<int>& slots)
+{
+    for (int slot : slots)
+        m_document.clearSlot(slot);
+    m_document.recordStep(HistoryKind::RemoteDelete, HistoryPayload::slotList(slots));
+    m_document.setSavedToDisk(false);
+    return changed(slots);
+}
+
+ReceiverNeed SheetEdits::cutRemotes(const QList<int>& slots)
+{
+    m_document.recordStep(HistoryKind::RemoteCut, HistoryPayload::slotList(slots));
+    for (int slot : slots)
+        m_document.clearSlot(slot);
+    m_document.setSavedToDisk(false);
+    return changed(slots);
+}
+
+ReceiverNeed SheetEdits::pasteRemotes(const QList<int>& slots, const QList<RemoteRecord>& remotes)
+{
+    const qsizetype n = std::min(slots.size(), remotes.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        RemoteRecord record = remotes[k];
+        record.Marked = 0;
+        m_document.setRemote(slots[k], record);
+    }
+    m_document.setSavedToDisk(false);
+    m_document.recordStep(HistoryKind::RemotePaste,
+                          HistoryPayload::remotes(slots.first(n), m_document.sheet().Remotes));
+    return changed(slots.first(n));
+}
+
+ReceiverNeed SheetEdits::swapRemotes(int a, int b)
+{
+    if (!validSlot(a) || !validSlot(b) || a == b)
+        return {};
+    const RemoteRecord first = m_document.remote(a);
+    m_document.setRemote(a, m_document.remote(b));
+    m_document.setRemote(b, first);
+    m_document.recordStep(HistoryKind::RemoteSwap, HistoryPayload::swap(a, b));
+    m_document.setSavedToDisk(false);
+    return changed({a, b});
+}
+
+ReceiverNeed SheetEdits::clearSheet(bool channels)
+{
+    const SettingsSheet before = m_document.sheet();
+    m_document.clear(true, channels);
+    m_document.recordStep(HistoryKind::ClearSheet, HistoryPayload::clearSheet(channels));
+    m_document.setSavedToDisk(true);
+    return ReceiverNeed::between(before, m_document.security(), m_document.sheet(), m_document.security());
+}
+
+std::optional<ReceiverNeed> SheetEdits::compact()
+{
+    std::array<RemoteRecord, SettingsSheet::RemoteCount> remotes = m_document.sheet().Remotes;
+    bool moved = false;
+    int next = 0; // no occupied slot lies between the gap being filled and this one
+    for (int i = 0; i < SettingsSheet::RemoteCount; ++i) {
+        if (!remotes[std::size_t(i)].isEmpty())
+            continue;
+        next = std::max(next, i + 1);
+        while (next < SettingsSheet::RemoteCount && remotes[std::size_t(next)].isEmpty())
+            ++next;
+        if (next >= SettingsSheet::RemoteCount)
+            break;
+        remotes[std::size_t(i)] = remotes[std::size_t(next)];
+        remotes[std::size_t(next)].clear();
+        moved = true;
+    }
+    if (!moved)
+        return std::nullopt;
+    const SettingsSheet before = m_document.sheet();
+    m_document.changeWhole([&remotes](SettingsSheet& sheet) { sheet.Remotes = remotes; });
+    m_document.recordStep(HistoryKind::Compaction, HistoryPayload::allRemotes(remotes));
+    m_document.setSavedToDisk(false);
+    return ReceiverNeed::between(before, m_document.security(), m_document.sheet(), m_document.security());
+}
+
+ReceiverNeed SheetEdits::setChannel(int channel, const ChannelRecord& record)
+{
+    if (channel < 0 || channel >= SettingsSheet::ChannelCount)
+        return {};
+    m_document.setChannel(channel, record);
+    m_document.recordStep(HistoryKind::ChannelEdit, HistoryPayload::channelEdit(channel, record));
+    m_document.setSavedToDisk(false);
+    return settingsNeed();
+}
+
+ReceiverNeed SheetEdits::changePin(bool required, const QString& pin)
+{
+    SecuritySettings security = m_document.security();
+    security.pinRequired = required;
+    if (!pin.isEmpty())
+        security.pin = pin;
+    m_document.recordStep(
+        HistoryKind::PinChange,
+        HistoryPayload::pinChange(Cp1250::encode(required ? pin : QString()).left(5), required));
+    m_document.setSecurity(security);
+    return settingsNeed();
+}
+
+ReceiverNeed SheetEdits::setGlobalLock(bool on)
+{
+    SecuritySettings security = m_document.security();
+    security.setGlobalLock(on);
+    m_document.setSecurity(security);
+    m_document.recordStep(HistoryKind::GlobalCopyLock, HistoryPayload::lockState(on));
+    return settingsNeed();
+}
+
+ReceiverNeed SheetEdits::setAdminLock(bool on)
+{
+    SecuritySettings security = m_document.security();
+    security.setAdminLock(on);
+    m_document.setSecurity(security);
+    m_document.recordStep(HistoryKind::AdminCopyLock, HistoryPayload::lockState(on));
+    return settingsNeed();
+}
+
+void SheetEdits::takeRemoteRead(int slot, const DeviceRemote& remote)
+{
+    if (!validSlot(slot))
+        return;
+    RemoteRecord record = m_document.remote(slot);
+    FromDeviceRemote(remote, record);
+    m_document.setRemote(slot, record);
+    m_document.recordStep(HistoryKind::RemoteRead, HistoryPayload::remoteRead(slot, record));
+}
+
+void SheetEdits::takeWholeRead(const ReceiverImage& image)
+{
+    m_document.changeWhole([&image](SettingsSheet& sheet) { CopyImageToSheet(image, sheet); });
+    m_document.setSecurity(SecurityFromImage(image));
+    m_document.setChangeState(false, true);
+    m_document.recordStep(HistoryKind::WholeRead, HistoryPayload::snapshot(m_document.snapshot()));
+}
+
+void SheetEdits::takeReceiverSettings(const ReceiverImage& image)
+{
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
+        ChannelRecord channel = m_document.channel(c);
+        channel.Time = image.ChannelTime(c);
+        channel.Transient = image.ChannelTransient(c) ? 1 : 0;
+        channel.DoublePress = image.ChannelDoublePress(c) ? 1 : 0;
+        m_document.setChannel(c, channel);
+    }
+    m_document.setSecurity(SecurityFromImage(image));
+}
+
+bool SheetEdits::loadFile(const QString& path, ReceiverNeed* need, bool* newerVersion, QString* error)
+{
+    m_document.clear(true, true);
+    if (!m_document.readFile(path, newerVersion)) {
+        if (error)
+            *error = m_document.errorString();
+        return false;
+    }
+    m_document.setFileName(path);
+    m_document.setChangeState(true, false);
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.snapshot()));
+    if (need)
+        *need = ReceiverNeed::replacement();
+    return true;
+}
+
+std::optional<ReceiverNeed> SheetEdits::undo(QString* description)
+{
+    return restore(false, description);
+}
+
+std::optional<ReceiverNeed> SheetEdits::redo(QString* description)
+{
+    return restore(true, description);
+}
+
+std::optional<ReceiverNeed> SheetEdits::restore(bool redo, QString* description)
+{
+    const History& history = m_document.history();
+    // The step undone is the current one; the step redone is the next.
+    const std::optional<HistoryKind> crossed = history.KindAt(redo ? history.top() + 1 : history.top());
+    const SettingsSheet before = m_document.sheet();
+    const SecuritySettings securityBefore = m_document.security();
+    const std::optional<History::Restored> state =
+        redo ? m_document.redo(description) : m_document.undo(description);
+    if (!state)
+        return std::nullopt;
+    // The sheet's remotes, channels, identifier and file name; the change
+    // flags stay as they are.
+    m_document.restore(state->sheet);
+    SecuritySettings security = securityBefore;
+    security.globalCopyLock = state->sheet.GlobalCopyLock;
+    security.adminCopyLock = state->sheet.AdminCopyLock;
+    if (state->pin) {
+        security.pinRequired = state->pin->required;
+        const QString pin = Cp1250::decode(state->pin->pin);
+        if (pin.size() == 5)
+            security.pin = pin;
+    }
+    m_document.setSecurity(security);
+    ReceiverNeed need = ReceiverNeed::between(before, securityBefore, m_document.sheet(), security);
+    need.askFirst = crossed && replacesSheet(*crossed);
+    return need;
+}

@@ -1,0 +1,73 @@
+#include "core/edit/SyncPlan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/edit/ReceiverNeed.h"
+
+namespace {
+
+bool sameBlock(const ReceiverImage& a, const ReceiverImage& b, int block)
+{
+    const auto x = a.block(block);
+    const auto y = b.block(block);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+}
+
+} // namespace
+
+SyncPlan SyncPlan::make(const ReceiverImage& reference, bool referenceKnown, const ReceiverImage& target,
+                        const ReceiverNeed& need)
+{
+    SyncPlan plan;
+    plan.image = reference;
+    if (need.everything && !referenceKnown) {
+        plan.whole = true;
+        plan.image = target;
+        return plan;
+    }
+    QList<int> slots;
+    if (need.everything) {
+        for (int s = 0; s < ReceiverImage::SlotCount; ++s)
+            if (target.GetRemote(s) != reference.GetRemote(s))
+                slots.append(s);
+    } else {
+        for (int s : need.slots)
+            if (!referenceKnown || target.GetRemote(s) != reference.GetRemote(s))
+                slots.append(s);
+    }
+    const bool settings =
+        (need.everything || need.settings) && (!referenceKnown || !sameBlock(reference, target, 0));
+
+    // Only the slots and the settings asked for change: whatever else the
+    // sheet holds differently stays out of the receiver.
+    for (int s : slots) {
+        const DeviceRemote r = target.GetRemote(s);
+        plan.image.PutRemote(s, r.SerialWord, r.Counter, r.ChannelMap, r.CopyLock);
+    }
+    if (settings)
+        plan.image.setBlock(0, target.block(0).first<ReceiverImage::BlockSize>());
+
+    QList<int> blocks;
+    if (referenceKnown) {
+        for (int b = 1; b < ReceiverImage::BlockCount; ++b)
+            if (!sameBlock(plan.image, reference, b))
+                blocks.append(b);
+    }
+    if (referenceKnown && blocks.size() < slots.size())
+        plan.blocks = blocks;
+    else
+        plan.remotes = slots;
+    if (settings)
+        plan.blocks.prepend(0);
+    if (plan.requests() > MaxRequests) {
+        // Without a known receiver the untouched slots are not known either:
+        // the whole sheet goes, as asked for by writing this much anyway.
+        if (!referenceKnown)
+            plan.image = target;
+        plan.remotes.clear();
+        plan.blocks.clear();
+        plan.whole = true;
+    }
+    return plan;
+}
