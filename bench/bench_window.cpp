@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     clock.start();
     main->ui()->dataOperations->loadChip->trigger();
     const double read = double(clock.nsecsElapsed()) / 1e9;
-    if (!main->link().ReadAllDone() || main->document().sheet().countOccupied() == 0) {
+    if (!main->session().knownImageValid() || main->document().sheet().countOccupied() == 0) {
         std::fprintf(stderr, "bench_window: the whole read did not fill the sheet\n");
         return 1;
     }
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     clock.restart();
     main->ui()->dataOperations->saveChip->trigger();
     const double write = double(clock.nsecsElapsed()) / 1e9;
-    if (!main->link().WriteAllDone()) {
+    if (!main->session().knownImageValid()) {
         std::fprintf(stderr, "bench_window: the whole write did not finish\n");
         return 1;
     }

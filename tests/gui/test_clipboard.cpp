@@ -102,7 +102,7 @@ private Q_SLOTS:
     void pasteDropsDuplicatesOrStops();
     void pasteThatDoesNotFitChangesNothing();
     void blockFromAnotherProgramGivesOnlyItsWholeRecords();
-    void pasteWithAutosaveWritesTheWholeSheet();
+    void pasteWithAutosaveWritesThePastedRemotesOnly();
 };
 
 void TestClipboard::init()
@@ -171,7 +171,7 @@ void TestClipboard::cutClearsTheMarkedAndCanBeUndone()
     QCOMPARE(ClipboardCommands::clipboardRemotes().size(), 2);
     QVERIFY(document.remote(2).isEmpty() && document.remote(6).isEmpty());
     QCOMPARE(document.remote(5).SerialWord, 55u);
-    QCOMPARE(m->link().GetRemote(2).SerialWord, 0u);
+    QCOMPARE(m->session().receiverRemote(2).SerialWord, 0u);
     QVERIFY(!document.savedToDisk() && !document.savedToReceiver());
     QCOMPARE(m->menus()->MenuUndo->text(), QStringLiteral("Cofnij: Wycięty pilot z arkusza"));
 
@@ -325,7 +325,7 @@ void TestClipboard::blockFromAnotherProgramGivesOnlyItsWholeRecords()
     QCOMPARE(document.history().count(), steps);
 }
 
-void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
+void TestClipboard::pasteWithAutosaveWritesThePastedRemotesOnly()
 {
     // Answers a little late, as a receiver does: a whole write over the
     // in-memory line is never over before the window looks at it.
@@ -339,7 +339,7 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     TMainForm* m = startWithEditCommands(h);
     h.setConnectOptions(true);
     QVERIFY(h.connectOnMemoryLine(line, Ceiling));
-    QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
 
     // The wait dialog had the focus: back to the grid, as a user clicks it.
     auto* grid = h.find<QTableView>("StringGridRemote");
@@ -349,11 +349,18 @@ void TestClipboard::pasteWithAutosaveWritesTheWholeSheet()
     putRemotes({remote(0x3333)});
     setCurrentRow(h, 9);
     m->document().setChangeState(true, true);
-    h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
+    const qsizetype windows = h.dialogs.executed().size();
+    const ReceiverImage before = model.memory();
     m->menus()->MainMenuPaste->trigger();
-    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
-    QCOMPARE(model.memory().GetRemote(9).SerialWord, 0x3333u);
-    QVERIFY(!m->document().savedToDisk() && m->document().savedToReceiver());
+    // One request for the one remote, without a progress window.
+    QCOMPARE(h.dialogs.executed().size(), windows);
+    QCOMPARE(m->session().queuedRequests(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model.memory().GetRemote(9).SerialWord, 0x3333u, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!m->document().savedToDisk() && m->document().savedToReceiver(), Ceiling);
+    ReceiverImage expected = before;
+    const DeviceRemote pasted = model.memory().GetRemote(9);
+    expected.PutRemote(9, pasted.SerialWord, pasted.Counter, pasted.ChannelMap, pasted.CopyLock);
+    QCOMPARE(model.memory().bytes(), expected.bytes());
 }
 
 QTEST_MAIN(TestClipboard)

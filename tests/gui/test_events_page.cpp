@@ -293,7 +293,7 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
     // The whole memory, so that the window's image holds the remote.
     h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
     m->ui()->dataOperations->loadChip->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle() && m->link().ReadAllDone(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready && m->session().knownImageValid(), Ceiling);
     RemoteRecord record = m->document().remote(slot);
     record.Description.assign(u"Brama wjazdowa");
     m->document().setRemote(slot, record);

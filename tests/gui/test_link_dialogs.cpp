@@ -307,7 +307,7 @@ void TestLinkDialogs::connectAndDisconnectTheSimulator()
     });
     form.StartConnect(sim.linkPath());
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QVERIFY(session.link().IsRunning());
+    QVERIFY(session.isOpen());
     QVERIFY(!form.Timer->isActive() && !form.TimerConnect->isActive());
 
     // Disconnect with the link running: it closes the session, then itself.
@@ -318,13 +318,13 @@ void TestLinkDialogs::connectAndDisconnectTheSimulator()
     });
     form.StartDisconnect();
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QVERIFY(!session.link().IsRunning());
+    QVERIFY(!session.isOpen());
     QCOMPARE(session.state(), ReceiverSession::State::Disconnected);
 
     // After the caller closed the link itself, the first tick ends it.
     dialogs.answerExec([&](QDialog* d) { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kCeilingMs); });
     form.StartConnect(sim.linkPath());
-    QVERIFY(session.link().IsRunning());
+    QVERIFY(session.isOpen());
     session.close();
     QSignalSpy ticks(form.TimerConnect, &QTimer::timeout);
     dialogs.answerExec([&](QDialog* d) { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kCeilingMs); });
@@ -357,12 +357,12 @@ void TestLinkDialogs::busyPortAlternatesTheTextUntilCancelled()
         QCOMPARE(d->size(), size);
         QTRY_COMPARE_WITH_TIMEOUT(form.LabelStatus->text(), kConnecting, kCeilingMs);
         QVERIFY(ticks.size() >= 2 * TConnectingForm::BusyTextTicks);
-        QCOMPARE(session.link().LastError(), int(Qel_Orv_Wr727Tx::ErrorOpen));
+        QVERIFY(session.openFailed());
         form.ButtonCancel->click();
     });
     form.StartConnect(sim.linkPath());
     QCOMPARE(form.result(), int(QDialog::Rejected));
-    QVERIFY(!session.link().IsRunning());
+    QVERIFY(!session.isOpen());
     QVERIFY(!form.TimerConnect->isActive());
 
     // Esc cancels too; and once the port is free, the next attempt connects.
@@ -380,7 +380,7 @@ void TestLinkDialogs::busyPortAlternatesTheTextUntilCancelled()
     });
     form.StartConnect(sim.linkPath());
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QVERIFY(session.link().IsRunning());
+    QVERIFY(session.isOpen());
     session.close();
 }
 

@@ -33,21 +33,21 @@ void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    QVERIFY(m->link().Open(port));
+    QVERIFY(m->session().open(port));
     m->setConnectedPort(port);
-    QTRY_VERIFY_WITH_TIMEOUT(m->link().Version().known() && m->link().IsReady(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().version().known() && m->session().isLineReady(), 15000);
 
     // Everything saved: the receiver is signed off and the window waits.
     QVERIFY(!m->close());
     QVERIFY(m->closeSequence()->closePending());
-    QVERIFY(m->link().WritesDisabled());
+    QVERIFY(m->session().writesDisabled());
     QVERIFY(m->isVisible());
     QVERIFY(!QFileInfo::exists(h.configPath()));
 
     // The connection's next dispatch calls close() again: now it closes, and
     // with no connection control present the port is closed here.
     QVERIFY(m->close());
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
     QVERIFY(QFileInfo::exists(h.configPath()));
 }
 
@@ -60,10 +60,10 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    QVERIFY(m->link().Open(port));
-    QTRY_VERIFY_WITH_TIMEOUT(m->link().IsReady(), 15000);
+    QVERIFY(m->session().open(port));
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().isLineReady(), 15000);
     sim.command("unplug 600");
-    QTRY_VERIFY_WITH_TIMEOUT(m->link().IsReconnecting() || !m->link().IsReady(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().isReconnecting() || !m->session().isLineReady(), 30000);
 
     // No: the usual questions follow (here the disk question, cancelled).
     m->document().setSavedToDisk(false);

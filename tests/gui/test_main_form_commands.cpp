@@ -34,17 +34,17 @@ void TestMainFormCommands::portListFollowsTheProgrammers()
     QCOMPARE(ports->count(), 2);
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM0"));
     QVERIFY(connect->isEnabled());
-    QVERIFY(!m->link().PortPresent()); // nothing connected
+    QVERIFY(!m->session().portPresent()); // nothing connected
 
     // Connected to the second: it stays selected while listed and the link knows its port is there.
     m->setConnectedPort("/dev/ttyACM1");
     h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM1"));
-    QVERIFY(m->link().PortPresent());
+    QVERIFY(m->session().portPresent());
     h.setPorts({"/dev/ttyACM0"});
     QCOMPARE(ports->currentIndex(), -1);
     QVERIFY(connect->isEnabled()); // still the way to disconnect
-    QVERIFY(!m->link().PortPresent());
+    QVERIFY(!m->session().portPresent());
 
     m->setConnectedPort({});
     h.setPorts({});

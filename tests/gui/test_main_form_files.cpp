@@ -226,7 +226,7 @@ void TestMainFormFiles::loadReplacesTheSheet()
     QVERIFY(!m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(m->settings().readString("Katalogi", "OdczytQel"), folder.path());
-    QCOMPARE(m->link().GetRemote(5).SerialWord, SerialWord::make(123456, true)); // the receiver image follows
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, SerialWord::make(123456, true)); // the receiver image follows
     QCOMPARE(m->findChild<QTableView*>("StringGridRemote")->model()->index(5, 2).data().toString(),
              QStringLiteral("Brama wjazdowa"));
     QCOMPARE(history.count(), 1);
@@ -284,7 +284,7 @@ void TestMainFormFiles::defaultFileIsLoadedAtStartUp()
     // No questions, and the flags are not changed.
     QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
-    QCOMPARE(m->link().GetRemote(5).SerialWord, 0u); // the receiver image is not touched
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // the receiver image is not touched
 }
 
 void TestMainFormFiles::missingDefaultFileIsReportedAtStartUp()

@@ -119,7 +119,7 @@ public:
     // The same for the simulated receiver on line, as the port "memory".
     bool connectOnMemoryLine(const std::shared_ptr<MemoryLine>& line, int ceilingMs = 60000)
     {
-        main->link().SetPortFactory(MemorySerialPort::factory(line));
+        main->session().setPortFactory(MemorySerialPort::factory(line));
         return connectToPort(QStringLiteral("memory"), ceilingMs);
     }
 

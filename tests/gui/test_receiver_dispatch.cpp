@@ -50,7 +50,7 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     QSignalSpy known(m->dispatcher(), &ReceiverDispatcher::knownRemote);
     QSignalSpy unknown(m->dispatcher(), &ReceiverDispatcher::unknownRemote);
 
-    // The window's image does not hold this remote yet: mask 0, counter untouched.
+    // The sheet does not hold this remote yet: mask 0, counter untouched.
     line->push(model.press(serial, 2));
     QTRY_COMPARE_WITH_TIMEOUT(known.count(), 1, Ceiling);
     QCOMPARE(known.first().at(0).toInt(), slot);
@@ -59,8 +59,7 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
 
-    // Once the image holds it, the sheet's channels of that button and the counter.
-    m->link().PutRemote(slot, serial, 0, 0, false);
+    // Once the sheet holds it, the sheet's channels of that button and the counter.
     RemoteRecord record = m->document().remote(slot);
     record.SerialWord = serial;
     record.ButtonChannels = {1, 6, 0, 0};
@@ -107,7 +106,7 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
         std::lock_guard lock(line->mutex);
         line->emptyWrites = false;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!m->link().LastWriteEmpty(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!m->session().lastWriteEmpty(), Ceiling);
     {
         std::lock_guard lock(line->mutex);
         line->emptyWrites = true;

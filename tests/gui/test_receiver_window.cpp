@@ -96,7 +96,7 @@ bool TestReceiverWindow::connect(MainFormHarness& h, const QString& pin)
     if (!pin.isEmpty())
         h.dialogs.answerExec([pin](QDialog* shown) { typePin(shown, pin); });
     h.main->connectCommand()->trigger();
-    if (!h.main->link().IsRunning())
+    if (!h.main->session().isOpen())
         return false;
     return QTest::qWaitFor([&] { return h.main->session().state() == ReceiverSession::State::Ready; },
                            Ceiling);
@@ -106,7 +106,7 @@ bool TestReceiverWindow::readAll(MainFormHarness& h)
 {
     h.dialogs.answerExec(waitUntilClosed);
     h.main->ui()->dataOperations->loadChip->trigger();
-    return h.main->activity().idle() && h.main->link().ReadAllDone();
+    return h.main->session().state() == ReceiverSession::State::Ready && h.main->session().knownImageValid();
 }
 
 void TestReceiverWindow::noProgrammerOpensNoDialog()
@@ -132,7 +132,7 @@ void TestReceiverWindow::portThatCannotOpenIsReportedAfterCancel()
     });
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie udało się połączyć z wybranym portem COM."));
     m->connectCommand()->trigger();
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Connection), QStringLiteral("Brak połączenia z ORV"),
                               Ceiling);
@@ -158,7 +158,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(readAll(h));
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
-    QCOMPARE(m->link().Image().bytes(), held.bytes());
+    QCOMPARE(m->session().image().bytes(), held.bytes());
     const DeviceRemote first = held.GetRemote(0);
     QCOMPARE(m->document().remote(0).SerialWord, first.SerialWord);
     QVERIFY(!m->document().savedToDisk());
@@ -182,17 +182,17 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
         waitUntilClosed(shown);
     });
     m->ui()->dataOperations->saveChip->trigger();
-    QVERIFY(m->link().WriteAllDone());
+    QVERIFY(m->session().knownImageValid());
     QVERIFY(m->document().savedToReceiver());
     QVERIFY(sim.dump(&held));
-    QCOMPARE(held.bytes(), m->link().Image().bytes());
+    QCOMPARE(held.bytes(), m->session().image().bytes());
     QCOMPARE(held.GetRemote(3).SerialWord, 0x0123456u);
 
     // Disconnecting asks, then the unsaved sheet's question, then empties it.
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"))
         .answerMessage(MbResult::No, QStringLiteral("Nie zapisano zmian na dysk."));
     m->connectCommand()->trigger();
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
     QVERIFY(m->document().remote(0).isEmpty());
@@ -219,7 +219,7 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("PIN musi zawierać 5 cyfr."));
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!m->link().IsRunning(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!m->session().isOpen(), Ceiling);
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
 
     // A wrong PIN: the same end.
@@ -228,7 +228,7 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     m->connectCommand()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
 }
 
@@ -247,13 +247,13 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
         progress->CancelButton->click();
         QVERIFY(progress->isVisible());
-        QVERIFY(m->link().ReadAllRunning());
+        QVERIFY(m->session().transferRunning());
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
         progress->CancelButton->click();
     });
     m->ui()->dataOperations->loadChip->trigger();
-    QVERIFY(!m->link().ReadAllRunning());
-    QVERIFY(m->activity().idle());
+    QVERIFY(!m->session().transferRunning());
+    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
     QVERIFY(m->document().remote(0).isEmpty());
     QCOMPARE(steps.count(), 0);
     QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald"));
@@ -279,7 +279,7 @@ void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
     const DeviceRemote expected = held.GetRemote(5);
     QCOMPARE(m->document().remote(5).SerialWord, expected.SerialWord);
     QCOMPARE(m->document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
-    QVERIFY(m->activity().idle());
+    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
 
     // Two slots written in a row (a swap): each reported with its own
     // number, the end only after the second answer.
@@ -289,7 +289,9 @@ void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
     b.CopyLock = 0;
     m->document().setRemote(9, a);
     m->document().setRemote(5, b);
-    QVERIFY(m->transfers()->WriteSheetRemotes(5, 9));
+    ReceiverNeed both;
+    both.slots = {5, 9};
+    QVERIFY(m->autosave().writeNow(both));
     QCOMPARE(panel(m, MainStatusBar::Activity), QStringLiteral("Wysyłam żądanie zapisu pilota 6 z 704"));
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
@@ -319,25 +321,24 @@ void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
         }
         Toggle::setDown(global, false);
         Toggle::setDown(admin, false);
-        m->link().SetGlobalCopyLock(false);
-        m->link().SetAdminCopyLock(false);
+        m->document().setSecurity(SecuritySettings());
         // No puts the clicked button back.
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
         QVERIFY(!global->Down());
-        QVERIFY(!m->link().GlobalCopyLock());
+        QVERIFY(!m->document().security().globalCopyLock);
         // Global on, then admin on: the admin wins and global goes off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"))
             .answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć administracyjną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(global->Down() && m->link().GlobalCopyLock());
+        QVERIFY(global->Down() && m->document().security().globalCopyLock);
         QTest::mouseClick(admin, Qt::LeftButton);
-        QVERIFY(admin->Down() && m->link().AdminCopyLock());
-        QVERIFY(!global->Down() && !m->link().GlobalCopyLock());
+        QVERIFY(admin->Down() && m->document().security().adminCopyLock);
+        QVERIFY(!global->Down() && !m->document().security().globalCopyLock);
         // And back: global on switches the admin lock off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(!admin->Down() && !m->link().AdminCopyLock() && m->link().GlobalCopyLock());
+        QVERIFY(!admin->Down() && !m->document().security().adminCopyLock && m->document().security().globalCopyLock);
     }
 }
 
@@ -366,9 +367,9 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     QVERIFY(held.PinRequired());
-    QCOMPARE(m->link().PinText(), QStringLiteral("13579"));
+    QCOMPARE(m->session().pinText(), QStringLiteral("13579"));
     QTest::qWait(700);
-    QVERIFY(m->link().IsRunning());
+    QVERIFY(m->session().isOpen());
     QVERIFY(m->session().accessGranted());
 }
 
@@ -382,7 +383,7 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     QVERIFY(connect(h, QStringLiteral("24680")));
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
     m->connectCommand()->trigger();
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
 
     // No PIN prompt is scripted (one would fail the test); with the load
     // after connecting on, the whole read starts as soon as access is through.
@@ -396,7 +397,7 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     h.dialogs.answerExec(waitUntilClosed); // the progress window of the load
     QVERIFY(connect(h));
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(m->link().ReadAllDone() && m->activity().idle(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().knownImageValid() && m->session().state() == ReceiverSession::State::Ready, Ceiling);
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
 }
 

@@ -118,7 +118,7 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     // The settings block after the version leaves the window idle.
-    if (!QTest::qWaitFor([&] { return m->activity().idle(); }, Ceiling))
+    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
         return nullptr;
     return m;
 }
@@ -417,7 +417,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    QTRY_VERIFY_WITH_TIMEOUT(m->link().IsMulti(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().isMulti(), Ceiling);
     m->document().setRemote(0, remote(123, Diagonal, QStringLiteral("Zwykły")));
     auto* editor = h.forms->form<TEditRemoteForm>();
     setCurrentSlot(m, 0);
@@ -502,7 +502,7 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     TMainForm* m = h.start();
     h.setConnectOptions(true);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
-    QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
 
     auto* editor = h.forms->form<TEditRemoteForm>();
     auto* scan = h.forms->form<TRemoteScanForm>();

@@ -24,7 +24,6 @@
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/MainToolBar.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/ReceiverActivity.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/sheet/EditMenuState.h"
 #include "gui/sheet/IdentifierPanel.h"
@@ -144,22 +143,20 @@ struct OwnCommands
 {
     explicit OwnCommands(TMainForm* m)
         : commands({m->document(),
-                    activity,
+                    m->edits(),
+                    m->autosave(),
+                    [this] { return connected; },
+                    [this] { return busy; },
                     *m->ui()->sheetPage,
                     *m->gridInput(),
                     *m,
-                    [] { return false; },
-                    [] { return false; },
-                    {},
-                    {},
-                    {},
-                    {},
                     [this] { return clipboard; },
                     [this](bool tick) { opened << tick; }})
     {
     }
 
-    ReceiverActivity activity;
+    bool connected = false;
+    bool busy = false;
     bool clipboard = false;
     QList<bool> opened;
     RemoteGridCommands commands;
@@ -419,12 +416,12 @@ void TestRemoteGrid::enterAndDoubleClickOpenTheEditor()
     QCOMPARE(currentRow(grid), 4);
 
     // Connected and idle: Enter opens it; a double click ticks "Dodaj następny pilot".
-    own.activity.connectedPort = QStringLiteral("memory");
+    own.connected = true;
     QTest::keyClick(grid, Qt::Key_Enter);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell(grid, 6));
     QCOMPARE(own.opened, QList<bool>({false, false, true}));
-    // Never while the receiver is busy.
-    own.activity.operation = DeviceOperation::WritingRemote;
+    // Never while a whole transfer runs.
+    own.busy = true;
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell(grid, 4));
     own.commands.MenuRemoteClick();
@@ -445,7 +442,7 @@ void TestRemoteGrid::addAndEditButtonsWarn()
     QCOMPARE(own.opened.size(), 0);
     QCOMPARE(h.dialogs.messages().size(), 0);
 
-    own.activity.connectedPort = QStringLiteral("memory");
+    own.connected = true;
     own.commands.ToolButtonRemoteAddClick(); // empty row: the editor, box ticked
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wybierz w arkuszu pilot do edycji"));
     own.commands.ToolButtonRemoteEditClick(); // empty row: a warning
@@ -517,7 +514,7 @@ void TestRemoteGrid::contextMenuRules()
     markOnly(m->document(), marks);
     page->StringGridRemote->setCurrentIndex(page->StringGridRemote->model()->index(current, 1));
     if (connected)
-        own.activity.connectedPort = QStringLiteral("memory");
+        own.connected = true;
     own.commands.PopupMenuRemotePopup();
 
     const QList<bool> actual = {page->MenuSwapItems->isEnabled(),  page->MenuRemoteAdd->isEnabled(),
@@ -597,10 +594,10 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     page->PopupMenuRemote->popup(page->StringGridRemote->viewport()->mapToGlobal(QPoint(5, 5)));
     page->PopupMenuRemote->hide();
     page->MenuSwapItems->trigger();
-    // The first marked slot goes at once, the other once it is accepted.
+    // Both slots go, one request each, the second once the first is accepted.
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Wysyłam żądanie zapisu pilota 4 z 704"));
-    QCOMPARE(m->activity().pendingRemoteWrite, 8);
+    QCOMPARE(m->session().queuedRequests(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
     const ReceiverImage held = model.memory();
@@ -756,8 +753,6 @@ void TestRemoteGrid::clearSheetAsksTwice()
         doc.setRemote(7, occupied(77));
         doc.setChannel(1, channel);
         doc.setIdentifier(QStringLiteral("Osiedle"));
-        m->link().PutRemote(7, 77, 0, 0x8421, false);
-        m->link().SetChannelTime(1, 0);
         doc.setChangeState(false, false);
     };
     fill();
@@ -776,8 +771,8 @@ void TestRemoteGrid::clearSheetAsksTwice()
     QVERIFY(doc.remote(7).isEmpty());
     QCOMPARE(doc.channel(1), channel);
     QCOMPARE(m->ui()->identifier->IdMemorySheetEdit->text(), QString());
-    QCOMPARE(m->link().GetRemote(7).SerialWord, 0u);
-    QCOMPARE(m->link().ChannelTime(1), std::uint16_t(0));
+    QCOMPARE(m->session().receiverRemote(7).SerialWord, 0u);
+    QCOMPARE(m->session().image().ChannelTime(1), std::uint16_t(0));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
     HistoryEntry step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(step.kind, HistoryKind::ClearSheet);
@@ -798,7 +793,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
                             QStringLiteral("Czy przywrócić także ustawienia fabryczne kanałów?"));
     clear->click();
     QCOMPARE(doc.channel(1), ChannelRecord());
-    QCOMPARE(m->link().ChannelTime(1), std::uint16_t(5));
+    QCOMPARE(m->session().image().ChannelTime(1), std::uint16_t(5));
     step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(HistoryPayload::decodeFlag(step.payload), std::optional(true));
     QVERIFY(doc.savedToDisk() && doc.savedToReceiver());

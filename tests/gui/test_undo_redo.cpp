@@ -91,7 +91,7 @@ TMainForm* TestUndoRedo::connectTo(MainFormHarness& h, ReceiverModel& model,
     line->model = &model;
     TMainForm* m = h.start();
     h.setConnectOptions(false);
-    m->link().SetPortFactory(MemorySerialPort::factory(line));
+    m->session().setPortFactory(MemorySerialPort::factory(line));
     h.setPorts({QStringLiteral("memory")});
     h.dialogs.answerExec(waitUntilClosed);
     if (!pin.isEmpty())
@@ -135,11 +135,11 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
     QVERIFY(!undoButton->isEnabled() && redoButton->isEnabled());
     // Undo and redo are no saving and no change to save.
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
-    QCOMPARE(m->link().GetRemote(5).SerialWord, 0u);
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u);
 
     redo->trigger();
     QCOMPARE(document.remote(5).SerialWord, 0x1234u);
-    QCOMPARE(m->link().GetRemote(5).SerialWord, 0x1234u);
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0x1234u);
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity), QStringLiteral("Ponowiono:  Wpisanie pilota"));
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
 
@@ -177,7 +177,7 @@ void TestUndoRedo::undoAcrossLoadsBringsBackTheEarlierFile()
     QCOMPARE(document.fileName(), first);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [pierwszy.qel]"));
     QCOMPARE(identifier->text(), QStringLiteral("Dom"));
-    QCOMPARE(m->link().GetRemote(0).SerialWord, 100u);
+    QCOMPARE(m->session().receiverRemote(0).SerialWord, 100u);
 
     m->menus()->MenuUndo->trigger(); // the empty sheet before both
     QVERIFY(document.remote(0).isEmpty());
@@ -270,14 +270,13 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     auto* global = h.find<ToggleButton>("CheckBoxGlobalnaBlokadaKopiowania");
     auto* admin = h.find<ToggleButton>("CheckBoxAdministracyjnaBlokadaKopiowania");
     QTRY_VERIFY_WITH_TIMEOUT(admin->isEnabled(), Ceiling);
-    m->link().SetAdminCopyLock(false);
-    m->link().SetGlobalCopyLock(false);
+    m->document().setSecurity(SecuritySettings());
     enterRemote(m->document(), 3, remote(0x5151));
 
     h.dialogs.answerMessage(MbResult::Yes).answerMessage(MbResult::Yes);
     QTest::mouseClick(admin, Qt::LeftButton);
     QTest::mouseClick(global, Qt::LeftButton);
-    QVERIFY(m->link().GlobalCopyLock() && !m->link().AdminCopyLock());
+    QVERIFY(m->document().security().globalCopyLock && !m->document().security().adminCopyLock);
 
     OptionValues values = m->options().values();
     values.autoSave = true;
@@ -285,10 +284,10 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     // The undo shows the locks on their toggles and writes the whole sheet.
     h.dialogs.answerExec(waitUntilClosed);
     m->menus()->MenuUndo->trigger();
-    QVERIFY(m->link().AdminCopyLock() && !m->link().GlobalCopyLock());
+    QVERIFY(m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
     QVERIFY(Toggle::isDown(admin) && !Toggle::isDown(global));
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
-    QVERIFY(m->activity().idle());
+    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
     const ReceiverImage written = model.memory();
     QVERIFY(written.AdminCopyLock() && !written.GlobalCopyLock());
     QCOMPARE(written.GetRemote(3).SerialWord, 0x5151u);
@@ -297,12 +296,12 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     values.autoSave = false;
     m->options().setValues(values);
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!m->link().AdminCopyLock() && m->link().GlobalCopyLock());
+    QVERIFY(!m->document().security().adminCopyLock && m->document().security().globalCopyLock);
     QVERIFY(!Toggle::isDown(admin) && Toggle::isDown(global));
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger(); // before both locks
-    QVERIFY(!m->link().AdminCopyLock() && !m->link().GlobalCopyLock());
-    QCOMPARE(m->link().GetRemote(3).SerialWord, 0x5151u);
+    QVERIFY(!m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
+    QCOMPARE(m->session().receiverRemote(3).SerialWord, 0x5151u);
 }
 
 void TestUndoRedo::pinChangesRestoredKeepAccess()
@@ -333,25 +332,25 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     changePin(QStringLiteral("13579"), true);
     enterRemote(m->document(), 1, remote(42));
     changePin(QString(), false);
-    QCOMPARE(m->link().PinRequired(), false);
+    QCOMPARE(m->session().pinRequired(), false);
 
     // Back to the first change: the link and the user's PIN take it.
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(m->link().PinRequired());
-    QCOMPARE(m->link().PinText(), QStringLiteral("13579"));
+    QVERIFY(m->session().pinRequired());
+    QCOMPARE(m->session().pinText(), QStringLiteral("13579"));
     QVERIFY(Toggle::isDown(pinButton));
     QVERIFY(m->session().accessGranted());
 
     m->menus()->MenuRedo->trigger();
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!m->link().PinRequired());
+    QVERIFY(!m->session().pinRequired());
     QVERIFY(!Toggle::isDown(pinButton));
     QVERIFY(m->session().accessGranted());
 
     // The dispatcher keeps checking the PIN: the connection stays.
     QTest::qWait(1000);
-    QVERIFY(m->link().IsRunning());
+    QVERIFY(m->session().isOpen());
     QVERIFY(m->session().accessGranted());
     QCOMPARE(m->session().state(), ReceiverSession::State::Ready);
 
@@ -361,7 +360,7 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     m->document().setChangeState(true, true);
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
     m->connectCommand()->trigger();
-    QVERIFY(!m->link().IsRunning());
+    QVERIFY(!m->session().isOpen());
     QCOMPARE(m->menus()->MenuUndo->text(), QStringLiteral("Cofnij"));
     QCOMPARE(m->menus()->MenuRedo->text(), QStringLiteral("Ponów"));
     QVERIFY(!m->menus()->MenuUndo->isEnabled() && !m->menus()->MenuRedo->isEnabled());

@@ -65,12 +65,20 @@ void expectEvent(const Event& e, const QString& name, int button, quint16 mask)
     QCOMPARE(e.serial, 0u);
 }
 
-// Every channel of the window's image momentary, so every P frame of a held
-// button carries all of its channels (a latching channel is named once).
+// Every channel of the receiver momentary (an edit of the sheet written to
+// it), so every P frame of a held button carries all of its channels (a
+// latching channel is named once).
 void allChannelsMomentary(TMainForm* m)
 {
-    for (int c = 0; c < 4; ++c)
-        m->link().SetChannelTransient(c, true);
+    ReceiverNeed need;
+    for (int c = 0; c < 4; ++c) {
+        ChannelRecord channel = m->document().channel(c);
+        channel.Transient = 1;
+        need = m->edits().setChannel(c, channel);
+    }
+    QVERIFY(m->autosave().writeNow(need));
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().image().ChannelTransient(3) && m->session().queuedRequests() == 0,
+                             30000);
 }
 
 QPushButton* panelButton(TMainForm* m, int button)

@@ -60,11 +60,9 @@ SyncPlan SyncPlan::make(const ReceiverImage& reference, bool referenceKnown, con
         plan.remotes = slots;
     if (settings)
         plan.blocks.prepend(0);
-    if (plan.requests() > MaxRequests) {
-        // Without a known receiver the untouched slots are not known either:
-        // the whole sheet goes, as asked for by writing this much anyway.
-        if (!referenceKnown)
-            plan.image = target;
+    // Without a known receiver a whole write would carry the sheet's other
+    // slots too, which the need does not ask for: those go one by one.
+    if (referenceKnown && plan.requests() > MaxRequests) {
         plan.remotes.clear();
         plan.blocks.clear();
         plan.whole = true;

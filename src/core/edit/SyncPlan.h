@@ -13,7 +13,8 @@ struct ReceiverNeed;
 // names are written, one by one, as nothing else of their blocks is known.
 struct SyncPlan
 {
-    // More requests than this go as a whole write, with its progress window.
+    // More requests than this go as a whole write, with its progress window,
+    // when the receiver is known (else its other slots would go too).
     static constexpr int MaxRequests = 24;
 
     QList<int> remotes;  // single-remote writes

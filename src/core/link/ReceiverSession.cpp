@@ -243,6 +243,15 @@ void ReceiverSession::grantAndResume()
         break;
     case Phase::Idle:
     case Phase::Press:
+        if (m_settingsOnAccess && !m_knownValid) {
+            // The PIN check took only the PIN: the rest of the settings
+            // block is read before anything is written into it.
+            m_operation = Phase::ReadSettings;
+            m_generation = m_link->SettingsGeneration();
+            m_waitingFor = QStringLiteral("the receiver's settings block");
+            setPhaseState(State::ReadingSettings, true);
+            break;
+        }
         m_operation = Phase::Idle;
         setPhaseState(State::Ready, true);
         break;
@@ -355,6 +364,9 @@ void ReceiverSession::onResetAnswer()
 // when the worker got through its whole PIN check between two ticks.
 void ReceiverSession::onVersionAnswer()
 {
+    // Whichever receiver answers is read or written before it is known again,
+    // also when the link reopened its port between two ticks.
+    m_knownValid = false;
     if (m_operation == Phase::WriteSettings || m_operation == Phase::Reset)
         m_reconnectSeen = true;
 }

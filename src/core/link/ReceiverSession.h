@@ -96,8 +96,15 @@ public:
     // In Ready, fail when no answer at all comes for AnswerTimeoutMs (a
     // monitor that must notice a dead receiver). Off by default.
     void setWatchIdle(bool watch) { m_watchIdle = watch; }
+    // Access granted (after every connection and reconnection): the whole
+    // settings block is read before the session is Ready, unless the
+    // receiver's memory is known already. Off by default.
+    void setSettingsReadOnAccess(bool read) { m_settingsOnAccess = read; }
     // The programmer's port is (still) listed by the system.
     void setPortPresent(bool present);
+    bool portPresent() const;
+    // The serial port the next open() uses (set before it; tests hand in a line of their own).
+    void setPortFactory(SerialPortFactory factory);
     // A patient session never gives up by itself: no answer for a while and a
     // receiver lost for long keep it waiting (a window whose user cancels, as
     // opposed to a script that must end). Off by default.
@@ -282,6 +289,7 @@ private:
     bool m_granted = false;
     bool m_watchIdle = false;
     bool m_patient = false;
+    bool m_settingsOnAccess = false;
     std::optional<QString> m_pin;
 
     std::int64_t m_waitSince = 0; // last progress; the no-answer rule counts from here

@@ -343,3 +343,13 @@ void ReceiverSession::releaseButton()
 {
     m_link->VirtualRelease();
 }
+
+bool ReceiverSession::portPresent() const
+{
+    return m_link->PortPresent();
+}
+
+void ReceiverSession::setPortFactory(SerialPortFactory factory)
+{
+    m_link->SetPortFactory(std::move(factory));
+}

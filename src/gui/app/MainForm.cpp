@@ -51,6 +51,9 @@ TMainForm::TMainForm(const StartupArguments& arguments, const QString& settingsP
 {
     // The user ends a hung connection or transfer; the session never gives up by itself.
     m_session.setPatient(true);
+    // Its channels and locks show from the connection on, and a settings
+    // write keeps what else the receiver's settings block holds.
+    m_session.setSettingsReadOnAccess(true);
     setObjectName(QStringLiteral("MainForm"));
     FormCreate(settingsPath);
 }

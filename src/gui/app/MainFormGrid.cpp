@@ -32,7 +32,8 @@ void TMainForm::createGridCommands()
         [this] { return m_document.security().adminCopyLock && m_session.accessGranted(); });
     m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
-        {m_document, m_edits, m_autosave, m_session, *page, *m_gridInput, *this,
+        {m_document, m_edits, m_autosave, [this] { return m_session.isOpen(); },
+         [this] { return m_session.transferRunning(); }, *page, *m_gridInput, *this,
          &ClipboardCommands::clipboardHoldsRemotes,
          [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
         this);

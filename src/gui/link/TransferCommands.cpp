@@ -65,14 +65,10 @@ void TransferCommands::onSessionState()
         return;
     // Access is through for the first time on this connection.
     m_autoLoadPending = false;
-    if (m_parts.options.loadEepromAfterConnect()) {
-        m_searchAfterLoad = m_parts.options.searchAfterLoad();
-        ToolBtnLoadChipClick();
+    if (!m_parts.options.loadEepromAfterConnect())
         return;
-    }
-    // Without a read, the receiver's settings block is read whole, so its
-    // channels and locks show and a later settings write keeps what it holds.
-    session.readSettingsBlock();
+    m_searchAfterLoad = m_parts.options.searchAfterLoad();
+    ToolBtnLoadChipClick();
 }
 
 void TransferCommands::ToolBtnLoadChipClick()

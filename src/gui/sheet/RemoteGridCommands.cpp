@@ -4,7 +4,6 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
-#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
@@ -25,7 +24,7 @@ RemoteGridCommands::RemoteGridCommands(const Parts& parts, QObject* parent) : QO
 
 bool RemoteGridCommands::connected() const
 {
-    return m_parts.session.isOpen();
+    return m_parts.connected && m_parts.connected();
 }
 
 int RemoteGridCommands::currentSlot() const
@@ -151,7 +150,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
 
 void RemoteGridCommands::MenuRemoteClick()
 {
-    if (m_parts.session.transferRunning())
+    if ((m_parts.busy && m_parts.busy()))
         return;
     openEditor(m_parts.document.remote(currentSlot()).isEmpty());
 }
@@ -178,7 +177,7 @@ void RemoteGridCommands::ToolButtonRemoteEditClick()
 
 void RemoteGridCommands::StringGridRemoteEnterKey()
 {
-    if (connected() && !m_parts.session.transferRunning())
+    if (connected() && !(m_parts.busy && m_parts.busy()))
         openEditor(false);
 }
 
@@ -187,7 +186,7 @@ void RemoteGridCommands::StringGridRemoteDblClick()
     const bool link = connected();
     if (!link && m_parts.document.remote(currentSlot()).isEmpty())
         return;
-    if (m_parts.session.transferRunning())
+    if ((m_parts.busy && m_parts.busy()))
         return;
     openEditor(link);
 }

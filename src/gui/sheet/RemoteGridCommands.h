@@ -8,7 +8,6 @@
 class QWidget;
 class RemoteGridInput;
 class AutosavePolicy;
-class ReceiverSession;
 class SheetDocument;
 class SheetEdits;
 struct ReceiverNeed;
@@ -29,7 +28,10 @@ public:
         SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
-        const ReceiverSession& session;
+        // A receiver is connected; it is busy with a whole transfer (the
+        // sheet is not edited meanwhile).
+        std::function<bool()> connected;
+        std::function<bool()> busy;
         SheetPage& page;
         RemoteGridInput& input;
         QWidget& window; // the questions' parent
