@@ -226,7 +226,7 @@ void TestMainFormFiles::loadReplacesTheSheet()
     QVERIFY(!m->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(m->settings().readString("Katalogi", "OdczytQel"), folder.path());
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, SerialWord::make(123456, true)); // the receiver image follows
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written anywhere
     QCOMPARE(m->findChild<QTableView*>("StringGridRemote")->model()->index(5, 2).data().toString(),
              QStringLiteral("Brama wjazdowa"));
     QCOMPARE(history.count(), 1);

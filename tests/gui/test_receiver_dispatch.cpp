@@ -88,38 +88,51 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
     FakeClock clock;
     m->dispatcher()->setClock(&clock);
 
-    {
+    const auto emptyWrites = [&line](bool empty) {
         std::lock_guard lock(line->mutex);
-        line->emptyWrites = true;
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m->dispatcher()->problemWindow() && m->dispatcher()->problemWindow()->isVisible(), Ceiling);
+        line->emptyWrites = empty;
+    };
+    const auto shown = [m] {
+        return m->dispatcher()->problemWindow() && m->dispatcher()->problemWindow()->isVisible();
+    };
+
+    // Writes going nowhere: the warning waits a second of the clock.
+    emptyWrites(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().lastWriteEmpty(), Ceiling);
+    m->dispatcher()->TimerQelTimer();
+    clock.advance(999);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(!shown());
+    clock.advance(1);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(shown());
     TMessageForm* warning = m->dispatcher()->problemWindow();
     QVERIFY(warning->findChild<QLabel*>() != nullptr);
     // Closed by the user, it stays closed for the rest of this run of failures.
     warning->close();
-    QTest::qWait(1500);
+    clock.advance(5000);
+    m->dispatcher()->TimerQelTimer();
     QVERIFY(!warning->isVisible());
 
-    // Writes work again: a warning shown more than 5 s ago closes itself.
-    {
-        std::lock_guard lock(line->mutex);
-        line->emptyWrites = false;
-    }
+    // Writes work again, then fail again: a new run, a new warning.
+    emptyWrites(false);
     QTRY_VERIFY_WITH_TIMEOUT(!m->session().lastWriteEmpty(), Ceiling);
-    {
-        std::lock_guard lock(line->mutex);
-        line->emptyWrites = true;
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(warning->isVisible(), Ceiling);
-    {
-        std::lock_guard lock(line->mutex);
-        line->emptyWrites = false;
-    }
-    QTest::qWait(1000);
-    QVERIFY(warning->isVisible()); // shown less than 5 s ago
-    clock.advance(5001);
-    QTRY_VERIFY_WITH_TIMEOUT(!warning->isVisible(), Ceiling);
+    m->dispatcher()->TimerQelTimer();
+    emptyWrites(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m->session().lastWriteEmpty(), Ceiling);
+    m->dispatcher()->TimerQelTimer();
+    clock.advance(1000);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(warning->isVisible());
+    // Writes work: a warning shown less than 5 s ago stays, then closes itself.
+    emptyWrites(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m->session().lastWriteEmpty(), Ceiling);
+    clock.advance(1000);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(warning->isVisible());
+    clock.advance(4001);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(!warning->isVisible());
 }
 
 QTEST_MAIN(TestReceiverDispatch)

@@ -92,7 +92,7 @@ private Q_SLOTS:
     void addNextChainsToTheNextEmptySlotWithTheTicks();
     void multiEditChangesOnlyWhatTheUserChanged();
     void multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag();
-    void autosaveWritesTheRemoteOrTheWholeSheet();
+    void autosaveWritesOnlyTheEditedRemotes();
     void learningAndWritingThroughTheSimulator();
 
 private:
@@ -430,7 +430,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     QCOMPARE(m->document().remote(0).SerialWord, SerialWord::withMulti(123));
 }
 
-void TestRemoteEditor::autosaveWritesTheRemoteOrTheWholeSheet()
+void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
 {
     // Answers a little late, as a real line gives them: a whole write that
     // ended before the window looked would count as never started.
@@ -457,29 +457,26 @@ void TestRemoteEditor::autosaveWritesTheRemoteOrTheWholeSheet()
     m->remoteEditing()->OpenForCurrentRow(false);
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Wysyłam żądanie zapisu pilota 5 z 704"));
-    // While the receiver has not answered, the editor does not open.
-    const qsizetype shown = h.dialogs.executed().size();
-    m->remoteEditing()->OpenForCurrentRow(false);
-    QCOMPARE(h.dialogs.executed().size(), shown);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
     QCOMPARE(model.memory().GetRemote(4).SerialWord, std::uint32_t(0x0444444));
     QCOMPARE(model.memory().GetRemote(4).ChannelMap, std::uint16_t(0x84A1));
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
 
-    // Several: the whole sheet goes, and only then counts as saved there.
+    // Several: each of them, one request apiece, without a progress window;
+    // the editor opens again at once meanwhile.
     mark(m, {4, 6});
     h.dialogs.answerExec([&](QDialog*) {
         editor->CheckBoxCopyBlock->click();
         editor->ButtonOk->click();
     });
-    h.dialogs.answerExec([&](QDialog* progress) {
-        QVERIFY(!document.savedToReceiver());
-        waitUntilClosed(progress);
-    });
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QVERIFY(document.savedToReceiver());
+    QVERIFY(!document.savedToReceiver());
+    h.dialogs.answerExec([&](QDialog*) { editor->ButtonCancel->click(); });
+    m->remoteEditing()->OpenForCurrentRow(false);
+    QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(document.savedToReceiver(), Ceiling);
     QCOMPARE(model.memory().GetRemote(6).SerialWord, std::uint32_t(0x0666666));
     QVERIFY(!model.memory().GetRemote(6).CopyLock);
     QVERIFY(!model.memory().GetRemote(4).CopyLock);

@@ -122,7 +122,7 @@ private Q_SLOTS:
     void contextMenuRules();
     void swapRecordsItsStepAndFollowsTheFlags();
     void swapUnderAutosaveWritesFirstThenSecond();
-    void wholeWritesUnderAutosave();
+    void autosaveWritesTheMovedSlotsOnly();
     void deleteOneOrTheMarked();
     void deleteWarnsOrSaysNothing();
     void clearSheetAsksTwice();
@@ -142,16 +142,9 @@ private:
 struct OwnCommands
 {
     explicit OwnCommands(TMainForm* m)
-        : commands({m->document(),
-                    m->edits(),
-                    m->autosave(),
-                    [this] { return connected; },
-                    [this] { return busy; },
-                    *m->ui()->sheetPage,
-                    *m->gridInput(),
-                    *m,
-                    [this] { return clipboard; },
-                    [this](bool tick) { opened << tick; }})
+        : commands({m->document(), m->edits(), m->autosave(), [this] { return connected; },
+                    [this] { return busy; }, *m->ui()->sheetPage, *m->gridInput(), *m,
+                    [this] { return clipboard; }, [this](bool tick) { opened << tick; }})
     {
     }
 
@@ -608,7 +601,7 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     QCOMPARE(doc.history().KindAt(doc.history().top()), std::optional(HistoryKind::RemoteSwap));
 }
 
-void TestRemoteGrid::wholeWritesUnderAutosave()
+void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
 {
     ReceiverModel model;
     std::shared_ptr<MemoryLine> line;
@@ -626,33 +619,27 @@ void TestRemoteGrid::wholeWritesUnderAutosave()
         line->holdAnswers = hold;
     };
 
-    // Compaction sends the whole sheet; once written, the receiver holds it.
-    holdAnswers(true);
+    // Compaction sends the four slots it moved, one request each, without
+    // a progress window; once answered, the receiver holds them.
+    const qsizetype windows = h.dialogs.executed().size();
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz kompaktować bazę?"));
-    h.dialogs.answerExec([&holdAnswers](QDialog* shown) {
-        holdAnswers(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
-    });
     m->ui()->dataOperations->ToolButtonReduction->click();
-    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
-    QVERIFY(!doc.savedToDisk() && doc.savedToReceiver());
+    QCOMPARE(h.dialogs.executed().size(), windows);
+    QCOMPARE(m->session().queuedRequests(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(!doc.savedToDisk() && doc.savedToReceiver(), Ceiling);
     const ReceiverImage held = model.memory();
     QCOMPARE(held.GetRemote(0).SerialWord, 55u);
     QCOMPARE(held.GetRemote(1).SerialWord, 99u);
     QCOMPARE(held.GetRemote(5).SerialWord, 0u);
 
-    // Deleting both, with the whole write cancelled: the receiver is behind.
-    QTRY_COMPARE_WITH_TIMEOUT(m->session().state(), ReceiverSession::State::Ready, Ceiling);
+    // The whole write of "Zapisz do odbiornika", cancelled: the receiver is behind.
     holdAnswers(true);
-    doc.setMarks([](int slot, bool) { return slot < 2; });
-    h.dialogs.answerMessage(MbResult::Yes,
-                            QStringLiteral("Czy na pewno usunąć zaznaczone piloty z arkusza?"));
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy aktualizować również plik z nastawami?"));
     h.dialogs.answerExec(
         [](QDialog* shown) { qobject_cast<TLoadingProgressForm*>(shown)->CancelButton->click(); });
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
-    m->ui()->sheetPage->ToolButtonRemoteDel->click();
+    m->ui()->dataOperations->saveChip->trigger();
     holdAnswers(false);
-    QVERIFY(doc.remote(0).isEmpty() && doc.remote(1).isEmpty());
     QVERIFY(!doc.savedToReceiver());
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
@@ -772,7 +759,6 @@ void TestRemoteGrid::clearSheetAsksTwice()
     QCOMPARE(doc.channel(1), channel);
     QCOMPARE(m->ui()->identifier->IdMemorySheetEdit->text(), QString());
     QCOMPARE(m->session().receiverRemote(7).SerialWord, 0u);
-    QCOMPARE(m->session().image().ChannelTime(1), std::uint16_t(0));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
     HistoryEntry step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(step.kind, HistoryKind::ClearSheet);

@@ -139,7 +139,7 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
 
     redo->trigger();
     QCOMPARE(document.remote(5).SerialWord, 0x1234u);
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0x1234u);
+    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity), QStringLiteral("Ponowiono:  Wpisanie pilota"));
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
 
@@ -177,7 +177,7 @@ void TestUndoRedo::undoAcrossLoadsBringsBackTheEarlierFile()
     QCOMPARE(document.fileName(), first);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [pierwszy.qel]"));
     QCOMPARE(identifier->text(), QStringLiteral("Dom"));
-    QCOMPARE(m->session().receiverRemote(0).SerialWord, 100u);
+    QCOMPARE(m->session().receiverRemote(0).SerialWord, 0u); // no receiver: nothing written
 
     m->menus()->MenuUndo->trigger(); // the empty sheet before both
     QVERIFY(document.remote(0).isEmpty());
@@ -281,17 +281,17 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     OptionValues values = m->options().values();
     values.autoSave = true;
     m->options().setValues(values);
-    // The undo shows the locks on their toggles and writes the whole sheet.
-    h.dialogs.answerExec(waitUntilClosed);
+    // The undo shows the locks on their toggles and writes what the step
+    // changed, the settings block, without a progress window.
+    const qsizetype windows = h.dialogs.executed().size();
     m->menus()->MenuUndo->trigger();
     QVERIFY(m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
     QVERIFY(Toggle::isDown(admin) && !Toggle::isDown(global));
-    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
-    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
-    const ReceiverImage written = model.memory();
-    QVERIFY(written.AdminCopyLock() && !written.GlobalCopyLock());
-    QCOMPARE(written.GetRemote(3).SerialWord, 0x5151u);
-    QVERIFY(m->document().savedToReceiver());
+    QCOMPARE(h.dialogs.executed().size(), windows);
+    QTRY_VERIFY_WITH_TIMEOUT(model.memory().AdminCopyLock() && !model.memory().GlobalCopyLock(), Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(m->session().queuedRequests(), 0, Ceiling);
+    // The remote entered before was no part of the step: it stays out.
+    QCOMPARE(model.memory().GetRemote(3).SerialWord, 0u);
 
     values.autoSave = false;
     m->options().setValues(values);
@@ -301,7 +301,8 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger(); // before both locks
     QVERIFY(!m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
-    QCOMPARE(m->session().receiverRemote(3).SerialWord, 0x5151u);
+    // Without autosave the receiver keeps what it was last given.
+    QVERIFY(m->session().adminCopyLock() && !m->session().globalCopyLock());
 }
 
 void TestUndoRedo::pinChangesRestoredKeepAccess()
@@ -332,19 +333,20 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     changePin(QStringLiteral("13579"), true);
     enterRemote(m->document(), 1, remote(42));
     changePin(QString(), false);
-    QCOMPARE(m->session().pinRequired(), false);
+    QCOMPARE(m->document().security().pinRequired, false);
 
-    // Back to the first change: the link and the user's PIN take it.
+    // Back to the first change: the sheet's security takes it; without
+    // autosave the receiver keeps its own PIN, so access holds.
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(m->session().pinRequired());
-    QCOMPARE(m->session().pinText(), QStringLiteral("13579"));
+    QVERIFY(m->document().security().pinRequired);
+    QCOMPARE(m->document().security().pin, QStringLiteral("13579"));
     QVERIFY(Toggle::isDown(pinButton));
     QVERIFY(m->session().accessGranted());
 
     m->menus()->MenuRedo->trigger();
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!m->session().pinRequired());
+    QVERIFY(!m->document().security().pinRequired);
     QVERIFY(!Toggle::isDown(pinButton));
     QVERIFY(m->session().accessGranted());
 

@@ -65,8 +65,13 @@ void ConnectionControl::Connect()
     const QString port = ports->currentText();
     if (m_parts.opened)
         m_parts.opened();
+    const int ended = m_ended;
     if (m_connecting)
         m_connecting->StartConnect(port);
+    // The connection may have been opened and ended again (a refused PIN)
+    // before the wait dialog's run returned: nothing more to do then.
+    if (m_ended != ended)
+        return;
     m_parts.timerQel.start();
     ReceiverSession& session = m_parts.session;
     if (session.isOpen()) {
@@ -103,6 +108,7 @@ bool ConnectionControl::Disconnect()
     }
     if (m_progress && m_progress->isVisible())
         m_progress->done(MbResult::Abort);
+    ++m_ended;
     if (m_parts.closed)
         m_parts.closed();
     session.setPin(std::nullopt);

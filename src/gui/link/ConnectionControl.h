@@ -65,4 +65,5 @@ private:
     QPointer<QPushButton> m_button;
     TConnectingForm* m_connecting = nullptr;
     QDialog* m_progress = nullptr;
+    int m_ended = 0; // connections ended so far
 };

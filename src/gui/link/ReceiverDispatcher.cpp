@@ -103,8 +103,13 @@ void ReceiverDispatcher::followNow()
 {
     if (m_inTick || !m_parts.session.isOpen())
         return;
+    // The receiver answers: the wait for the connection is over.
+    if (m_parts.connectDialogVisible())
+        m_parts.closeConnectDialog();
     m_inTick = true;
     m_parts.session.tick();
+    if (m_parts.session.isLineReady() && !m_parts.session.isReconnecting())
+        showConnection();
     afterAnswers();
     m_inTick = false;
 }

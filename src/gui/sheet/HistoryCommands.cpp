@@ -64,7 +64,10 @@ void HistoryCommands::show(const ReceiverNeed& need)
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());
     m_parts.repaintGrids();
-    m_parts.autosave.apply(need);
+    // Moving through the history is no change to save by itself: without
+    // autosave the flags stay as they are.
+    if (m_parts.autosave.applies())
+        m_parts.autosave.apply(need);
 }
 
 void HistoryCommands::IdMemorySheetEditEnter()
