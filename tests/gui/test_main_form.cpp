@@ -322,24 +322,32 @@ void TestMainForm::unwritableStoreIsReportedAndTheProgramStillEnds()
 void TestMainForm::closeQuestions_data()
 {
     // Answers to the disk and the receiver questions (0 = not asked), whether
-    // the save dialog is cancelled, and whether the window then closes.
+    // the save dialog is cancelled, and whether the window then closes. The
+    // receiver is asked about only while its write can run ("connected").
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("savedToDisk");
     QTest::addColumn<bool>("savedToReceiver");
     QTest::addColumn<int>("diskAnswer");
     QTest::addColumn<int>("receiverAnswer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("all saved") << true << true << 0 << 0 << true;
-    QTest::newRow("disk: cancel") << false << true << int(MbResult::Cancel) << 0 << false;
-    QTest::newRow("disk: no") << false << true << int(MbResult::No) << 0 << true;
-    QTest::newRow("disk: yes, save cancelled") << false << true << int(MbResult::Yes) << 0 << false;
+    QTest::newRow("all saved") << false << true << true << 0 << 0 << true;
+    QTest::newRow("disk: cancel") << false << false << true << int(MbResult::Cancel) << 0 << false;
+    QTest::newRow("disk: no") << false << false << true << int(MbResult::No) << 0 << true;
+    QTest::newRow("disk: yes, save cancelled") << false << false << true << int(MbResult::Yes) << 0 << false;
     QTest::newRow("disk no, receiver cancel")
-        << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
-    QTest::newRow("disk no, receiver no") << false << false << int(MbResult::No) << int(MbResult::No) << true;
-    QTest::newRow("receiver: cancel") << true << false << 0 << int(MbResult::Cancel) << false;
+        << true << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
+    QTest::newRow("disk no, receiver no")
+        << true << false << false << int(MbResult::No) << int(MbResult::No) << true;
+    QTest::newRow("receiver: cancel") << true << true << false << 0 << int(MbResult::Cancel) << false;
+    QTest::newRow("no receiver: not asked") << false << true << false << 0 << 0 << true;
+    QTest::newRow("no receiver, disk no") << false << false << false << int(MbResult::No) << 0 << true;
+    QTest::newRow("no receiver, disk cancel")
+        << false << false << false << int(MbResult::Cancel) << 0 << false;
 }
 
 void TestMainForm::closeQuestions()
 {
+    QFETCH(bool, connected);
     QFETCH(bool, savedToDisk);
     QFETCH(bool, savedToReceiver);
     QFETCH(int, diskAnswer);
@@ -348,6 +356,8 @@ void TestMainForm::closeQuestions()
 
     MainFormHarness h;
     TMainForm* m = h.start();
+    if (connected)
+        m->SetDeviceControls(true); // a receiver write can run
     m->document().setSavedToDisk(savedToDisk);
     m->document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
