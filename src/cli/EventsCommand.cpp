@@ -30,7 +30,8 @@ const char ShowHelp[] =
     "of channels 1 to 4 (P1..P4, - for none), serial number (- for none), description.\n"
     "With --json an array of objects (UTF-8): {\"date\": \"YYYY-MM-DD\", \"time\":\n"
     "\"HH:MM:SS\", \"slot\": position, \"description\": text, \"button\": n, \"channels\": mask\n"
-    "(bit k = channel k+1), \"serial\": the serial word}.\n"
+    "(bit k = channel k+1), \"serial\": the serial word as the log holds it, a signed\n"
+    "32-bit number}.\n"
     "\n"
     "Exit codes: 0 done; 2 LOG cannot be read; 64 bad arguments.\n";
 
@@ -42,7 +43,8 @@ QString eventJson(const EventRecord& e)
     return QStringLiteral(R"({"date": "%1", "time": "%2", "slot": %3, "description": %4, "button": %5, )"
                           R"("channels": %6, "serial": %7})")
         .arg(e.dateText(), e.timeText(), QString::number(e.Slot), SheetJson::quoted(e.descriptionText()),
-             QString::number(e.Button), QString::number(e.ChannelMask), QString::number(e.Serial));
+             QString::number(e.Button), QString::number(e.ChannelMask),
+             QString::number(static_cast<std::int32_t>(e.Serial)));
 }
 
 QString eventText(const EventRecord& e)

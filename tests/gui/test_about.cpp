@@ -1,6 +1,7 @@
 #include "core/shell/SettingsFile.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
+#include "gui/dialogs/WidgetDialogs.h"
 #include "gui/widgets/RadioGroup.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 // The about box and the choice dialog.
 class TestAbout : public QObject
@@ -20,7 +22,7 @@ private Q_SLOTS:
     void versionLine();
     void aboutShowsVersionAndMaker();
     void labelsOpenMailAndAuthorsPage();
-    void placedBesideOwnerAndClosedByEsc();
+    void centredOnOwnerAndClosedByEsc();
     void choicePreparedForSave();
 };
 
@@ -87,19 +89,23 @@ void TestAbout::labelsOpenMailAndAuthorsPage()
                                         details.authorsPage}));
 }
 
-void TestAbout::placedBesideOwnerAndClosedByEsc()
+void TestAbout::centredOnOwnerAndClosedByEsc()
 {
     QWidget owner;
     owner.move(150, 120);
     owner.resize(400, 300);
     owner.show();
     TAboutForm form(AboutDetails::defaults(), &owner);
-    ScriptedDialogs dialogs;
-    dialogs.answerExec([&](QDialog* shown) {
-        QCOMPARE(shown->pos(), owner.pos() + QPoint(100, 100));
-        QTest::keyClick(shown, Qt::Key_Escape);
+    // Shown by the real modal run, which places it.
+    QPoint centre;
+    QTimer::singleShot(0, &form, [&] {
+        centre = form.frameGeometry().center();
+        QTest::keyClick(&form, Qt::Key_Escape);
     });
-    QCOMPARE(dialogs.exec(&form), int(QDialog::Rejected));
+    QCOMPARE(WidgetDialogs().exec(&form), int(QDialog::Rejected));
+    const QPoint off = centre - owner.frameGeometry().center();
+    QVERIFY2(qAbs(off.x()) <= 3 && qAbs(off.y()) <= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 void TestAbout::choicePreparedForSave()

@@ -74,7 +74,7 @@ class TestChannelEditor : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
+    void init();
     void timeReadsInTheLocaleRoundedToTenths_data();
     void timeReadsInTheLocaleRoundedToTenths();
     void timeThatIsNoTimeKeepsTheDialogOpen();
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void settingsWriteThatCannotBeSentLeavesTheEditUnsaved();
 };
 
-void TestChannelEditor::initTestCase()
+void TestChannelEditor::init()
 {
     // The time is typed the way a Polish user types it.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -91,35 +91,50 @@ void TestChannelEditor::initTestCase()
 
 void TestChannelEditor::timeReadsInTheLocaleRoundedToTenths_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("read");
     QTest::addColumn<bool>("outOfRange");
     QTest::addColumn<int>("tenths");
-    QTest::newRow("1,24") << QStringLiteral("1,24") << true << false << 12;
-    QTest::newRow("1,25") << QStringLiteral("1,25") << true << false << 13;
-    QTest::newRow("0,05") << QStringLiteral("0,05") << true << false << 1;
-    QTest::newRow("zero is bistable") << QStringLiteral("0") << true << false << 0;
-    QTest::newRow("the longest time") << QStringLiteral("6553,54") << true << false << 65535;
-    QTest::newRow("would wrap round") << QStringLiteral("6553,55") << false << true << 0;
-    QTest::newRow("far above") << QStringLiteral("9999,9") << false << true << 0;
-    QTest::newRow("rounds to nothing") << QStringLiteral("0,04") << false << true << 0;
-    QTest::newRow("empty") << QString() << false << false << 0;
-    QTest::newRow("separator alone") << QStringLiteral(",") << false << false << 0;
-    QTest::newRow("a point is not this locale's") << QStringLiteral("1.5") << false << false << 0;
+    const QString pl = QStringLiteral("pl_PL");
+    QTest::newRow("1,24") << pl << QStringLiteral("1,24") << true << false << 12;
+    QTest::newRow("1,25") << pl << QStringLiteral("1,25") << true << false << 13;
+    QTest::newRow("0,05") << pl << QStringLiteral("0,05") << true << false << 1;
+    QTest::newRow("zero is bistable") << pl << QStringLiteral("0") << true << false << 0;
+    QTest::newRow("the longest time") << pl << QStringLiteral("6553,54") << true << false << 65535;
+    QTest::newRow("would wrap round") << pl << QStringLiteral("6553,55") << false << true << 0;
+    QTest::newRow("far above") << pl << QStringLiteral("9999,9") << false << true << 0;
+    QTest::newRow("rounds to nothing") << pl << QStringLiteral("0,04") << false << true << 0;
+    QTest::newRow("empty") << pl << QString() << false << false << 0;
+    QTest::newRow("separator alone") << pl << QStringLiteral(",") << false << false << 0;
+    QTest::newRow("two marks") << pl << QStringLiteral("1,2.5") << false << false << 0;
+    // A comma and a point both mark the tenths in every locale, never thousands.
+    const QString locales[] = {pl, QStringLiteral("en_US"), QStringLiteral("de_DE")};
+    for (const QString& locale : locales)
+        for (const QString& text : {QStringLiteral("12,5"), QStringLiteral("12.5")})
+            QTest::addRow("%s in %s", qPrintable(text), qPrintable(locale))
+                << locale << text << true << false << 125;
 }
 
 void TestChannelEditor::timeReadsInTheLocaleRoundedToTenths()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(bool, read);
     QFETCH(bool, outOfRange);
     QFETCH(int, tenths);
+    QLocale::setDefault(QLocale(locale));
     std::uint16_t got = 7;
     bool beyond = !outOfRange;
     QCOMPARE(TEditChannelForm::parseTime(text, &got, &beyond), read);
     QCOMPARE(beyond, outOfRange);
-    if (read)
+    if (read) {
         QCOMPARE(int(got), tenths);
+        // The editor's field takes it as typed (as far as it is long).
+        TEditChannelForm form;
+        QTest::keyClicks(form.EditTime, text);
+        QCOMPARE(form.EditTime->text(), text.left(form.EditTime->maxLength()));
+    }
 }
 
 void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()

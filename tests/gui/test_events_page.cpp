@@ -105,8 +105,13 @@ void TestEventsPage::startUpReadsBackAndCuts_data()
     QTest::newRow("fewer events than kept: nothing rewritten")
         << QByteArray("[Zdarzenia]\nRejestracja=Tak\nIloscZdarzen=10\n") << QList<int>{1, 2, 3, 4, 5}
         << header + events(1, 5);
-    QTest::newRow("no logging: nothing read or cut")
-        << QByteArray("[Zdarzenia]\nIloscZdarzen=3\n") << QList<int>{} << header + events(1, 5);
+    // Logging off: nothing is cut, yet the archive shows while its toggle is on.
+    QTest::newRow("no logging: shown, not cut")
+        << QByteArray("[Zdarzenia]\nIloscZdarzen=3\n") << QList<int>{3, 4, 5} << header + events(1, 5);
+    QTest::newRow("no logging, archived hidden: nothing read")
+        << QByteArray("[Zdarzenia]\nRejestracja=Nie\nIloscZdarzen=3\n[Automatyzacja]"
+                      "\nPokazZdarzeniaArchiwalne=Nie\n")
+        << QList<int>{} << header + events(1, 5);
 }
 
 void TestEventsPage::startUpReadsBackAndCuts()
@@ -207,7 +212,8 @@ void TestEventsPage::togglesRebuildTheListAndKeepTheirSettings()
     TMainForm* m = h.start();
     m->events()->AddEvent(11, QString(), 1, 0x1, 11);
     m->events()->AddEvent(12, QString(), 1, 0x1, 12);
-    QCOMPARE(shownSlots(m), (QList<int>{11, 12}));
+    // The toggle is on from the start (logging off): the archive shows at once.
+    QCOMPARE(shownSlots(m), (QList<int>{1, 2, 3, 4, 11, 12}));
 
     // Off: only this run's events, read back from the log's last lines.
     ToggleButton* archived = page(m)->ButtonZdarzeniaArchiwalne;

@@ -55,7 +55,7 @@ class TestLinkDialogs : public QObject
 private Q_SLOTS:
     void pinPromptWantsFiveDigits();
     void pinPromptTakesOnlyHiddenDigits();
-    void pinPromptStartsEmptyBesideTheMainWindow();
+    void pinPromptStartsEmpty();
     void pinSettingsRules_data();
     void pinSettingsRules();
     void pinSettingsEnableTheEditsWithTheBox();
@@ -113,7 +113,7 @@ void TestLinkDialogs::pinPromptTakesOnlyHiddenDigits()
     QVERIFY(form.EditPin->toolTip().isEmpty());
 }
 
-void TestLinkDialogs::pinPromptStartsEmptyBesideTheMainWindow()
+void TestLinkDialogs::pinPromptStartsEmpty()
 {
     Owner owner;
     ScriptedDialogs dialogs;
@@ -133,7 +133,6 @@ void TestLinkDialogs::pinPromptStartsEmptyBesideTheMainWindow()
     form.show();
     QVERIFY(form.pin().isEmpty());
     QCOMPARE(form.focusWidget(), form.EditPin);
-    QCOMPARE(form.pos(), owner.window.frameGeometry().topLeft() + QPoint(100, 100));
 }
 
 void TestLinkDialogs::pinSettingsRules_data()
@@ -224,7 +223,6 @@ void TestLinkDialogs::pinSettingsEnableTheEditsWithTheBox()
     form.show();
     QCOMPARE(enabledFields(), 0);
     QVERIFY(form.pin().isEmpty());
-    QCOMPARE(form.pos(), owner.window.frameGeometry().topLeft() + QPoint(100, 100));
     form.CheckBoxPinRequierd->click();
     QCOMPARE(enabledFields(), 4);
     form.CheckBoxPinRequierd->click();

@@ -1,9 +1,13 @@
 // The main window's start-up, layout and shut-down.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,6 +22,7 @@
 #include "gui/app/MainStatusBar.h"
 #include "gui/app/ToggleButton.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/widgets/GridColumns.h"
 #include "test_main_form_harness.h"
 
 class TestMainForm : public QObject
@@ -29,6 +34,7 @@ private Q_SLOTS:
     void everyDesignedControlIsThereByName();
     void firstCloseWritesTheStoreLevelByLevel();
     void startUpOrderIsOneListOfNineteen();
+    void firstRunOpensWideEnoughForEveryColumn();
     void storedPlacementIsAppliedAndStoredBack();
     void zoomedWindowKeepsTheOldGeometry();
     void damagedStoreGivesDefaultsAndIsRewritten();
@@ -249,6 +255,27 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
     QVERIFY(!h.main->isVisible());
 }
 
+void TestMainForm::firstRunOpensWideEnoughForEveryColumn()
+{
+    // The wide screen main() gives the tests leaves room for every column.
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QVERIFY(m->width() < QGuiApplication::primaryScreen()->availableSize().width() - 40);
+    for (const char* name : {"StringGridRemote", "StringGridChannels"}) {
+        auto* grid = h.find<QTableView>(name);
+        const GridColumns* columns = GridColumns::of(grid);
+        QVERIFY2(columns, name);
+        // Nothing scrolled out of sight; every column at least its base width.
+        QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            QVERIFY2(grid->columnWidth(c) >= columns->baseWidth(c),
+                     qPrintable(QStringLiteral("%1 %2").arg(name).arg(c)));
+    }
+    // The widest grid sets the width: its description keeps its base width.
+    auto* remotes = h.find<QTableView>("StringGridRemote");
+    QCOMPARE(remotes->columnWidth(2), GridColumns::of(remotes)->baseWidth(2));
+}
+
 void TestMainForm::storedPlacementIsAppliedAndStoredBack()
 {
     MainFormHarness h;
@@ -322,24 +349,32 @@ void TestMainForm::unwritableStoreIsReportedAndTheProgramStillEnds()
 void TestMainForm::closeQuestions_data()
 {
     // Answers to the disk and the receiver questions (0 = not asked), whether
-    // the save dialog is cancelled, and whether the window then closes.
+    // the save dialog is cancelled, and whether the window then closes. The
+    // receiver is asked about only while its write can run ("connected").
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("savedToDisk");
     QTest::addColumn<bool>("savedToReceiver");
     QTest::addColumn<int>("diskAnswer");
     QTest::addColumn<int>("receiverAnswer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("all saved") << true << true << 0 << 0 << true;
-    QTest::newRow("disk: cancel") << false << true << int(MbResult::Cancel) << 0 << false;
-    QTest::newRow("disk: no") << false << true << int(MbResult::No) << 0 << true;
-    QTest::newRow("disk: yes, save cancelled") << false << true << int(MbResult::Yes) << 0 << false;
+    QTest::newRow("all saved") << false << true << true << 0 << 0 << true;
+    QTest::newRow("disk: cancel") << false << false << true << int(MbResult::Cancel) << 0 << false;
+    QTest::newRow("disk: no") << false << false << true << int(MbResult::No) << 0 << true;
+    QTest::newRow("disk: yes, save cancelled") << false << false << true << int(MbResult::Yes) << 0 << false;
     QTest::newRow("disk no, receiver cancel")
-        << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
-    QTest::newRow("disk no, receiver no") << false << false << int(MbResult::No) << int(MbResult::No) << true;
-    QTest::newRow("receiver: cancel") << true << false << 0 << int(MbResult::Cancel) << false;
+        << true << false << false << int(MbResult::No) << int(MbResult::Cancel) << false;
+    QTest::newRow("disk no, receiver no")
+        << true << false << false << int(MbResult::No) << int(MbResult::No) << true;
+    QTest::newRow("receiver: cancel") << true << true << false << 0 << int(MbResult::Cancel) << false;
+    QTest::newRow("no receiver: not asked") << false << true << false << 0 << 0 << true;
+    QTest::newRow("no receiver, disk no") << false << false << false << int(MbResult::No) << 0 << true;
+    QTest::newRow("no receiver, disk cancel")
+        << false << false << false << int(MbResult::Cancel) << 0 << false;
 }
 
 void TestMainForm::closeQuestions()
 {
+    QFETCH(bool, connected);
     QFETCH(bool, savedToDisk);
     QFETCH(bool, savedToReceiver);
     QFETCH(int, diskAnswer);
@@ -348,6 +383,8 @@ void TestMainForm::closeQuestions()
 
     MainFormHarness h;
     TMainForm* m = h.start();
+    if (connected)
+        m->SetDeviceControls(true); // a receiver write can run
     m->document().setSavedToDisk(savedToDisk);
     m->document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
@@ -392,5 +429,23 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
     QCOMPARE(writes.count(), 2);
 }
 
-QTEST_MAIN(TestMainForm)
+int main(int argc, char* argv[])
+{
+    // Offscreen, a screen wider than the window's opening size (the default
+    // one is narrower than that).
+    QTemporaryDir folder;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = folder.filePath(QStringLiteral("screens.json"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestMainForm test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_main_form.moc"

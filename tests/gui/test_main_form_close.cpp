@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/ToggleButton.h"
+#include "gui/dialogs/WidgetDialogs.h"
 #include "gui/options/OptionsForm.h"
+#include "gui/remote/TRemoteForm.h"
 #include "support/SimProcess.h"
 #include "test_main_form_harness.h"
 
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void closingWithTheFloatingRemoteHidesToTheTray();
     void minimizingHidesTheProgressWindow();
     void optionsAboutAndTheAutosaveToggle();
+    void modalWindowsOpenCentredAboveTheFloatingRemote();
     void titleShowsTheFileNameOnly();
 };
 
@@ -154,6 +159,40 @@ void TestMainFormClose::optionsAboutAndTheAutosaveToggle()
     h.dialogs.answerExec(QDialog::Accepted);
     h.find<QAction>("MainMenuAbout")->trigger();
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("AboutForm"));
+}
+
+void TestMainFormClose::modalWindowsOpenCentredAboveTheFloatingRemote()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    m->move(40, 30);
+    auto* remote = h.forms->form<TRemoteForm>();
+    QVERIFY(remote && remote->pictureLoaded());
+    remote->show();
+    const auto remoteOnTop = [remote] {
+        return remote->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+               remote->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QVERIFY(remoteOnTop());
+
+    // Each runs modally the real way: centred on the window, the remote below it.
+    WidgetDialogs real;
+    for (const char* name : {"AboutForm", "FormPin", "FormPinEdit", "EditChannelForm", "OptionsForm"}) {
+        auto* dialog = h.find<QDialog>(name);
+        QVERIFY2(dialog, name);
+        QPoint off(1000, 1000);
+        bool remoteBelow = false;
+        QTimer::singleShot(0, dialog, [&] {
+            off = dialog->frameGeometry().center() - m->frameGeometry().center();
+            remoteBelow = remote->isVisible() && !remoteOnTop();
+            dialog->reject();
+        });
+        real.exec(dialog);
+        QVERIFY2(qAbs(off.x()) <= 3 && qAbs(off.y()) <= 3,
+                 qPrintable(QStringLiteral("%1: %2,%3").arg(name).arg(off.x()).arg(off.y())));
+        QVERIFY2(remoteBelow, name);
+        QVERIFY2(remote->isVisible() && remoteOnTop(), name);
+    }
 }
 
 void TestMainFormClose::titleShowsTheFileNameOnly()

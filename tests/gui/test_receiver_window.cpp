@@ -198,6 +198,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(m->document().remote(0).isEmpty());
     QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
     QVERIFY(!m->ui()->dataOperations->loadChip->isEnabled());
+    QVERIFY(h.find<QComboBox>("ComboBoxPorts")->isEnabled());
 }
 
 void TestReceiverWindow::wrongOrCancelledPinDisconnects()
@@ -244,6 +245,8 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
         auto* progress = qobject_cast<TLoadingProgressForm*>(shown);
         QCOMPARE(progress->windowTitle(), QStringLiteral("Ładowanie nastaw z EEPROM"));
         QCOMPARE(progress->ProgressBar->value(), 0);
+        // No other port can be chosen while the transfer runs.
+        QVERIFY(!h.find<QComboBox>("ComboBoxPorts")->isEnabled());
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
         progress->CancelButton->click();
         QVERIFY(progress->isVisible());

@@ -166,7 +166,9 @@ TEST(CliEvents, ShowPrintsTheLastEvents)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log.txt"));
+    // The serial as the log keeps it: a word with its top bit set is negative.
     ASSERT_TRUE(writeFile(log, EventLine::header() +
+                                   "2024-05-05\t07:00:00\t7\t\tP4\t\t\t\t-1073741823\r\r\n"
                                    "2024-05-06\t08:00:00\t3\tStara\tP1\t\t\t\t9\r\r\n"
                                    "2024-05-07\t13:04:59\t-2\tPilot wirtualny\tP2\tP2\t\t\t0\r\r\n"
                                    "2024-05-07\t13:05:01\t101\tBrama \"g\xB3\xF3wna\"\tP3\t\t\tP3\t"
@@ -186,6 +188,9 @@ TEST(CliEvents, ShowPrintsTheLastEvents)
         run.out,
         QStringLiteral(
             "[\n"
+            R"(  {"date": "2024-05-05", "time": "07:00:00", "slot": 7, "description": "", "button": 4, )"
+            R"("channels": 1, "serial": -1073741823},)"
+            "\n"
             R"(  {"date": "2024-05-06", "time": "08:00:00", "slot": 3, "description": "Stara", "button": 1, )"
             R"("channels": 1, "serial": 9},)"
             "\n"

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -104,10 +103,10 @@ void TMainForm::FormCreate(const QString& settingsPath)
     // The designed sizes are starting sizes: the contents may need more.
     const QSize least = MinimumSize.expandedTo(minimumSizeHint());
     setMinimumSize(least);
-    QSize size = DesignedClientSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() - QSize(40, 80));
-    resize(size.expandedTo(least));
+    const SheetPage* sheet = m_layout->sheetPage;
+    resize(WindowPlacement::openingSize(*this, DesignedClientSize,
+                                        {sheet->StringGridRemote, sheet->StringGridChannels})
+               .expandedTo(least));
     createTimers();
 
     // Device notifications: the discovery re-reads the port list every second

@@ -69,7 +69,9 @@ UnsavedChangesGuard::Outcome UnsavedChangesGuard::askBeforeClosing()
                 return Outcome::Stop; // cancelled or failed
         }
     }
-    if (m_document.savedToReceiver())
+    // With no receiver to take the write (none connected, or no access) Yes
+    // could do nothing: the question is not asked. A running write still asks.
+    if (m_document.savedToReceiver() || (!m_saveChip->isEnabled() && !m_windows.progressVisible()))
         return Outcome::GoOn;
     const int answer = ask(receiverQuestion());
     if (answer == MbResult::Cancel)

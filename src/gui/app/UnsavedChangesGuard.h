@@ -26,9 +26,10 @@ public:
     bool anythingUnsaved() const;
     // Before the sheet is replaced: Yes saves and goes on whatever came of it.
     bool askBeforeReplacing();
-    // Before closing: a save to disk that did not happen stops; Yes to the
-    // receiver marks the disk saved first (so the write asks nothing about
-    // the file) and goes on only when the receiver holds the sheet.
+    // Before closing: a save to disk that did not happen stops; the receiver
+    // is asked about only when its write command can run. Yes to it marks the
+    // disk saved first (so the write asks nothing about the file) and goes on
+    // only when the receiver holds the sheet.
     Outcome askBeforeClosing();
 
 private:

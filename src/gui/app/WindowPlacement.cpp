@@ -1,15 +1,65 @@
 #include "gui/app/WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "core/shell/SettingsFile.h"
+#include "gui/widgets/GridColumns.h"
 
 namespace {
 
 const QString Interface = QStringLiteral("Interfejs");
 
+void forgetSizes(QLayout* layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item)
+            continue;
+        item->invalidate();
+        if (QLayout* inner = item->layout())
+            forgetSizes(inner);
+    }
+}
+
+// The layouts from the grid up to its window measure their minimum again
+// (they are not shown yet, so nothing does it for them).
+void remeasure(QWidget* grid)
+{
+    for (QWidget* w = grid; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout* layout = w->layout())
+            forgetSizes(layout);
+    }
+}
+
 } // namespace
+
+QSize WindowPlacement::openingSize(QWidget& window, QSize designed, const QList<QTableView*>& grids)
+{
+    // With each grid held at the width that shows all its columns, the
+    // window's least width is the one wanted; the grids are let go after.
+    QList<int> kept;
+    for (QTableView* grid : grids) {
+        kept.append(grid->minimumWidth());
+        if (const GridColumns* columns = GridColumns::of(grid))
+            grid->setMinimumWidth(qMax(grid->minimumWidth(), columns->fullWidth()));
+        remeasure(grid);
+    }
+    QSize size = designed.expandedTo(QSize(window.minimumSizeHint().width(), 0));
+    for (qsizetype i = 0; i < grids.size(); ++i) {
+        grids[i]->setMinimumWidth(kept[i]);
+        remeasure(grids[i]);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() - QSize(40, 80));
+    return size;
+}
 
 WindowPlacement::WindowPlacement(QMainWindow& window, QTabWidget& pages, SettingsFile& settings)
     : m_window(window), m_pages(pages), m_settings(settings)

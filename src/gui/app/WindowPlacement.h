@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QSize>
+
 #include "gui/options/OptionsHost.h"
 
 class QMainWindow;
 class QTabWidget;
+class QTableView;
+class QWidget;
 class SettingsFile;
 
 // The main window's stored placement (section "Interfejs"): applied once at
@@ -14,6 +19,11 @@ class WindowPlacement
 {
 public:
     WindowPlacement(QMainWindow& window, QTabWidget& pages, SettingsFile& settings);
+
+    // The size the window opens at before any stored size is applied: the
+    // designed size, widened until each grid shows every column at its base
+    // width, within the screen.
+    static QSize openingSize(QWidget& window, QSize designed, const QList<QTableView*>& grids);
 
     void apply(const OptionsHost::Placement& placement);
     // Writes Language, Zakladka, Zmaksymalizowany and, unless zoomed, Left,

@@ -134,13 +134,6 @@ TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
     resize(QSize(301, 211).expandedTo(sizeHint()));
 }
 
-void TAboutForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (QWidget* owner = parentWidget())
-        move(owner->pos() + QPoint(100, 100));
-}
-
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -36,7 +36,6 @@ public:
     static QString versionLine(const QString& version);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -2,11 +2,73 @@
 
 #include "gui/dialogs/MessageForm.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLayout>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWindow>
+
+namespace {
+
+// While one of our modal windows is open, our windows that stay on top of
+// everything (the floating remote) stay below it; they are back on top after.
+class OnTopWindowsLowered
+{
+public:
+    explicit OnTopWindowsLowered(const QWidget* modal)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w == modal || !w->isVisible() || qobject_cast<QDialog*>(w) || type == Qt::Popup ||
+                type == Qt::ToolTip || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                continue;
+            setOnTop(w, false);
+            m_lowered.append(w);
+        }
+    }
+    ~OnTopWindowsLowered()
+    {
+        for (const QPointer<QWidget>& w : m_lowered)
+            if (w)
+                setOnTop(w, true);
+    }
+    OnTopWindowsLowered(const OnTopWindowsLowered&) = delete;
+    OnTopWindowsLowered& operator=(const OnTopWindowsLowered&) = delete;
+
+private:
+    // Told to the window system in place: QWidget::setWindowFlags would hide
+    // the window and show it again as if it were opened anew.
+    static void setOnTop(QWidget* w, bool on)
+    {
+        Qt::WindowFlags flags = w->windowFlags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, on);
+        w->overrideWindowFlags(flags);
+        if (QWindow* handle = w->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, on);
+    }
+
+    QList<QPointer<QWidget>> m_lowered;
+};
+
+// Over the middle of the window it belongs to, while that window shows.
+void centreOnParent(QDialog* dialog)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    // The size it will show at: its layout's minimum counts before the first showing.
+    dialog->ensurePolished();
+    if (QLayout* layout = dialog->layout())
+        layout->activate();
+    const QRect frame = dialog->frameGeometry();
+    dialog->move(owner->frameGeometry().center() - (frame.center() - frame.topLeft()));
+}
+
+} // namespace
 
 int WidgetDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
 {
@@ -26,6 +88,7 @@ bool WidgetDialogs::saveFile(QWidget* parent, FileDialogRequest& request)
 
 bool WidgetDialogs::chooseFont(QWidget* parent, QFont& font)
 {
+    OnTopWindowsLowered lowered(nullptr);
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (ok)
@@ -35,7 +98,11 @@ bool WidgetDialogs::chooseFont(QWidget* parent, QFont& font)
 
 int WidgetDialogs::exec(QDialog* dialog)
 {
-    return dialog ? dialog->exec() : QDialog::Rejected;
+    if (!dialog)
+        return QDialog::Rejected;
+    centreOnParent(dialog);
+    OnTopWindowsLowered lowered(dialog);
+    return dialog->exec();
 }
 
 QString WidgetDialogs::qtNameFilter(const FileDialogRequest::Type& type)
@@ -107,6 +174,7 @@ bool WidgetDialogs::runFileDialog(QWidget* parent, FileDialogRequest& request, b
 {
     QFileDialog dialog(parent);
     configure(dialog, request, save);
+    OnTopWindowsLowered lowered(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     readChoice(dialog, request);

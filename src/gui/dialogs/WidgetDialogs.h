@@ -5,7 +5,8 @@
 class QFileDialog;
 
 // The real dialogs: our own message window (TMessageForm), QFileDialog,
-// QFontDialog and QDialog::exec.
+// QFontDialog and QDialog::exec. A modal window opens centred on the window
+// it belongs to, and our always-on-top windows stay below it while it is open.
 class WidgetDialogs : public Dialogs
 {
 public:

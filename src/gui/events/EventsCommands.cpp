@@ -77,11 +77,15 @@ void EventsCommands::openIfNeeded()
 
 void EventsCommands::FormShow()
 {
-    // "Rejestracja" governs only this read-back and cut; new events are
-    // appended whatever its value.
-    if (!m_parts.settings.ReadYesNo(Events, QStringLiteral("Rejestracja"), false))
-        return;
+    // "Rejestracja" governs only the cut; new events are appended whatever
+    // its value. Without it the archive still shows while its toggle is on.
     const int n = keptEvents();
+    if (!m_parts.settings.ReadYesNo(Events, QStringLiteral("Rejestracja"), false)) {
+        // A log not yet written has no archive (and gets no folder yet).
+        if (Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne) && QFileInfo::exists(logPath(false)))
+            ShowEvents(sum(n, m_runEventCount), false);
+        return;
+    }
     Toggle::setDown(m_parts.page.ButtonScrollEvents,
                     m_parts.settings.readInteger(Events, QStringLiteral("PrzewijajZdarzenia"), 1) != 0);
     if (Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne)) {

@@ -44,8 +44,9 @@ public:
     // The main window's creation: the log is opened (a new one gets its
     // header) where the settings name it.
     void FormCreate();
-    // The window's first showing: the archived events are read back and the
-    // log is cut to the number of events the options keep.
+    // The window's first showing: the archived events are read back while
+    // their toggle is on, and with logging on the log is cut to the number
+    // of events the options keep.
     void FormShow();
 
     // A signal of a known remote (slot = position, 1..704) or a press of the

@@ -28,7 +28,9 @@ DeviceControls::DeviceControls(MainLayout& layout, const ReceiverSession& sessio
 
 void DeviceControls::SetDeviceControls(bool on)
 {
-    m_layout.ports->ComboBoxPorts->setEnabled(!on);
+    // The port is chosen only while none is open: a transfer turns the
+    // other controls off, not this one on.
+    m_layout.ports->ComboBoxPorts->setEnabled(!on && !m_link.IsRunning());
     SheetPage* sheet = m_layout.sheetPage;
     VirtualRemotePanel* remote = m_layout.virtualRemote;
     SecurityPanel* security = m_layout.security;

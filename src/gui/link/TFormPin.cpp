@@ -72,8 +72,6 @@ void TFormPin::FormShow()
 {
     clearPin();
     EditPin->setFocus();
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
 }
 
 void TFormPin::ButtonOkClick()

@@ -117,8 +117,6 @@ void TFormPinEdit::showEvent(QShowEvent* event)
 void TFormPinEdit::FormShow()
 {
     clearPin();
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->frameGeometry().topLeft() + QPoint(100, 100));
     CheckBoxPinRequierdClick();
     EditPin->setFocus();
 }

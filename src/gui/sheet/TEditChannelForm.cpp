@@ -23,8 +23,42 @@ const QString Caption = QStringLiteral("Corvald");
 constexpr int TimeLength = 6;
 constexpr int DescriptionLength = 200;
 
-// Digits and at most one of the locale's decimal separators; anything else
-// typed or pasted is refused.
+// A comma and a point both mark the tenths, whatever the locale: the label
+// shows "0,1" and a user abroad types "0.1". The locale's own mark counts too.
+bool isDecimalMark(QStringView text, qsizetype at, qsizetype* length)
+{
+    const QChar c = text.at(at);
+    if (c == u',' || c == u'.') {
+        *length = 1;
+        return true;
+    }
+    const QString own = QLocale().decimalPoint();
+    *length = own.size();
+    return !own.isEmpty() && text.sliced(at).startsWith(own);
+}
+
+// The text with digits and at most one decimal mark, as "12.5"; empty when
+// it holds anything else.
+QString plainNumber(QStringView text)
+{
+    QString plain;
+    bool seen = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype length = 0;
+        if (text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            plain += text.at(i);
+        } else if (!seen && isDecimalMark(text, i, &length)) {
+            seen = true;
+            plain += u'.';
+            i += length - 1;
+        } else {
+            return {};
+        }
+    }
+    return plain;
+}
+
+// Digits and at most one decimal mark; anything else typed or pasted is refused.
 class TimeValidator : public QValidator
 {
 public:
@@ -32,19 +66,7 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        const QString separator = QLocale().decimalPoint();
-        bool seen = false;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (input.at(i).isDigit() && input.at(i).unicode() < 128)
-                continue;
-            if (!seen && QStringView(input).sliced(i).startsWith(separator)) {
-                seen = true;
-                i += separator.size() - 1;
-                continue;
-            }
-            return Invalid;
-        }
-        return Acceptable;
+        return input.isEmpty() || !plainNumber(input).isEmpty() ? Acceptable : Invalid;
     }
 };
 
@@ -121,9 +143,11 @@ void TEditChannelForm::Prepare(int channel, const ChannelRecord& record)
 {
     m_channel = channel;
     LabelChannel->setText(QStringLiteral("Edycja kanału %1").arg(channel + 1));
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    EditTime->setText(locale.toString(record.Time / 10.0, 'g', QLocale::FloatingPointShortest));
+    // Shown with the locale's mark when it is a comma, else with a point.
+    QString time = QString::number(record.Time / 10.0, 'g', QLocale::FloatingPointShortest);
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        time.replace(u'.', u',');
+    EditTime->setText(time);
     EditDescription->setText(record.Description.toString());
     CBTransientMode->setChecked(record.Transient != 0);
     CBDblSwitch->setChecked(record.DoublePress != 0);
@@ -147,7 +171,7 @@ bool TEditChannelForm::parseTime(const QString& text, std::uint16_t* tenths, boo
     if (outOfRange)
         *outOfRange = false;
     bool ok = false;
-    const double seconds = QLocale().toDouble(text, &ok);
+    const double seconds = QLocale::c().toDouble(plainNumber(text), &ok);
     if (!ok || !std::isfinite(seconds) || seconds < 0)
         return false;
     // Rounded to tenths of a second.

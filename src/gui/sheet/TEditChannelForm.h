@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Edycja kanału...": one channel's name, relay time and modes. The time is
-// typed in seconds in the user's locale, to a tenth of a second; OK closes
+// typed in seconds to a tenth of a second, with a comma or a point; OK closes
 // the window only when the time reads as a number the receiver can keep.
 class TEditChannelForm : public QDialog
 {
@@ -29,7 +29,7 @@ public:
     ChannelRecord applied(const ChannelRecord& record) const;
 
     // The time text in tenths of a second: rounded to the nearest tenth;
-    // false when it is no number in the locale's form or out of range
+    // false when it is no number (digits and one comma or point) or out of range
     // (zero is bistable; anything else must round to 0.1 .. 6553.5 s).
     static bool parseTime(const QString& text, std::uint16_t* tenths, bool* outOfRange = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -68,6 +70,28 @@ void GridColumns::refit()
     if (header->height() < lines * titleMetrics.height() + 2 * margin)
         header->setMinimumHeight(lines * titleMetrics.height() + 2 * margin);
     stretch();
+}
+
+int GridColumns::fullWidth() const
+{
+    int width = 2 * m_grid->frameWidth();
+    for (int c = 0; c < m_base.size(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            width += m_base[c];
+    int room = m_grid->maximumHeight();
+    if (const QScreen* screen = m_grid->screen())
+        room = qMin(room, screen->availableGeometry().height());
+    room -= m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
+    const Qt::ScrollBarPolicy policy = m_grid->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAlwaysOn ||
+        (policy == Qt::ScrollBarAsNeeded && m_grid->verticalHeader()->length() > room))
+        width += m_grid->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+GridColumns* GridColumns::of(const QTableView* grid)
+{
+    return grid ? grid->findChild<GridColumns*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void GridColumns::stretch()

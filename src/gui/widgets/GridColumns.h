@@ -23,6 +23,11 @@ public:
     void refit();
 
     int baseWidth(int column) const { return m_base.value(column); }
+    // The grid's width that shows every column at its base width: frame and,
+    // when its rows cannot all show on the screen, the vertical scroll bar included.
+    int fullWidth() const;
+    // The column widths kept for grid, if any.
+    static GridColumns* of(const QTableView* grid);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
