@@ -93,13 +93,20 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
         std::lock_guard lock(line->mutex);
         line->emptyWrites = true;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m->dispatcher()->problemWindow() && m->dispatcher()->problemWindow()->isVisible(), Ceiling);
+    // A write now rather than at the link's next probe, seconds away; the
+    // warning counts the window's ticks, driven here rather than waited for.
+    m->link().SendAlive();
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().LastWriteEmpty(), Ceiling);
+    for (int tick = 0; tick < 3; ++tick)
+        m->dispatcher()->TimerQelTimer();
+    QVERIFY(m->dispatcher()->problemWindow() && m->dispatcher()->problemWindow()->isVisible());
     TMessageForm* warning = m->dispatcher()->problemWindow();
     QVERIFY(warning->findChild<QLabel*>() != nullptr);
-    // Closed by the user, it stays closed for the rest of this run of failures.
+    // Closed by the user, it stays closed for the rest of this run of failures:
+    // ticks well past the third do not bring it back.
     warning->close();
-    QTest::qWait(1500);
+    for (int tick = 0; tick < 6; ++tick)
+        m->dispatcher()->TimerQelTimer();
     QVERIFY(!warning->isVisible());
 
     // Writes work again: a warning shown more than 5 s ago closes itself.
@@ -107,20 +114,30 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
         std::lock_guard lock(line->mutex);
         line->emptyWrites = false;
     }
+    m->link().SendAlive();
     QTRY_VERIFY_WITH_TIMEOUT(!m->link().LastWriteEmpty(), Ceiling);
+    m->dispatcher()->TimerQelTimer(); // the count starts over
     {
         std::lock_guard lock(line->mutex);
         line->emptyWrites = true;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(warning->isVisible(), Ceiling);
+    m->link().SendAlive();
+    QTRY_VERIFY_WITH_TIMEOUT(m->link().LastWriteEmpty(), Ceiling);
+    for (int tick = 0; tick < 3; ++tick)
+        m->dispatcher()->TimerQelTimer();
+    QVERIFY(warning->isVisible());
     {
         std::lock_guard lock(line->mutex);
         line->emptyWrites = false;
     }
-    QTest::qWait(1000);
+    m->link().SendAlive();
+    QTRY_VERIFY_WITH_TIMEOUT(!m->link().LastWriteEmpty(), Ceiling);
+    for (int tick = 0; tick < 3; ++tick)
+        m->dispatcher()->TimerQelTimer();
     QVERIFY(warning->isVisible()); // shown less than 5 s ago
     clock.advance(5001);
-    QTRY_VERIFY_WITH_TIMEOUT(!warning->isVisible(), Ceiling);
+    m->dispatcher()->TimerQelTimer();
+    QVERIFY(!warning->isVisible());
 }
 
 QTEST_MAIN(TestReceiverDispatch)
