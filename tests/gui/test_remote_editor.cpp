@@ -111,6 +111,12 @@ private:
     // The remote pressed n times; waits until the window has seen each press.
     void press(const std::shared_ptr<MemoryLine>& line, ReceiverModel& model, QSignalSpy& seen,
                std::uint32_t serialWord, int times = 1);
+
+    // Until seen has count signals. The window takes answers on its timer's
+    // tick, a third of a second apart: ticked here until they arrive.
+    void waitSeen(QSignalSpy& seen, qsizetype count);
+
+    TMainForm* m_window = nullptr; // the window under test
 };
 
 TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
@@ -126,6 +132,7 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     m->options().setValues(values);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
+    m_window = m;
     // The settings block after the version leaves the window idle.
     if (!QTest::qWaitFor([&] { return m->activity().idle(); }, Ceiling))
         return nullptr;
@@ -138,8 +145,19 @@ void TestRemoteEditor::press(const std::shared_ptr<MemoryLine>& line, ReceiverMo
     for (int i = 0; i < times; ++i) {
         const qsizetype before = seen.count();
         line->push(model.press(serialWord, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(seen.count(), before + 1, Ceiling);
+        waitSeen(seen, before + 1);
     }
+}
+
+void TestRemoteEditor::waitSeen(QSignalSpy& seen, qsizetype count)
+{
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            m_window->dispatcher()->TimerQelTimer();
+            return seen.count() >= count;
+        },
+        Ceiling));
+    QCOMPARE(seen.count(), count);
 }
 
 void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
@@ -522,6 +540,7 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->activity().idle(), Ceiling);
 
+    m_window = m;
     auto* editor = h.forms->form<TEditRemoteForm>();
     editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
@@ -530,7 +549,7 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     auto simPress = [&](QSignalSpy& seen, std::uint32_t serialWord) {
         const qsizetype count = seen.count();
         sim.command(QByteArray("press ") + QByteArray::number(serialWord) + " 2");
-        QTRY_COMPARE_WITH_TIMEOUT(seen.count(), count + 1, Ceiling);
+        waitSeen(seen, count + 1);
     };
     setCurrentSlot(m, empty);
     bool scanned = false;
