@@ -367,7 +367,8 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     QVERIFY(sim.dump(&held));
     QVERIFY(held.PinRequired());
     QCOMPARE(m->link().PinText(), QStringLiteral("13579"));
-    QTest::qWait(700);
+    QVERIFY(h.settle());
+    m->dispatcher()->TimerQelTimer();
     QVERIFY(m->link().IsRunning());
     QVERIFY(m->session().accessGranted());
 }

@@ -350,7 +350,8 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     QVERIFY(m->session().accessGranted());
 
     // The dispatcher keeps checking the PIN: the connection stays.
-    QTest::qWait(1000);
+    QVERIFY(h.settle());
+    m->dispatcher()->TimerQelTimer();
     QVERIFY(m->link().IsRunning());
     QVERIFY(m->session().accessGranted());
     QCOMPARE(m->session().state(), ReceiverSession::State::Ready);
