@@ -1,12 +1,16 @@
 // The events tab: the start-up read-back and cut, new events in the grid and
 // the log, the sounds, the two toggles, the flash of the newest row, and a
-// remote's signal from the simulator reaching the grid and the file.
+// remote's signal from the simulator reaching the grid and the file. The
+// grid's model runs under Qt's model checker throughout.
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <memory>
 
 #include "core/events/EventLine.h"
 #include "core/link/ReceiverSession.h"
@@ -52,6 +56,13 @@ EventsPage* page(TMainForm* m)
 QTableView* grid(TMainForm* m)
 {
     return page(m)->StringGridLogs;
+}
+
+// Checks every change of the grid's model while it lives.
+std::unique_ptr<QAbstractItemModelTester> checkModel(TMainForm* m)
+{
+    return std::make_unique<QAbstractItemModelTester>(grid(m)->model(),
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 QString cell(TMainForm* m, int row, int column, int role = Qt::DisplayRole)
@@ -119,6 +130,7 @@ void TestEventsPage::startUpReadsBackAndCuts()
     h.writeConfig(config);
     writeFile(logPath(h), EventLine::header() + events(1, 5));
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     QCOMPARE(shownSlots(m), shown);
     QCOMPARE(contents(logPath(h)), file);
     if (!shown.isEmpty()) {
@@ -133,6 +145,7 @@ void TestEventsPage::eventsOfARemoteAndOfTheVirtualRemote()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     // Without a stored log path the log goes beside config.txt, made (header
     // first) with the first event: the start-up made no folder.
     QVERIFY(!QFileInfo::exists(h.settingsFolder()));
@@ -184,6 +197,7 @@ void TestEventsPage::soundFileThatIsMissingIsReported()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     OptionValues values = m->options().values();
     values.eventSound = Options::SoundFile;
     values.soundFile = h.home.filePath(QStringLiteral("brak.wav"));
@@ -205,6 +219,7 @@ void TestEventsPage::togglesRebuildTheListAndKeepTheirSettings()
     MainFormHarness h;
     writeFile(logPath(h), EventLine::header() + events(1, 4));
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     m->events()->AddEvent(11, QString(), 1, 0x1, 11);
     m->events()->AddEvent(12, QString(), 1, 0x1, 12);
     QCOMPARE(shownSlots(m), (QList<int>{11, 12}));
@@ -237,6 +252,7 @@ void TestEventsPage::newestRowFlashesFiveTimesWhileInView()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     m->ui()->PageControl->setCurrentIndex(MainLayout::EventsPageIndex);
     EventsCommands* events = m->events();
     QTimer* timer = m->TimerLogFlash();
@@ -288,6 +304,7 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
 
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     h.setConnectOptions(false);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     // The whole memory, so that the window's image holds the remote.
