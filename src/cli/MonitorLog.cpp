@@ -13,9 +13,9 @@ bool MonitorLog::open(const QString& logPath, const QString& sheetPath, QString*
 {
     if (!sheetPath.isEmpty()) {
         m_sheet = std::make_unique<SettingsSheet>();
-        const QString error = QelFileReader().read(sheetPath, *m_sheet);
-        if (!error.isEmpty()) {
-            *problem = error;
+        QelFileReader reader;
+        if (!reader.read(sheetPath, *m_sheet)) {
+            *problem = reader.errorString();
             *exitCode = Cli::ExitBadFile;
             return false;
         }

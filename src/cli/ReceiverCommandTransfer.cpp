@@ -18,11 +18,9 @@
 
 namespace {
 
-// A settings file's error text on one line; true when there is none.
+// A settings file's error text on one line; false, for the failed operation.
 bool reportFileProblem(const QString& problem)
 {
-    if (problem.isEmpty())
-        return true;
     CliOutput::error(QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")));
     return false;
 }
@@ -30,7 +28,7 @@ bool reportFileProblem(const QString& problem)
 bool readSheet(const QString& path, SettingsSheet& sheet)
 {
     QelFileReader reader;
-    return reportFileProblem(reader.read(path, sheet));
+    return reader.read(path, sheet) || reportFileProblem(reader.errorString());
 }
 
 // Shows "reading 45%" on a terminal's stderr while a transfer runs.
@@ -100,7 +98,9 @@ int read(const CliArguments& args)
         if (code != Cli::ExitOk)
             return code;
         // Only a complete read reaches the file, and the writer replaces it whole.
-        return reportFileProblem(QelFileWriter::write(outPath, *sheet)) ? Cli::ExitOk : Cli::ExitFailure;
+        QString problem;
+        const bool written = QelFileWriter::write(outPath, *sheet, &problem) || reportFileProblem(problem);
+        return written ? Cli::ExitOk : Cli::ExitFailure;
     });
 }
 

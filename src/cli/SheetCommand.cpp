@@ -133,10 +133,9 @@ int show(const Arguments& a)
     const QString path = a.positional.first();
     SettingsSheet sheet;
     QelFileReader reader;
-    const QString error = reader.read(path, sheet);
-    if (!error.isEmpty()) {
+    if (!reader.read(path, sheet)) {
         // The reader's own text, as the program shows it.
-        err(error + u'\n');
+        err(reader.errorString() + u'\n');
         return Cli::ExitBadFile;
     }
     if (a.json)
@@ -148,8 +147,8 @@ int show(const Arguments& a)
 
 int writeSheet(const QString& path, const SettingsSheet& sheet)
 {
-    const QString error = QelFileWriter::write(path, sheet);
-    if (!error.isEmpty()) {
+    QString error;
+    if (!QelFileWriter::write(path, sheet, &error)) {
         err(error + u'\n');
         return Cli::ExitFailure;
     }

@@ -14,16 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = QStringLiteral("fuzz.qel");
     SettingsSheet sheet;
     QelFileReader reader;
-    const QString error = reader.readData(bytes, name, sheet);
-    if (!error.isEmpty()) {
-        if (!error.endsWith(QStringLiteral("\r\nNazwa pliku: fuzz.qel")))
+    if (!reader.readData(bytes, name, sheet)) {
+        if (!reader.errorString().endsWith(QStringLiteral("\r\nNazwa pliku: fuzz.qel")))
             std::abort();
         return 0;
     }
     const QByteArray written = QelFileWriter::toBytes(sheet);
     SettingsSheet again;
     QelFileReader second;
-    if (!second.readData(written, name, again).isEmpty())
+    if (!second.readData(written, name, again))
         std::abort();
     if (again.Remotes != sheet.Remotes || again.Channels != sheet.Channels ||
         again.Identifier != sheet.Identifier)

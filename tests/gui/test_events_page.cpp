@@ -1,12 +1,16 @@
 // The events tab: the start-up read-back and cut, new events in the grid and
 // the log, the sounds, the two toggles, the flash of the newest row, and a
-// remote's signal from the simulator reaching the grid and the file.
+// remote's signal from the simulator reaching the grid and the file. The
+// grid's model runs under Qt's model checker throughout.
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <memory>
 
 #include "core/events/EventLine.h"
 #include "core/link/ReceiverSession.h"
@@ -52,6 +56,13 @@ EventsPage* page(TMainForm* m)
 QTableView* grid(TMainForm* m)
 {
     return page(m)->StringGridLogs;
+}
+
+// Checks every change of the grid's model while it lives.
+std::unique_ptr<QAbstractItemModelTester> checkModel(TMainForm* m)
+{
+    return std::make_unique<QAbstractItemModelTester>(grid(m)->model(),
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 QString cell(TMainForm* m, int row, int column, int role = Qt::DisplayRole)
@@ -124,6 +135,7 @@ void TestEventsPage::startUpReadsBackAndCuts()
     h.writeConfig(config);
     writeFile(logPath(h), EventLine::header() + events(1, 5));
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     QCOMPARE(shownSlots(m), shown);
     QCOMPARE(contents(logPath(h)), file);
     if (!shown.isEmpty()) {
@@ -138,6 +150,7 @@ void TestEventsPage::eventsOfARemoteAndOfTheVirtualRemote()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     // Without a stored log path the log goes beside config.txt, made (header
     // first) with the first event: the start-up made no folder.
     QVERIFY(!QFileInfo::exists(h.settingsFolder()));
@@ -189,6 +202,7 @@ void TestEventsPage::soundFileThatIsMissingIsReported()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     OptionValues values = m->options().values();
     values.eventSound = Options::SoundFile;
     values.soundFile = h.home.filePath(QStringLiteral("brak.wav"));
@@ -210,6 +224,7 @@ void TestEventsPage::togglesRebuildTheListAndKeepTheirSettings()
     MainFormHarness h;
     writeFile(logPath(h), EventLine::header() + events(1, 4));
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     m->events()->AddEvent(11, QString(), 1, 0x1, 11);
     m->events()->AddEvent(12, QString(), 1, 0x1, 12);
     // The toggle is on from the start (logging off): the archive shows at once.
@@ -243,6 +258,7 @@ void TestEventsPage::newestRowFlashesFiveTimesWhileInView()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     m->ui()->PageControl->setCurrentIndex(MainLayout::EventsPageIndex);
     EventsCommands* events = m->events();
     QTimer* timer = m->TimerLogFlash();
@@ -294,12 +310,14 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
 
     MainFormHarness h;
     TMainForm* m = h.start();
+    const auto tester = checkModel(m);
     h.setConnectOptions(false);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     // The whole memory, so that the window's image holds the remote.
     h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
     m->ui()->dataOperations->loadChip->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready && m->session().knownImageValid(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m->session().state() == ReceiverSession::State::Ready && m->session().knownImageValid(), Ceiling);
     RemoteRecord record = m->document().remote(slot);
     record.Description.assign(u"Brama wjazdowa");
     m->document().setRemote(slot, record);

@@ -39,8 +39,8 @@ SettingsSheet sampleSheet()
 QString writeSample(const QString& folder, const QString& name = QStringLiteral("sample.qel"))
 {
     const QString path = folder + u'/' + name;
-    const QString error = QelFileWriter::write(path, sampleSheet());
-    if (!error.isEmpty())
+    QString error;
+    if (!QelFileWriter::write(path, sampleSheet(), &error))
         qWarning("%s", qPrintable(error));
     return path;
 }
@@ -132,7 +132,7 @@ void TestMainFormFiles::saveWritesTheSheet()
     const QString path = folder.filePath(written);
     QCOMPARE(QFileInfo(path).size(), QelFileWriter::EmptySheetSize + 8);
     SettingsSheet back;
-    QCOMPARE(QelFileReader().read(path, back), QString());
+    QVERIFY(QelFileReader().read(path, back));
     QCOMPARE(back.Identifier.toString(), QStringLiteral("Zapisany"));
     QCOMPARE(m->document().fileName(), path);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(written));

@@ -16,6 +16,8 @@
 #include "core/link/ReceiverSession.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
+#include "gui/dialogs/MessageForm.h" // for the dispatcher's inline problemWindow()
+#include "gui/link/ReceiverDispatcher.h"
 #include "gui/options/OptionValues.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "support/RecordingShell.h"
@@ -133,6 +135,20 @@ public:
         start();
         setConnectOptions(autoSave);
         return connectOnMemoryLine(line, ceilingMs) ? main : nullptr;
+    }
+
+    // Ticks the window's side of the link until the link has no request
+    // waiting and no answer queued: whatever the receiver had to say has been
+    // handled, without waiting for the window's timer.
+    bool settle(int ceilingMs = 60000)
+    {
+        return QTest::qWaitFor(
+            [this] {
+                main->dispatcher()->TimerQelTimer();
+                return main->session().queuedRequests() == 0 &&
+                       main->session().state() == ReceiverSession::State::Ready;
+            },
+            ceilingMs);
     }
 
     template <typename T = QObject> T* find(const char* name) const

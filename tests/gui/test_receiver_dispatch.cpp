@@ -108,7 +108,8 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
     QVERIFY(shown());
     TMessageForm* warning = m->dispatcher()->problemWindow();
     QVERIFY(warning->findChild<QLabel*>() != nullptr);
-    // Closed by the user, it stays closed for the rest of this run of failures.
+    // Closed by the user, it stays closed for the rest of this run of failures:
+    // ticks well past the third do not bring it back.
     warning->close();
     clock.advance(5000);
     m->dispatcher()->TimerQelTimer();

@@ -341,7 +341,8 @@ void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
         // And back: global on switches the admin lock off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(!admin->Down() && !m->document().security().adminCopyLock && m->document().security().globalCopyLock);
+        QVERIFY(!admin->Down() && !m->document().security().adminCopyLock &&
+                m->document().security().globalCopyLock);
     }
 }
 
@@ -371,7 +372,8 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     QVERIFY(sim.dump(&held));
     QVERIFY(held.PinRequired());
     QCOMPARE(m->session().pinText(), QStringLiteral("13579"));
-    QTest::qWait(700);
+    QVERIFY(h.settle());
+    m->dispatcher()->TimerQelTimer();
     QVERIFY(m->session().isOpen());
     QVERIFY(m->session().accessGranted());
 }
@@ -400,7 +402,8 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     h.dialogs.answerExec(waitUntilClosed); // the progress window of the load
     QVERIFY(connect(h));
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().knownImageValid() && m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m->session().knownImageValid() && m->session().state() == ReceiverSession::State::Ready, Ceiling);
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
 }
 

@@ -1,6 +1,6 @@
 // The remote editor: learning a remote from three presses (through the
 // dispatcher on an in-memory line, and through the simulator on a pty), the
-// refusals, chaining to the next empty slot, multi-edit with greyed boxes,
+// refusals (their delay on a fake clock), chaining to the next empty slot, multi-edit with greyed boxes,
 // the Multi box, and what OK does to the sheet, the history and the receiver.
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +12,7 @@
 
 #include "core/link/ReceiverModel.h"
 #include "core/link/ReceiverSession.h"
+#include "core/remote/RemoteLearner.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SerialWord.h"
 #include "gui/app/MainLayout.h"
@@ -23,6 +24,7 @@
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
 #include "gui/widgets/OlvinCheckButton.h"
+#include "support/FakeClock.h"
 #include "support/SimProcess.h"
 #include "test_main_form_harness.h"
 #include "unit/support_link_MemoryLine.h"
@@ -31,11 +33,6 @@ namespace {
 
 constexpr int Ceiling = 60000;
 const std::array<std::uint16_t, 4> Diagonal = {1, 2, 4, 8};
-
-void waitUntilClosed(QDialog* shown)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
-}
 
 RemoteRecord remote(std::uint32_t serialWord, std::array<std::uint16_t, 4> buttons,
                     const QString& description, bool marked = false)
@@ -61,6 +58,13 @@ void mark(TMainForm* m, const QList<int>& slots)
         r.Marked = slots.contains(slot) ? 1 : 0;
         m->document().setRemote(slot, r);
     }
+}
+
+// The learner's time moves on by ms, and the editor's timer ticks.
+void advance(FakeClock& clock, TEditRemoteForm* editor, std::int64_t ms)
+{
+    clock.advance(ms);
+    editor->TimerTimer();
 }
 
 QString topStep(TMainForm* m)
@@ -102,6 +106,12 @@ private:
     // The remote pressed n times; waits until the window has seen each press.
     void press(const std::shared_ptr<MemoryLine>& line, ReceiverModel& model, QSignalSpy& seen,
                std::uint32_t serialWord, int times = 1);
+
+    // Until seen has count signals. The window takes answers on its timer's
+    // tick, a third of a second apart: ticked here until they arrive.
+    void waitSeen(QSignalSpy& seen, qsizetype count);
+
+    TMainForm* m_window = nullptr; // the window under test
 };
 
 TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
@@ -117,6 +127,7 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     m->options().setValues(values);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
+    m_window = m;
     // The settings block after the version leaves the window idle.
     if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
         return nullptr;
@@ -129,18 +140,31 @@ void TestRemoteEditor::press(const std::shared_ptr<MemoryLine>& line, ReceiverMo
     for (int i = 0; i < times; ++i) {
         const qsizetype before = seen.count();
         line->push(model.press(serialWord, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(seen.count(), before + 1, Ceiling);
+        waitSeen(seen, before + 1);
     }
+}
+
+void TestRemoteEditor::waitSeen(QSignalSpy& seen, qsizetype count)
+{
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            m_window->dispatcher()->TimerQelTimer();
+            return seen.count() >= count;
+        },
+        Ceiling));
+    QCOMPARE(seen.count(), count);
 }
 
 void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
 {
     ReceiverModel model;
     std::shared_ptr<MemoryLine> line;
+    FakeClock clock;
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
     auto* editor = h.forms->form<TEditRemoteForm>();
+    editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
     QVERIFY(editor && scan && editor->scanForm() == scan);
     Presses presses(m);
@@ -193,8 +217,11 @@ void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
     QCOMPARE(topStep(m), QStringLiteral("Wpisanie pilota"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
-    // A beep for each counted press, three short high ones for the learned remote.
-    QTRY_COMPARE_WITH_TIMEOUT(h.sound.beeps.size(), 7, Ceiling);
+    // A beep for each counted press, three short high ones for the learned
+    // remote, which go on after the editor closed.
+    QCOMPARE(h.sound.beeps.size(), 5);
+    advance(clock, editor, RemoteLearner::LearnedBeepGapMs);
+    advance(clock, editor, RemoteLearner::LearnedBeepGapMs);
     const RecordingSound::Beep press700{700, 100};
     const RecordingSound::Beep learned1100{1100, 50};
     QCOMPARE(h.sound.beeps, (QList<RecordingSound::Beep>{press700, press700, press700, press700, learned1100,
@@ -209,12 +236,14 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     memory.PutRemote(5, inReceiver, 3, 0x0001, false);
     ReceiverModel model({}, memory);
     std::shared_ptr<MemoryLine> line;
+    FakeClock clock;
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
     m->document().setRemote(10, remote(inSheet, Diagonal, QStringLiteral("Furtka")));
     const int steps = m->document().history().count();
     auto* editor = h.forms->form<TEditRemoteForm>();
+    editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
     Presses presses(m);
     setCurrentSlot(m, 0);
@@ -231,18 +260,19 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     h.dialogs.answerExec([&](QDialog*) {
         const QString refusedInSheet = QStringLiteral("Ten pilot jest już zapisany w arkuszu na pozycji 11");
         press(line, model, presses.unknown, inSheet);
-        QTRY_COMPARE_WITH_TIMEOUT(scan->LabelRemote->text(), refusedInSheet, Ceiling);
+        advance(clock, editor, RemoteLearner::RefusalDelayMs);
+        QCOMPARE(scan->LabelRemote->text(), refusedInSheet);
         QVERIFY(scan->LabelHint->text().isEmpty());
         // However often it is pressed.
         press(line, model, presses.unknown, inSheet, 3);
-        QTest::qWait(2 * TEditRemoteForm::PressInterval);
+        advance(clock, editor, 2 * RemoteLearner::RefusalDelayMs);
         QCOMPARE(scan->LabelRemote->text(), refusedInSheet);
         QVERIFY(editor->RemoteIdEdit->text().isEmpty());
 
         press(line, model, presses.known, inReceiver);
-        QTRY_COMPARE_WITH_TIMEOUT(scan->LabelRemote->text(),
-                                  QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji 6"),
-                                  Ceiling);
+        advance(clock, editor, RemoteLearner::RefusalDelayMs);
+        QCOMPARE(scan->LabelRemote->text(),
+                 QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji 6"));
         // The longest prompt shows whole.
         QTRY_VERIFY(scan->LabelRemote->width() >= scan->LabelRemote->sizeHint().width());
         QVERIFY(editor->learning());
@@ -256,7 +286,7 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     QVERIFY(h.sound.beeps.isEmpty());
     // Closed, the editor ignores remotes; the scan window does not come back.
     press(line, model, presses.unknown, 0x0333333);
-    QTest::qWait(2 * TEditRemoteForm::PressInterval);
+    advance(clock, editor, 2 * RemoteLearner::RefusalDelayMs);
     QVERIFY(!scan->isVisible());
 }
 
@@ -495,20 +525,23 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     while (before.GetRemote(empty).SerialWord != 0)
         ++empty;
 
+    FakeClock clock;
     MainFormHarness h;
     TMainForm* m = h.start();
     h.setConnectOptions(true);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
     QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
 
+    m_window = m;
     auto* editor = h.forms->form<TEditRemoteForm>();
+    editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
     Presses presses(m);
     const std::uint32_t fresh = 0x0765432;
     auto simPress = [&](QSignalSpy& seen, std::uint32_t serialWord) {
         const qsizetype count = seen.count();
         sim.command(QByteArray("press ") + QByteArray::number(serialWord) + " 2");
-        QTRY_COMPARE_WITH_TIMEOUT(seen.count(), count + 1, Ceiling);
+        waitSeen(seen, count + 1);
     };
     setCurrentSlot(m, empty);
     bool scanned = false;
@@ -518,10 +551,9 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     });
     h.dialogs.answerExec([&](QDialog*) {
         simPress(presses.known, before.GetRemote(held).SerialWord);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            scan->LabelRemote->text(),
-            QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji %1").arg(held + 1),
-            Ceiling);
+        advance(clock, editor, RemoteLearner::RefusalDelayMs);
+        QCOMPARE(scan->LabelRemote->text(),
+                 QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji %1").arg(held + 1));
         for (int i = 0; i < 3; ++i)
             simPress(presses.unknown, fresh);
         QVERIFY(!scan->isVisible());

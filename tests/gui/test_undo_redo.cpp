@@ -53,8 +53,8 @@ QString writeFile(const QString& folder, const QString& name, std::uint32_t seri
     sheet->Remotes[0] = remote(serial, u"Brama");
     sheet->Identifier.assign(identifier);
     const QString path = folder + u'/' + name;
-    const QString error = QelFileWriter::write(path, *sheet);
-    if (!error.isEmpty())
+    QString error;
+    if (!QelFileWriter::write(path, *sheet, &error))
         qWarning("%s", qPrintable(error));
     return path;
 }
@@ -351,7 +351,8 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     QVERIFY(m->session().accessGranted());
 
     // The dispatcher keeps checking the PIN: the connection stays.
-    QTest::qWait(1000);
+    QVERIFY(h.settle());
+    m->dispatcher()->TimerQelTimer();
     QVERIFY(m->session().isOpen());
     QVERIFY(m->session().accessGranted());
     QCOMPARE(m->session().state(), ReceiverSession::State::Ready);

@@ -110,7 +110,7 @@ TEST(CliEvents, MonitorLogsEachSignalAsTheWindowDoes)
     sheet->Remotes[200].Description.assign(u"Furtka");
     sheet->Remotes[200].ButtonChannels = {1, 2, 4, 8};
     const QString sheetPath = sim.filePath(QStringLiteral("sheet.qel"));
-    ASSERT_TRUE(QelFileWriter::write(sheetPath, *sheet).isEmpty());
+    ASSERT_TRUE(QelFileWriter::write(sheetPath, *sheet));
 
     // With the sheet: its description and serial word; the channels only
     // where the sheet holds the remote that was heard.

@@ -98,7 +98,7 @@ TEST(CliReceiver, ReadKeepsDescriptions)
     described->Remotes[3].SerialWord = 77; // replaced by the receiver's
     described->Channels[1].Description.assign(u"Szlaban");
     const QString descriptions = sim.filePath("descriptions.qel");
-    ASSERT_TRUE(QelFileWriter::write(descriptions, *described).isEmpty());
+    ASSERT_TRUE(QelFileWriter::write(descriptions, *described));
 
     const QString out = sim.filePath("out.qel");
     const CliRun run = runCli(
@@ -107,10 +107,10 @@ TEST(CliReceiver, ReadKeepsDescriptions)
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
 
     auto expected = std::make_unique<SettingsSheet>();
-    ASSERT_TRUE(QelFileReader().read(descriptions, *expected).isEmpty());
+    ASSERT_TRUE(QelFileReader().read(descriptions, *expected));
     CopyImageToSheet(memory, *expected);
     auto got = std::make_unique<SettingsSheet>();
-    ASSERT_TRUE(QelFileReader().read(out, *got).isEmpty());
+    ASSERT_TRUE(QelFileReader().read(out, *got));
     expectSameSheet(*got, *expected);
     EXPECT_EQ(got->Remotes[3].Description.toString(), QStringLiteral("Pilot Jana"));
     EXPECT_EQ(sim.status("awake"), 0);
@@ -132,7 +132,7 @@ TEST(CliReceiver, WriteKeepsTheReceiversSettingsBlock)
     auto sheet = std::make_unique<SettingsSheet>();
     CopyImageToSheet(ReceiverModel::RandomMemory(62), *sheet);
     const QString file = sim.filePath("new.qel");
-    ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
+    ASSERT_TRUE(QelFileWriter::write(file, *sheet));
 
     const CliRun run = runCli({"receiver", "write", file, "--port", sim.linkPath()}, envWithPin("24680"));
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
@@ -191,7 +191,7 @@ TEST_P(CliReceiverPin, ReadAndWriteNeedTheRightPin)
     auto sheet = std::make_unique<SettingsSheet>();
     CopyImageToSheet(ReceiverModel::RandomMemory(10), *sheet);
     const QString file = sim.filePath("new.qel");
-    ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
+    ASSERT_TRUE(QelFileWriter::write(file, *sheet));
     const CliRun write = runCli(QStringList{"receiver", "write", file, "--port", sim.linkPath()} + pinArgs,
                                 envWithPin(QString::fromLatin1(c.envPin)));
     EXPECT_EQ(write.exitCode, c.exitCode) << write.err.constData();

@@ -275,7 +275,7 @@ TEST(CliSecurity, VerifiedWriteFindsABlockStoredWrongly)
         auto sheet = std::make_unique<SettingsSheet>();
         CopyImageToSheet(ReceiverModel::RandomMemory(30), *sheet);
         const QString file = sim.filePath("new.qel");
-        ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
+        ASSERT_TRUE(QelFileWriter::write(file, *sheet));
 
         const CliRun run =
             runCli({"receiver", "write", file, "--verify", "--port", sim.linkPath()}, plainEnv());

@@ -118,7 +118,7 @@ TEST_F(CliSheet, ShowJsonThenImportGivesBackTheSameBytes)
 {
     const auto sheets = writerSheets();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        ASSERT_EQ(QelFileWriter::write(path("a.qel"), sheets[i]), QString());
+        ASSERT_TRUE(QelFileWriter::write(path("a.qel"), sheets[i]));
         const CliRun shown =
             cli({QStringLiteral("sheet"), QStringLiteral("show"), path("a.qel"), QStringLiteral("--json")});
         ASSERT_EQ(shown.code, 0) << shown.err.constData();
@@ -178,8 +178,9 @@ TEST_F(CliSheet, RejectedFilesExitWith2AndTheReadersText)
     writeBytes(path("long.qel"), le16(0x8000, 2, 2) + le16(0x8003, 256, 0).left(4) + QByteArray(256, 'x'));
     for (const char* name : {"foreign.qel", "cut.qel", "long.qel", "missing.qel"}) {
         SettingsSheet scratch;
-        const QString expected = QelFileReader().read(path(name), scratch);
-        ASSERT_FALSE(expected.isEmpty()) << name;
+        QelFileReader reader;
+        ASSERT_FALSE(reader.read(path(name), scratch)) << name;
+        const QString expected = reader.errorString();
         for (const bool json : {false, true}) {
             QStringList args = {QStringLiteral("sheet"), QStringLiteral("show"), path(name)};
             if (json)
@@ -201,7 +202,7 @@ TEST_F(CliSheet, ImportFillsMissingPartsWithClearedValues)
         cli({QStringLiteral("sheet"), QStringLiteral("import"), path("in.json"), path("out.qel")});
     ASSERT_EQ(r.code, 0) << r.err.constData();
     SettingsSheet s;
-    ASSERT_EQ(QelFileReader().read(path("out.qel"), s), QString());
+    ASSERT_TRUE(QelFileReader().read(path("out.qel"), s));
     EXPECT_EQ(s.Identifier.toString(), QStringLiteral("Ćma"));
     EXPECT_EQ(s.Channels[2].Time, 0);
     EXPECT_EQ(s.Channels[1], ChannelRecord());

@@ -315,7 +315,7 @@ TEST(LinkSim, SimulatorMemoryFromASettingsFileAndSavedOnExit)
     auto sheet = std::make_unique<SettingsSheet>();
     CopyImageToSheet(ReceiverModel::RandomMemory(51), *sheet);
     const QString file = sim.filePath("start.qel");
-    ASSERT_TRUE(QelFileWriter::write(file, *sheet).isEmpty());
+    ASSERT_TRUE(QelFileWriter::write(file, *sheet));
     ASSERT_TRUE(sim.start({"--qel", file, "--save", sim.filePath("saved.bin")}));
 
     ReceiverImage held;

@@ -63,13 +63,13 @@ TEST(QelFile, EmptySheetIs26170BytesAndLoadsBackEmpty)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pusty.qel"));
     SettingsSheet empty;
-    ASSERT_EQ(QelFileWriter::write(path, empty), QString());
+    ASSERT_TRUE(QelFileWriter::write(path, empty));
     EXPECT_EQ(QFile(path).size(), 26170);
     EXPECT_EQ(QelFileWriter::EmptySheetSize, 26170);
 
     SettingsSheet loaded = busySheet();
     QelFileReader reader;
-    ASSERT_EQ(reader.read(path, loaded), QString());
+    ASSERT_TRUE(reader.read(path, loaded));
     EXPECT_EQ(reader.version(), 2);
     EXPECT_FALSE(reader.newerVersion());
     for (const RemoteRecord& r : loaded.Remotes)
@@ -84,11 +84,11 @@ TEST(QelFile, EveryFieldSurvivesASaveAndALoad)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nastawy.qel"));
     const SettingsSheet saved = busySheet();
-    ASSERT_EQ(QelFileWriter::write(path, saved), QString());
+    ASSERT_TRUE(QelFileWriter::write(path, saved));
 
     SettingsSheet loaded;
     QelFileReader reader;
-    ASSERT_EQ(reader.read(path, loaded), QString());
+    ASSERT_TRUE(reader.read(path, loaded));
     for (std::size_t i = 0; i < saved.Remotes.size(); ++i) {
         RemoteRecord expected = saved.Remotes[i];
         expected.Marked = 0;
@@ -136,7 +136,8 @@ TEST(QelFile, FailedOpenForWritingLeavesTheTargetAlone)
     const QString blocker = dir.filePath(QStringLiteral("plik"));
     writeBytes(blocker, "not a folder");
     const QString path = blocker + QStringLiteral("/nastawy.qel");
-    const QString error = QelFileWriter::write(path, SettingsSheet());
+    QString error;
+    EXPECT_FALSE(QelFileWriter::write(path, SettingsSheet(), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: ")))
         << qPrintable(error);
     EXPECT_TRUE(error.endsWith(QStringLiteral(".\r\nNazwa pliku: ") + path)) << qPrintable(error);
@@ -157,10 +158,11 @@ TEST(QelFile, FailedWriteKeepsThePreviousFile)
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = QelFileWriter::write(path, SettingsSheet());
+    QString error;
+    const bool written = QelFileWriter::write(path, SettingsSheet(), &error);
     setrlimit(RLIMIT_FSIZE, &old);
 
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(written);
     EXPECT_TRUE(error.startsWith(
         QStringLiteral("Nastąpił błąd podczas czytania pliku nastaw.\r\nOpis błędu: File too large.")))
         << qPrintable(error);
@@ -176,7 +178,7 @@ TEST(QelFile, ReaderOverBytesMatchesReaderOverFile)
     const QByteArray bytes = QelFileWriter::toBytes(busySheet());
     SettingsSheet fromBytes;
     QelFileReader reader;
-    ASSERT_EQ(reader.readData(bytes, QStringLiteral("x.qel"), fromBytes), QString());
+    ASSERT_TRUE(reader.readData(bytes, QStringLiteral("x.qel"), fromBytes));
     EXPECT_EQ(QelFileWriter::toBytes(fromBytes), bytes);
 }
 

@@ -20,10 +20,14 @@ QString suffix()
     return QStringLiteral("\r\nNazwa pliku: ") + Name;
 }
 
+// The read's error text, which a successful read leaves empty.
 QString readInto(const QByteArray& bytes, SettingsSheet& sheet, QelFileReader* reader = nullptr)
 {
     QelFileReader local;
-    return (reader ? *reader : local).readData(bytes, Name, sheet);
+    QelFileReader& r = reader ? *reader : local;
+    const bool read = r.readData(bytes, Name, sheet);
+    EXPECT_EQ(read, r.errorString().isEmpty());
+    return r.errorString();
 }
 
 // A sheet whose every part differs from the cleared state, to see what a read touches.
@@ -245,14 +249,15 @@ TEST(QelReader, FilesThatCannotBeOpened)
     const QString missing = dir.filePath(QStringLiteral("brak.qel"));
     SettingsSheet s = dirtySheet();
     QelFileReader reader;
-    EXPECT_EQ(reader.read(missing, s),
-              QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :No such file or "
-                             "directory.\r\nNazwa pliku: ") +
-                  missing);
+    EXPECT_FALSE(reader.read(missing, s));
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :No such file or "
+                                                   "directory.\r\nNazwa pliku: ") +
+                                        missing);
     EXPECT_EQ(s.Remotes[0], RemoteRecord()); // remotes are cleared before the open
     EXPECT_EQ(s.Identifier.toString(), QStringLiteral("stary"));
 
-    const QString error = reader.read(dir.path(), s);
+    EXPECT_FALSE(reader.read(dir.path(), s));
+    const QString error = reader.errorString();
     EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :")))
         << qPrintable(error);
     EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << qPrintable(error);

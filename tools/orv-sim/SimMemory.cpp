@@ -57,9 +57,8 @@ bool initial(const SimOptions& options, ReceiverImage* image, QString* error)
     if (!options.qelFile.isEmpty()) {
         auto sheet = std::make_unique<SettingsSheet>();
         QelFileReader reader;
-        const QString failure = reader.read(options.qelFile, *sheet);
-        if (!failure.isEmpty()) {
-            *error = failure;
+        if (!reader.read(options.qelFile, *sheet)) {
+            *error = reader.errorString();
             return false;
         }
         CopySheetToImage(*sheet, *image);

@@ -155,8 +155,9 @@ QString openFailureText(const QFile& file)
 
 } // namespace
 
-QString QelFileReader::read(const QString& path, SettingsSheet& sheet)
+bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
 {
+    m_error.clear();
     m_version = 0;
     m_newerVersion = false;
     for (auto& r : sheet.Remotes)
@@ -164,7 +165,7 @@ QString QelFileReader::read(const QString& path, SettingsSheet& sheet)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return withFileName(openFailed(openFailureText(file)), path);
+        return fail(openFailed(openFailureText(file)), path);
     sheet.Identifier.clear();
 
     QByteArray bytes;
@@ -178,36 +179,41 @@ QString QelFileReader::read(const QString& path, SettingsSheet& sheet)
         // A pipe or device has no size and may never end: read a bounded amount.
         bytes = file.isSequential() ? file.read(MapThreshold + 1) : file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return withFileName(unexpectedError(file.errorString()), path);
+            return fail(unexpectedError(file.errorString()), path);
         if (file.isSequential() && bytes.size() > MapThreshold)
-            return withFileName(unexpectedError(qt_error_string(EFBIG)), path);
+            return fail(unexpectedError(qt_error_string(EFBIG)), path);
         data = bytes;
     }
-    const QString error = parse(data, sheet);
-    return error.isEmpty() ? error : withFileName(error, path);
+    QString error;
+    return parse(data, sheet, &error) || fail(error, path);
 }
 
-QString QelFileReader::readData(QByteArrayView data, const QString& path, SettingsSheet& sheet)
+bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsSheet& sheet)
 {
+    m_error.clear();
     m_version = 0;
     m_newerVersion = false;
     for (auto& r : sheet.Remotes)
         r.clear();
     sheet.Identifier.clear();
-    const QString error = parse(data, sheet);
-    return error.isEmpty() ? error : withFileName(error, path);
+    QString error;
+    return parse(data, sheet, &error) || fail(error, path);
 }
 
-QString QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet)
+bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* error)
 {
     Cursor in(data);
     const std::uint8_t* head = in.take(HeaderSize);
-    if (!head)
-        return formatUnreadable(noErrorText());
+    if (!head) {
+        *error = formatUnreadable(noErrorText());
+        return false;
+    }
     const RecordHeader fileHeader = headerAt(head);
     const std::uint16_t version = LittleEndian::get16(head + 4);
-    if (fileHeader.tag != TagHeader || fileHeader.length != 2)
-        return unknownVersion(version);
+    if (fileHeader.tag != TagHeader || fileHeader.length != 2) {
+        *error = unknownVersion(version);
+        return false;
+    }
     m_version = version;
     m_newerVersion = version > FileVersion;
 
@@ -215,18 +221,19 @@ QString QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet)
     std::size_t channels = 0; // shared by both channel entry kinds
     std::size_t remoteTexts = 0;
     std::size_t channelTexts = 0;
-    QString error;
     while (in.remaining() > 0) {
         const std::uint8_t* h = in.take(RecordHeaderSize);
-        if (!h)
-            return unexpectedEnd(noErrorText());
+        if (!h) {
+            *error = unexpectedEnd(noErrorText());
+            return false;
+        }
         const RecordHeader header = headerAt(h);
         switch (header.tag) {
         case TagRemote: {
             RemoteRecord scratch;
             RemoteRecord& r = remotes < sheet.Remotes.size() ? sheet.Remotes[remotes] : scratch;
-            if (!readRemote(in, header, r, &error))
-                return error;
+            if (!readRemote(in, header, r, error))
+                return false;
             ++remotes;
             break;
         }
@@ -234,47 +241,67 @@ QString QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet)
         case TagChannelTimeOnly: {
             ChannelRecord scratch;
             ChannelRecord& c = channels < sheet.Channels.size() ? sheet.Channels[channels] : scratch;
-            if (!readChannel(in, header, c, &error))
-                return error;
+            if (!readChannel(in, header, c, error))
+                return false;
             ++channels;
             break;
         }
         case TagRemoteDescription: {
-            if (header.length > DescriptionText::maxLength)
-                return descriptionTooLong();
+            if (header.length > DescriptionText::maxLength) {
+                *error = descriptionTooLong();
+                return false;
+            }
             const std::uint8_t* text = in.take(header.length);
-            if (!text)
-                return readWriteFailed(noErrorText());
+            if (!text) {
+                *error = readWriteFailed(noErrorText());
+                return false;
+            }
             if (remoteTexts < sheet.Remotes.size())
                 sheet.Remotes[remoteTexts].Description.assignBytes(textAt(text, header.length));
             ++remoteTexts;
             break;
         }
         case TagChannelDescription: {
-            if (header.length > ChannelText::maxLength)
-                return channelDescriptionTooLong();
+            if (header.length > ChannelText::maxLength) {
+                *error = channelDescriptionTooLong();
+                return false;
+            }
             const std::uint8_t* text = in.take(header.length);
-            if (!text)
-                return readWriteFailed(noErrorText());
+            if (!text) {
+                *error = readWriteFailed(noErrorText());
+                return false;
+            }
             if (channelTexts < sheet.Channels.size())
                 sheet.Channels[channelTexts].Description.assignBytes(textAt(text, header.length));
             ++channelTexts;
             break;
         }
         case TagIdentifier: {
-            if (header.length > DescriptionText::maxLength)
-                return identifierTooLong();
+            if (header.length > DescriptionText::maxLength) {
+                *error = identifierTooLong();
+                return false;
+            }
             const std::uint8_t* text = in.take(header.length);
-            if (!text)
-                return identifierReadFailed(noErrorText());
+            if (!text) {
+                *error = identifierReadFailed(noErrorText());
+                return false;
+            }
             sheet.Identifier.assignBytes(textAt(text, header.length));
             break;
         }
         default:
-            if (!in.take(header.length))
-                return skippedRecordCut(header.tag, noErrorText());
+            if (!in.take(header.length)) {
+                *error = skippedRecordCut(header.tag, noErrorText());
+                return false;
+            }
             break;
         }
     }
-    return {};
+    return true;
+}
+
+bool QelFileReader::fail(const QString& error, const QString& path)
+{
+    m_error = withFileName(error, path);
+    return false;
 }

@@ -18,11 +18,13 @@ class SettingsSheet;
 class QelFileReader
 {
 public:
-    // Returns an empty text on success, else the error text (Polish), which
-    // ends with "\r\nNazwa pliku: " and the path.
-    QString read(const QString& path, SettingsSheet& sheet);
+    // True on success; otherwise errorString() holds the error text (Polish),
+    // which ends with "\r\nNazwa pliku: " and the path.
+    bool read(const QString& path, SettingsSheet& sheet);
     // The same over bytes already in memory; path only names them in errors.
-    QString readData(QByteArrayView data, const QString& path, SettingsSheet& sheet);
+    bool readData(QByteArrayView data, const QString& path, SettingsSheet& sheet);
+    // The last read's error text; empty after a successful read.
+    QString errorString() const { return m_error; }
 
     // The header's version word of the last read (0 before a header was read).
     std::uint16_t version() const { return m_version; }
@@ -31,8 +33,10 @@ public:
     bool newerVersion() const { return m_newerVersion; }
 
 private:
-    QString parse(QByteArrayView data, SettingsSheet& sheet);
+    bool parse(QByteArrayView data, SettingsSheet& sheet, QString* error);
+    bool fail(const QString& error, const QString& path);
 
+    QString m_error;
     std::uint16_t m_version = 0;
     bool m_newerVersion = false;
 };

@@ -47,6 +47,13 @@ QString writeFailureText(const QFileDevice& file, int savedErrno)
     return qt_error_string(savedErrno != 0 ? savedErrno : EIO);
 }
 
+bool fail(const QString& text, const QString& path, QString* error)
+{
+    if (error)
+        *error = withFileName(text, path);
+    return false;
+}
+
 } // namespace
 
 QByteArray QelFileWriter::toBytes(const SettingsSheet& sheet)
@@ -87,12 +94,12 @@ QByteArray QelFileWriter::toBytes(const SettingsSheet& sheet)
     return out.take();
 }
 
-QString QelFileWriter::write(const QString& path, const SettingsSheet& sheet)
+bool QelFileWriter::write(const QString& path, const SettingsSheet& sheet, QString* error)
 {
     const QByteArray bytes = toBytes(sheet);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return withFileName(openFailedForWriting(file.errorString()), path);
+        return fail(openFailedForWriting(file.errorString()), path, error);
     errno = 0;
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     const int savedErrno = errno;
@@ -101,10 +108,10 @@ QString QelFileWriter::write(const QString& path, const SettingsSheet& sheet)
         // the cut file, so drop the temporary file here.
         const QString detail = writeFailureText(file, savedErrno);
         file.cancelWriting();
-        return withFileName(readWriteFailed(detail), path);
+        return fail(readWriteFailed(detail), path, error);
     }
     errno = 0;
     if (!file.commit())
-        return withFileName(closeFailed(writeFailureText(file, errno)), path);
-    return {};
+        return fail(closeFailed(writeFailureText(file, errno)), path, error);
+    return true;
 }

@@ -19,9 +19,9 @@ public:
     // whose texts are all empty).
     static constexpr qsizetype EmptySheetSize = 26170;
 
-    // Returns an empty text on success, else the error text (Polish), which
-    // ends with "\r\nNazwa pliku: " and the path.
-    static QString write(const QString& path, const SettingsSheet& sheet);
+    // True on success; otherwise *error (when given) gets the error text
+    // (Polish), which ends with "\r\nNazwa pliku: " and the path.
+    static bool write(const QString& path, const SettingsSheet& sheet, QString* error = nullptr);
     // The file's bytes.
     static QByteArray toBytes(const SettingsSheet& sheet);
 };

@@ -120,8 +120,8 @@ bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
         m_error = QStringLiteral("Nie można zapisać kopii odczytu: za dużo kopii w jednej sekundzie.");
         return false;
     }
-    const QString failure = QelFileWriter::write(target, sheet);
-    if (!failure.isEmpty()) {
+    QString failure;
+    if (!QelFileWriter::write(target, sheet, &failure)) {
         QFile::remove(target);
         m_error = QStringLiteral("Nie można zapisać kopii odczytu.\r\n") + failure;
         return false;

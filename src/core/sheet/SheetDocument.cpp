@@ -145,17 +145,18 @@ bool SheetDocument::readFile(const QString& path, bool* newerVersion)
     QelFileReader reader;
     // The reader never touches the flags or the file name; it may still
     // have filled part of the sheet when it fails, and that part is shown.
-    m_error = reader.read(path, m_sheet);
+    const bool read = reader.read(path, m_sheet);
+    m_error = reader.errorString();
     announceWhole(before);
     if (newerVersion)
-        *newerVersion = m_error.isEmpty() && reader.newerVersion();
-    return m_error.isEmpty();
+        *newerVersion = read && reader.newerVersion();
+    return read;
 }
 
 bool SheetDocument::writeFile(const QString& path)
 {
-    m_error = QelFileWriter::write(path, m_sheet);
-    return m_error.isEmpty();
+    m_error.clear();
+    return QelFileWriter::write(path, m_sheet, &m_error);
 }
 
 void SheetDocument::changeWhole(const std::function<void(SettingsSheet&)>& change)

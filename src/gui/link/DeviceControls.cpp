@@ -30,7 +30,7 @@ void DeviceControls::SetDeviceControls(bool on)
 {
     // The port is chosen only while none is open: a transfer turns the
     // other controls off, not this one on.
-    m_layout.ports->ComboBoxPorts->setEnabled(!on && !m_link.IsRunning());
+    m_layout.ports->ComboBoxPorts->setEnabled(!on && !m_session.isOpen());
     SheetPage* sheet = m_layout.sheetPage;
     VirtualRemotePanel* remote = m_layout.virtualRemote;
     SecurityPanel* security = m_layout.security;

@@ -82,7 +82,6 @@ void RemoteEditing::editSingle(int slot)
 void RemoteEditing::editMarked(int currentSlot, const QList<int>& marked)
 {
     TEditRemoteForm* editor = m_parts.editor();
-    SheetDocument& document = m_parts.document;
     editor->PrepareMulti(currentSlot, marked, multiSupported());
     if (!show(editor))
         return;

@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr int PressBeepHz = 700;
-constexpr int PressBeepMs = 100;
-constexpr int LearnedBeepHz = 1100;
-constexpr int LearnedBeepMs = 50;
-constexpr int LearnedBeepPause = 50;
-
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& accessibleName)
 {
     auto* edit = new QLineEdit(parent);
@@ -125,12 +119,8 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(PressInterval);
+    Timer->setSingleShot(true);
     connect(Timer, &QTimer::timeout, this, &TEditRemoteForm::TimerTimer);
-    TimerRemoteCheck = new QTimer(this);
-    TimerRemoteCheck->setObjectName(QStringLiteral("TimerRemoteCheck"));
-    TimerRemoteCheck->setInterval(PressInterval);
-    connect(TimerRemoteCheck, &QTimer::timeout, this, &TEditRemoteForm::TimerRemoteCheckTimer);
 
     auto* serialRow = new QHBoxLayout;
     auto* serialBox = new QWidget(this);
@@ -195,7 +185,7 @@ void TEditRemoteForm::setAddNext(bool on)
 
 bool TEditRemoteForm::learning() const
 {
-    return ButtonScanRemote->Down();
+    return m_learner.active();
 }
 
 void TEditRemoteForm::setDescriptionMixed(bool mixed)
@@ -210,8 +200,6 @@ void TEditRemoteForm::setDescriptionMixed(bool mixed)
 void TEditRemoteForm::PrepareSingle(int slot, bool chained, bool multiSupported)
 {
     stopLearning();
-    TimerRemoteCheck->stop();
-    m_pendingKind = 0;
     const RemoteRecord& record = m_document.remote(slot);
     m_slot = slot;
     m_adding = record.isEmpty();
@@ -222,6 +210,8 @@ void TEditRemoteForm::PrepareSingle(int slot, bool chained, bool multiSupported)
     ButtonScanRemote->setText(m_adding ? QStringLiteral("Odczytaj dane pilota")
                                        : QStringLiteral("Zmień dane pilota"));
     ButtonScanRemote->SetDown(m_adding);
+    if (m_adding)
+        m_learner.start();
     ButtonOk->setEnabled(false);
     for (QCheckBox* box : editBoxes()) {
         box->setTristate(false);
@@ -263,8 +253,6 @@ void TEditRemoteForm::PrepareSingle(int slot, bool chained, bool multiSupported)
 void TEditRemoteForm::PrepareMulti(int currentSlot, const QList<int>& marked, bool multiSupported)
 {
     stopLearning();
-    TimerRemoteCheck->stop();
-    m_pendingKind = 0;
     m_multiEdit = true;
     m_adding = false;
     m_chained = false;
@@ -386,7 +374,7 @@ void TEditRemoteForm::showPrompt()
         return;
     m_showPrompt = false;
     if (m_scan)
-        m_scan->setTexts(QString(), QStringLiteral("Aby dodać pilota wciśnij przycisk trzykrotnie"));
+        m_scan->setTexts(m_learner.remoteText(), m_learner.hintText());
     showScan();
 }
 
@@ -402,8 +390,9 @@ void TEditRemoteForm::showScan()
 
 void TEditRemoteForm::ButtonScanRemoteClick()
 {
-    if (learning()) {
+    if (ButtonScanRemote->Down()) {
         // Learning again replaces the serial number of a remote already set.
+        m_learner.start();
         m_showPrompt = true;
         showPrompt();
         return;
@@ -413,9 +402,8 @@ void TEditRemoteForm::ButtonScanRemoteClick()
 
 void TEditRemoteForm::stopLearning()
 {
-    m_lastSerial = 0;
-    m_pressesLeft = 0;
-    Timer->stop();
+    m_learner.stop();
+    rearm();
     ButtonScanRemote->SetDown(false);
     if (m_scan && m_scan->isVisible())
         m_scan->reject();
@@ -423,93 +411,58 @@ void TEditRemoteForm::stopLearning()
 
 void TEditRemoteForm::OnKnownRemote(int position)
 {
-    if (!isVisible() || !learning())
-        return;
-    m_pendingKind = 1;
-    m_pendingValue = position;
-    TimerRemoteCheck->start();
+    if (isVisible())
+        apply(m_learner.pressKnown(position));
 }
 
 void TEditRemoteForm::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter)
 {
-    if (!isVisible() || !learning())
-        return;
-    const auto& remotes = m_document.sheet().Remotes;
-    for (std::size_t s = 0; s < remotes.size(); ++s) {
-        if (remotes[s].SerialWord == serialWord) {
-            m_pendingKind = 2;
-            m_pendingValue = int(s) + 1;
-            TimerRemoteCheck->start();
-            return;
-        }
-    }
-    if (serialWord == m_lastSerial) {
-        --m_pressesLeft;
-    } else {
-        m_pressesLeft = 2;
-        m_lastSerial = serialWord;
-    }
-    if (m_pressesLeft > 0) {
-        if (m_scan)
-            m_scan->setTexts(QStringLiteral("Wykryto pilota o numerze %1").arg(FormatSerial(serialWord)),
-                             m_pressesLeft == 2 ? QStringLiteral("Wciśnij przycisk jeszcze dwa razy")
-                                                : QStringLiteral("Wciśnij przycisk jeszcze raz"));
-        Sound::current().beep(PressBeepHz, PressBeepMs);
-        Timer->start();
-        return;
-    }
-    learned(serialWord, counter);
+    if (isVisible())
+        apply(m_learner.pressUnknown(serialWord, counter, m_document.sheet()));
 }
 
-void TEditRemoteForm::learned(std::uint32_t serialWord, std::uint16_t counter)
+void TEditRemoteForm::TimerTimer()
 {
-    for (int i = 0; i < 3; ++i)
-        QTimer::singleShot(i * (LearnedBeepMs + LearnedBeepPause), this,
-                           [] { Sound::current().beep(LearnedBeepHz, LearnedBeepMs); });
-    m_lastSerial = 0;
-    m_pressesLeft = 0;
-    m_serialWord = serialWord;
-    m_counter = counter;
+    apply(m_learner.tick());
+}
+
+void TEditRemoteForm::apply(const RemoteLearner::Step& step)
+{
+    for (const RemoteLearner::Beep& beep : step.beeps)
+        Sound::current().beep(beep.hz, beep.ms);
+    if (step.promptChanged && m_scan)
+        m_scan->setTexts(m_learner.remoteText(), m_learner.hintText());
+    if (step.learned)
+        learned();
+    rearm();
+    // Last: the prompt runs modally.
+    if (step.showPrompt)
+        showScan();
+}
+
+void TEditRemoteForm::rearm()
+{
+    if (const auto due = m_learner.msUntilDue())
+        Timer->start(int(*due));
+    else
+        Timer->stop();
+}
+
+void TEditRemoteForm::learned()
+{
+    m_serialWord = m_learner.serialWord();
+    m_counter = m_learner.counter();
     showSerial();
-    setBox(CheckBoxMulti, SerialWord::isMulti(serialWord));
-    Timer->stop();
+    setBox(CheckBoxMulti, SerialWord::isMulti(m_serialWord));
     if (m_scan && m_scan->isVisible())
         m_scan->accept();
     ButtonScanRemote->SetDown(false);
     updateOk();
 }
 
-void TEditRemoteForm::TimerTimer()
-{
-    if (m_lastSerial != 0 && m_scan && !m_scan->isVisible())
-        showScan();
-}
-
-void TEditRemoteForm::TimerRemoteCheckTimer()
-{
-    TimerRemoteCheck->stop();
-    m_pressesLeft = 0;
-    m_lastSerial = 0;
-    if (m_scan) {
-        if (m_pendingKind == 2)
-            m_scan->setTexts(
-                QStringLiteral("Ten pilot jest już zapisany w arkuszu na pozycji %1").arg(m_pendingValue),
-                QString());
-        else if (m_pendingKind == 1)
-            m_scan->setTexts(QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji %1")
-                                 .arg(m_pendingValue + 1),
-                             QString());
-    }
-    m_pendingKind = 0;
-    // Learning goes on: the refusal shows in the prompt.
-    showScan();
-}
-
 void TEditRemoteForm::done(int result)
 {
     stopLearning();
-    TimerRemoteCheck->stop();
-    m_pendingKind = 0;
     m_showPrompt = false;
     QDialog::done(result);
 }

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/remote/RemoteLearner.h"
 #include "core/sheet/RemoteRecord.h"
 
+class Clock;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -19,17 +21,19 @@ class TRemoteScanForm;
 // The remote editor: one slot filled or changed, or several marked slots
 // changed together (multi-edit, where boxes whose slots disagree are greyed
 // and left alone). A new remote's serial number is learned from the air:
-// while the scan button is down, an unknown remote pressed three times in a
-// row is taken; a remote already in the sheet or in the receiver is refused.
-// The window only edits its own state; the caller applies the result.
+// while the scan button is down, the learner's rules take an unknown remote
+// and refuse one already in the sheet or in the receiver; the window shows
+// what the learner reports. The window only edits its own state; the caller
+// applies the result.
 class TEditRemoteForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr int PressInterval = 250; // ms of both timers
-
     TEditRemoteForm(const SheetDocument& document, QWidget* parent = nullptr);
+
+    // The learner's clock (nullptr = SteadyClock).
+    void setClock(const Clock* clock) { m_learner.setClock(clock); }
 
     // The learning prompts' window (created after this one).
     void setScanForm(TRemoteScanForm* scan) { m_scan = scan; }
@@ -71,12 +75,12 @@ public:
     TOlvinCheckButton* ButtonScanRemote = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    // Wakes the learner when it has something due.
     QTimer* Timer = nullptr;
-    QTimer* TimerRemoteCheck = nullptr;
 
     void ButtonScanRemoteClick();
+    // The learner's tick and what it reports.
     void TimerTimer();
-    void TimerRemoteCheckTimer();
 
     void done(int result) override;
 
@@ -92,7 +96,9 @@ private:
     void showPrompt();
     void showScan();
     void stopLearning();
-    void learned(std::uint32_t serialWord, std::uint16_t counter);
+    void apply(const RemoteLearner::Step& step);
+    void rearm();
+    void learned();
     static void setBox(QCheckBox* box, bool on);
     static bool ticked(const QCheckBox* box);
     static bool greyed(const QCheckBox* box);
@@ -107,8 +113,5 @@ private:
     bool m_descriptionMixed = false;
     std::uint32_t m_serialWord = 0;
     std::uint16_t m_counter = 0;
-    std::uint32_t m_lastSerial = 0;
-    int m_pressesLeft = 0;
-    int m_pendingKind = 0; // 1 known to the receiver, 2 already in the sheet
-    int m_pendingValue = 0;
+    RemoteLearner m_learner;
 };
