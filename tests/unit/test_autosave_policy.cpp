@@ -1,6 +1,7 @@
 // Autosave over the user's edits: a connected receiver read whole at the
 // start, each edit made through SheetEdits and its need applied, then what
 // went to the receiver, what was asked, and what the receiver holds.
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -175,6 +176,16 @@ std::optional<ReceiverNeed> pasteForty(AutosaveTable& bench)
     return bench.edits.pasteRemotes(slots, remotes);
 }
 
+// The receiver holds the same: every slot alike in the receiver's terms (an
+// empty slot is empty whatever its other bytes), the settings block equal.
+bool agree(const ReceiverImage& a, const ReceiverImage& b)
+{
+    for (int slot = 0; slot < ReceiverImage::SlotCount; ++slot)
+        if (!sameInReceiver(a.GetRemote(slot), b.GetRemote(slot)))
+            return false;
+    return std::ranges::equal(a.block(0), b.block(0));
+}
+
 } // namespace
 
 TEST_P(AutosaveTable, WritesWhatTheEditChanged)
@@ -208,9 +219,9 @@ TEST_P(AutosaveTable, WritesWhatTheEditChanged)
         break;
     }
     }
-    EXPECT_EQ(model->memory(), expected);
+    EXPECT_TRUE(agree(model->memory(), expected));
     EXPECT_EQ(session.knownImage(), model->memory());
-    EXPECT_EQ(policy.receiverAgrees(), model->memory() == sheetImage(startMemory()));
+    EXPECT_EQ(policy.receiverAgrees(), agree(model->memory(), sheetImage(startMemory())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,11 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             Held::Sheet},
         AutosaveCase{"undoRemoteEdit", true, false, setSlot5, undo, 1, 0, 0, 0, true, Held::Sheet},
-        AutosaveCase{"undoAcrossTheReadYes", true, true, {}, undo, 0, 0, 1, 1, true, Held::Sheet},
+        // Back to the empty sheet: the receiver's remotes go one by one, and its
+        // settings block (locks and PIN as before the read).
+        AutosaveCase{"undoAcrossTheReadYes", true, true, {}, undo, 5, 1, 0, 1, true, Held::Sheet},
         AutosaveCase{"undoAcrossTheReadNo", true, false, {}, undo, 0, 0, 0, 1, false, Held::Unchanged},
         AutosaveCase{
             "undoAcrossTheReadAutosaveOff", false, true, {}, undo, 0, 0, 0, 0, false, Held::Unchanged},
-        AutosaveCase{"loadYes", true, true, {}, load, 0, 0, 1, 1, true, Held::Sheet},
+        // The file's remotes that differ go one by one, and the settings block.
+        AutosaveCase{"loadYes", true, true, {}, load, 8, 1, 0, 1, true, Held::Sheet},
         AutosaveCase{"loadNo", true, false, {}, load, 0, 0, 0, 1, false, Held::Unchanged},
         // The declined file's remotes stay out of the receiver; only the edited slot goes.
         AutosaveCase{"editAfterADeclinedLoad", true, false, load, setSlot5, 1, 0, 0, 0, false,

@@ -10,7 +10,8 @@ ReceiverNeed ReceiverNeed::between(const SettingsSheet& before, const SecuritySe
     ReceiverNeed need;
     // Only what the receiver keeps counts: descriptions and marks stay in the sheet.
     for (int s = 0; s < SettingsSheet::RemoteCount; ++s)
-        if (ToDeviceRemote(before.Remotes[std::size_t(s)]) != ToDeviceRemote(after.Remotes[std::size_t(s)]))
+        if (!sameInReceiver(ToDeviceRemote(before.Remotes[std::size_t(s)]),
+                            ToDeviceRemote(after.Remotes[std::size_t(s)])))
             need.slots.append(s);
     for (int c = 0; c < SettingsSheet::ChannelCount && !need.settings; ++c) {
         const ChannelRecord& a = before.Channels[std::size_t(c)];

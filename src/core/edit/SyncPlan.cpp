@@ -29,11 +29,11 @@ SyncPlan SyncPlan::make(const ReceiverImage& reference, bool referenceKnown, con
     QList<int> slots;
     if (need.everything) {
         for (int s = 0; s < ReceiverImage::SlotCount; ++s)
-            if (target.GetRemote(s) != reference.GetRemote(s))
+            if (!sameInReceiver(target.GetRemote(s), reference.GetRemote(s)))
                 slots.append(s);
     } else {
         for (int s : need.slots)
-            if (!referenceKnown || target.GetRemote(s) != reference.GetRemote(s))
+            if (!referenceKnown || !sameInReceiver(target.GetRemote(s), reference.GetRemote(s)))
                 slots.append(s);
     }
     const bool settings =

@@ -12,3 +12,11 @@ struct DeviceRemote
 
     bool operator==(const DeviceRemote&) const = default;
 };
+
+// Two records the receiver treats alike: equal, or both empty slots (serial
+// word 0), whatever else an empty slot carries (a cleared sheet slot has its
+// copy lock set, a slot read from the receiver has it clear).
+inline bool sameInReceiver(const DeviceRemote& a, const DeviceRemote& b)
+{
+    return a == b || (a.SerialWord == 0 && b.SerialWord == 0);
+}

@@ -1,5 +1,7 @@
 #include "core/link/ReceiverSession.h"
 
+#include <utility>
+
 #include "core/link/AnswerFrame.h"
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/time/Clock.h"
@@ -132,6 +134,8 @@ void ReceiverSession::close()
     }
     dropJobs();
     m_knownValid = false;
+    m_deferred = Phase::Idle;
+    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_granted = false;
     m_lostSince = -1;
@@ -154,6 +158,8 @@ bool ReceiverSession::fail(int code, const QString& text)
             m_link->VirtualRelease();
     }
     dropJobs();
+    m_deferred = Phase::Idle;
+    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_state = State::Failed;
     Q_EMIT failed(code, text);
@@ -177,6 +183,8 @@ void ReceiverSession::cancelOperation()
     }
     if (m_operation == Phase::Sync)
         dropJobs();
+    m_deferred = Phase::Idle;
+    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_started = false;
     if (isOperation(m_state))
@@ -284,6 +292,13 @@ void ReceiverSession::checkPin(std::int64_t t)
 
 bool ReceiverSession::beginOperation(Phase operation, State state)
 {
+    // A whole transfer asked for while single requests are answered starts
+    // right after them: they are the user's last edits, taken before it.
+    const bool whole = operation == Phase::ReadAll || operation == Phase::WriteAll;
+    if (whole && m_state == State::Syncing && m_deferred == Phase::Idle) {
+        m_deferred = operation;
+        return true;
+    }
     if (this->state() != State::Ready) {
         m_error = QStringLiteral("the receiver is not ready");
         return false;
@@ -504,8 +519,16 @@ void ReceiverSession::finishOperation()
     setPhaseState(State::Ready, true);
     Q_EMIT operationFinished();
     // A handler may have started another operation, or closed.
-    if (m_state == State::Ready)
-        startQueuedJobs();
+    if (m_state != State::Ready)
+        return;
+    if (m_deferred != Phase::Idle) {
+        const Phase deferred = std::exchange(m_deferred, Phase::Idle);
+        if (m_deferredImage)
+            m_link->SetImage(*std::exchange(m_deferredImage, std::nullopt));
+        beginOperation(deferred, deferred == Phase::ReadAll ? State::Reading : State::Writing);
+        return;
+    }
+    startQueuedJobs();
 }
 
 void ReceiverSession::tick()

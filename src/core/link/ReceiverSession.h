@@ -156,6 +156,8 @@ public:
     // Requests queued or waiting for their answer.
     int queuedRequests() const { return int(m_jobs.size()); }
     // Writes image whole (the link's image becomes it), as startWriteAll.
+    // Asked while queued requests are answered, a whole read or write
+    // starts right after them (transferRunning() is true meanwhile).
     bool startWriteAll(const ReceiverImage& image);
 
     // --- What is known of the receiver ---
@@ -285,6 +287,8 @@ private:
     State m_state = State::Disconnected; // never Lost: that is m_lostSince
     State m_reported = State::Disconnected;
     Phase m_operation = Phase::Idle; // what resumes after a PIN check
+    Phase m_deferred = Phase::Idle;  // a whole transfer waiting for the queued requests
+    std::optional<ReceiverImage> m_deferredImage; // what a deferred whole write writes
     bool m_accessNeeded = true;
     bool m_granted = false;
     bool m_watchIdle = false;

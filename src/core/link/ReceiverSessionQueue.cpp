@@ -197,11 +197,15 @@ void ReceiverSession::takeKnown()
 
 bool ReceiverSession::startWriteAll(const ReceiverImage& image)
 {
-    if (state() != State::Ready) {
+    if (state() != State::Ready && !(m_state == State::Syncing && m_deferred == Phase::Idle)) {
         m_error = QStringLiteral("the receiver is not ready");
         return false;
     }
-    m_link->SetImage(image);
+    // The queued requests still change the link's image as they are answered.
+    if (m_state == State::Syncing)
+        m_deferredImage = image;
+    else
+        m_link->SetImage(image);
     return startWriteAll();
 }
 
@@ -328,7 +332,7 @@ bool ReceiverSession::openFailed() const
 
 bool ReceiverSession::transferRunning() const
 {
-    return m_operation == Phase::ReadAll || m_operation == Phase::WriteAll;
+    return m_operation == Phase::ReadAll || m_operation == Phase::WriteAll || m_deferred != Phase::Idle;
 }
 
 bool ReceiverSession::holdButton(int index, const std::array<std::uint16_t, 4>& masks)
