@@ -41,27 +41,40 @@ void AutosavePolicy::apply(const ReceiverNeed& need)
 {
     if (need.isEmpty())
         return;
-    if (!applies() || (need.askFirst && !(m_ask && m_ask()))) {
+    if (!applies()) {
         m_document.setSavedToReceiver(false);
         return;
     }
-    write(need);
+    const SyncPlan plan = planFor(need);
+    if (plan.isEmpty()) {
+        // Nothing to write, nothing to ask: the receiver holds it already.
+        if (m_pending == 0 && m_session.knownImageValid())
+            m_document.setSavedToReceiver(receiverAgrees());
+        return;
+    }
+    if (need.askFirst && !(m_ask && m_ask())) {
+        m_document.setSavedToReceiver(false);
+        return;
+    }
+    write(plan);
 }
 
 bool AutosavePolicy::writeNow(const ReceiverNeed& need)
 {
     if (!m_session.accessGranted() || !m_session.isOpen())
         return false;
-    return need.isEmpty() || write(need);
+    const SyncPlan plan = planFor(need);
+    return plan.isEmpty() || write(plan);
 }
 
-bool AutosavePolicy::write(const ReceiverNeed& need)
+SyncPlan AutosavePolicy::planFor(const ReceiverNeed& need) const
 {
     const bool known = m_session.knownImageValid();
-    const SyncPlan plan =
-        SyncPlan::make(known ? m_session.knownImage() : m_session.image(), known, target(), need);
-    if (plan.isEmpty())
-        return true; // the receiver holds it already
+    return SyncPlan::make(known ? m_session.knownImage() : m_session.image(), known, target(), need);
+}
+
+bool AutosavePolicy::write(const SyncPlan& plan)
+{
     if (m_pending == 0)
         m_savedWhenDone = m_document.savedToReceiver();
     m_document.setSavedToReceiver(false);

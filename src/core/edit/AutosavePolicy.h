@@ -52,7 +52,8 @@ Q_SIGNALS:
     void written();
 
 private:
-    bool write(const ReceiverNeed& need);
+    SyncPlan planFor(const ReceiverNeed& need) const;
+    bool write(const SyncPlan& plan);
     void queue(const SyncPlan& plan);
     void settle();
     void dropped();
