@@ -13,10 +13,8 @@
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
-#include "gui/app/Hints.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/StartupProbe.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
@@ -28,6 +26,8 @@
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/Hints.h"
+#include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::showEvent(QShowEvent* event)
 {

@@ -12,7 +12,6 @@
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -30,6 +29,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::createReceiverCommands()
 {

@@ -9,12 +9,12 @@
 
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/TConnectingForm.h"
+#include "gui/widgets/MainStatusBar.h"
 
 ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {

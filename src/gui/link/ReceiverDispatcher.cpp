@@ -8,13 +8,13 @@
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/time/Clock.h"
-#include "gui/app/MainStatusBar.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/DeviceControls.h"
 #include "gui/link/SecurityCommands.h"
 #include "gui/link/TransferCommands.h"
+#include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/DeviceControls.h"
@@ -12,6 +11,7 @@
 #include "gui/link/SecurityPanel.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
+#include "gui/widgets/ToggleButton.h"
 
 SecurityCommands::SecurityCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {

@@ -11,7 +11,6 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetBackup.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -19,6 +18,7 @@
 #include "gui/link/LinkMessages.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/Options.h"
+#include "gui/widgets/MainStatusBar.h"
 
 TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {

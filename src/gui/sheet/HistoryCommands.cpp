@@ -9,8 +9,8 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/link/DeviceControls.h"
+#include "gui/widgets/MainStatusBar.h"
 
 HistoryCommands::HistoryCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
