@@ -14,6 +14,7 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/HelpCommands.h"
@@ -24,7 +25,6 @@
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/events/EventsPage.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/PortList.h"
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"

@@ -11,6 +11,7 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
@@ -19,7 +20,6 @@
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/events/EventsCommands.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/SecurityPanel.h"

@@ -9,6 +9,7 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
@@ -17,7 +18,6 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/ConnectionControl.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/ReceiverDispatcher.h"

@@ -9,8 +9,8 @@
 
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/TConnectingForm.h"

@@ -9,7 +9,7 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/link/DeviceControls.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/widgets/MainStatusBar.h"
 
 HistoryCommands::HistoryCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)

@@ -1,4 +1,4 @@
-#include "gui/link/DeviceControls.h"
+#include "gui/app/DeviceControls.h"
 
 #include <QAction>
 #include <QComboBox>
