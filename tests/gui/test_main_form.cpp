@@ -13,7 +13,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/HelpCommands.h"

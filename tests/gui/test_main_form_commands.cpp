@@ -5,7 +5,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
