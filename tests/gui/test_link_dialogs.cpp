@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverSession.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/TConnectingForm.h"

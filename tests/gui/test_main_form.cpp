@@ -13,16 +13,15 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ToggleButton.h"
 #include "test_main_form_harness.h"
 
 class TestMainForm : public QObject

@@ -8,10 +8,10 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/MainTray.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/dialogs/WidgetDialogs.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/TRemoteForm.h"
+#include "gui/widgets/ToggleButton.h"
 #include "support/SimProcess.h"
 #include "test_main_form_harness.h"
 

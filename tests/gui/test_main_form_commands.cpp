@@ -5,9 +5,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
-#include "core/link/Qel_Orv_Wr727Tx.h"
 #include "gui/app/HelpCommands.h"
-#include "gui/app/MainStatusBar.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
 
 class TestMainFormCommands : public QObject

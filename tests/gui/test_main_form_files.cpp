@@ -12,7 +12,7 @@
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/MainLayout.h"
-#include "gui/app/MainStatusBar.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "core/link/ReceiverModel.h"
 #include "core/link/ReceiverSession.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/ReceiverDispatcher.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "support/FakeClock.h"
 #include "test_main_form_harness.h"
 #include "unit/support_link_MemoryLine.h"

@@ -21,7 +21,6 @@
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/MainToolBar.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/TLoadingProgressForm.h"
@@ -32,6 +31,7 @@
 #include "gui/sheet/RemoteGridDelegate.h"
 #include "gui/sheet/RemoteGridInput.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
 #include "unit/support_link_MemoryLine.h"
 

@@ -7,10 +7,10 @@
 
 #include <exception>
 
-#include "gui/app/AppIcon.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/AppIcon.h"
 
 namespace Application {
 

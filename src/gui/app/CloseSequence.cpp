@@ -4,13 +4,13 @@
 
 #include "core/link/ReceiverSession.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/app/FloatingWindows.h"
 #include "gui/app/MainTray.h"
-#include "gui/app/ProgramName.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/remote/VirtualRemoteConfig.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "gui/app/AppIcon.h"
-#include "gui/app/CommandButton.h"
-#include "gui/app/PanelKit.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/widgets/CommandButton.h"
+#include "gui/widgets/PanelKit.h"
 
 namespace {
 

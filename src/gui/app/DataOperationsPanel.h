@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "gui/app/ToggleButton.h"
+#include "gui/widgets/ToggleButton.h"
 
 class QAction;
 class QPushButton;

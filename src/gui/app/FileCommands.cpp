@@ -8,9 +8,9 @@
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/app/ProgramName.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 

@@ -12,21 +12,19 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "gui/app/AppIcon.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/MainToolBar.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
 #include "gui/events/EventsPage.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/PortList.h"
 #include "gui/link/PortPrefetch.h"
 #include "gui/link/PortsPanel.h"
@@ -35,6 +33,8 @@
 #include "gui/sheet/EditMenuState.h"
 #include "gui/sheet/IdentifierPanel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 #include "platform/serial/QtSerialPort.h"
 

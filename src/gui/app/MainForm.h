@@ -10,12 +10,12 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/app/FloatingWindows.h"
-#include "gui/app/ProgramName.h"
 #include "gui/app/StartupArguments.h"
 #include "gui/options/Options.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/ProgramName.h"
 
 class ChannelEditing;
 class ClipboardCommands;

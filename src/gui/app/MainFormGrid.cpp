@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "gui/app/CommandButton.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
@@ -24,6 +23,7 @@
 #include "gui/sheet/RemoteGridDelegate.h"
 #include "gui/sheet/RemoteGridInput.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/CommandButton.h"
 
 void TMainForm::createGridCommands()
 {

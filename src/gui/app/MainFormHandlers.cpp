@@ -11,23 +11,23 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
-#include "gui/app/Hints.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/StartupProbe.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/events/EventsCommands.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/SecurityPanel.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/Hints.h"
+#include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::showEvent(QShowEvent* event)
 {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QTableView>
 
+#include "gui/app/DeviceControls.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/sheet/ClipboardCommands.h"
@@ -15,9 +16,11 @@
 
 void TMainForm::createHistoryCommands()
 {
-    m_historyCommands = new HistoryCommands({m_document, m_edits, m_autosave, m_session, *m_deviceControls,
+    m_historyCommands = new HistoryCommands({m_document, m_edits, m_autosave, m_session,
+                                             [controls = m_deviceControls.get()] { controls->showLocks(); },
                                              *m_status, *m_menus->MenuUndo, *m_menus->MenuRedo,
-                                             *m_layout->identifier->IdMemorySheetEdit, *this, [this] {
+                                             *m_layout->identifier->IdMemorySheetEdit, *this,
+                                             [this] {
                                                  repaintRemotes();
                                                  repaintChannels();
                                              }});

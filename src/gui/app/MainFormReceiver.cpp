@@ -9,16 +9,15 @@
 
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/link/ConnectionControl.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/ReceiverDispatcher.h"
@@ -30,26 +29,34 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::createReceiverCommands()
 {
     m_deviceControls =
         std::make_unique<DeviceControls>(*m_layout, m_session, m_document, m_options, m_floating);
-    m_transfers = new TransferCommands({m_session, m_document, m_edits, m_autosave, *m_deviceControls,
-                                        *m_status, *m_guard, m_options, *m_layout->dataOperations->saveFile,
+    DeviceControls* controls = m_deviceControls.get();
+    const auto setDeviceControls = [controls](bool on) { controls->SetDeviceControls(on); };
+    const auto showLocks = [controls] { controls->showLocks(); };
+    UnsavedChangesGuard* guard = m_guard.get();
+    m_transfers = new TransferCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,
+                                        *m_status, [guard] { return guard->askBeforeReplacing(); }, m_options,
+                                        *m_layout->dataOperations->saveFile,
                                         *m_layout->sheetPage->StringGridRemote, *this});
     m_connection = new ConnectionControl(
-        {m_session, m_document, *m_deviceControls, *m_status, *m_layout->ports, *m_connectCommand,
+        {m_session, m_document, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand,
          *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
          [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
          [this] { m_transfers->connectionClosed(); }});
-    m_security =
-        new SecurityCommands({m_session, m_document, m_edits, m_autosave, *m_deviceControls, *m_status,
-                              *m_layout->security, *this, [this] { return m_floating.progressVisible(); },
-                              [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
+    m_security = new SecurityCommands(
+        {m_session, m_document, m_edits, m_autosave, setDeviceControls, showLocks, *m_status,
+         *m_layout->security, *this, [this] { return m_floating.progressVisible(); },
+         [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
     m_dispatcher = new ReceiverDispatcher(
-        {m_session, m_document, m_edits, m_autosave, *m_deviceControls, *m_status, *m_transfers, *m_security,
-         *m_timerQel, *this, [this] { return m_close->closePending(); },
+        {m_session, m_document, m_edits, m_autosave, setDeviceControls,
+         [controls](bool enable) { controls->setTransferButtons(enable); },
+         [controls](bool access) { controls->UpdateAdminLockAvailability(access); }, *m_status, *m_transfers,
+         *m_security, *m_timerQel, *this, [this] { return m_close->closePending(); },
          [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
          [this] { repaintChannels(); },
          [this] {

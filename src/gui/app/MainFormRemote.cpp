@@ -9,11 +9,11 @@
 
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainTray.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
 #include "gui/remote/VirtualRemoteButtons.h"
 #include "gui/remote/VirtualRemotePanel.h"
+#include "gui/widgets/ToggleButton.h"
 
 void TMainForm::createRemoteControls()
 {

@@ -2,9 +2,9 @@
 
 #include <QToolButton>
 
-#include "gui/app/AppIcon.h"
-#include "gui/app/Hints.h"
 #include "gui/app/MainMenus.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/widgets/Hints.h"
 
 namespace {
 

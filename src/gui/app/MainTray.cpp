@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
-#include "gui/app/FloatingWindows.h"
-#include "gui/app/ProgramName.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/ProgramName.h"
 
 MainTray::MainTray(QWidget& window, const FloatingWindows& windows)
     : QObject(&window), m_window(window), m_windows(windows)

@@ -3,9 +3,9 @@
 #include <QAction>
 
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/FloatingWindows.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "core/events/EventLine.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/events/EventsGridModel.h"
 #include "gui/events/EventsPage.h"
 #include "gui/options/Options.h"
+#include "gui/widgets/ProgramName.h"
 #include "platform/desktop/Sound.h"
 
 namespace {

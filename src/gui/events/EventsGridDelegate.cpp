@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "gui/app/AppIcon.h"
 #include "gui/events/EventsGridModel.h"
+#include "gui/widgets/AppIcon.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "gui/app/Hints.h"
 #include "gui/events/EventsGridDelegate.h"
 #include "gui/events/EventsGridModel.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/Hints.h"
 
 namespace {
 

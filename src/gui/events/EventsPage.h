@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "gui/app/ToggleButton.h"
+#include "gui/widgets/ToggleButton.h"
 
 class EventsGridModel;
 class GridColumns;

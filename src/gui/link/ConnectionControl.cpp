@@ -9,12 +9,11 @@
 
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/TConnectingForm.h"
+#include "gui/widgets/MainStatusBar.h"
 
 ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -78,7 +77,7 @@ void ConnectionControl::Connect()
         if (m_parts.setConnectedPort)
             m_parts.setConnectedPort(port);
         setConnectedLook(true);
-        m_parts.controls.SetDeviceControls(true);
+        m_parts.setDeviceControls(true);
         m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
         return;
     }
@@ -86,7 +85,7 @@ void ConnectionControl::Connect()
     // back to disconnected.
     const QString reason = session.errorString();
     session.close();
-    m_parts.controls.SetDeviceControls(false);
+    m_parts.setDeviceControls(false);
     setConnectedLook(false);
     QString text = QStringLiteral("Nie udało się połączyć z wybranym portem COM.");
     if (!reason.isEmpty())
@@ -112,7 +111,7 @@ bool ConnectionControl::Disconnect()
     if (m_parts.closed)
         m_parts.closed();
     session.setPin(std::nullopt);
-    m_parts.controls.SetDeviceControls(false);
+    m_parts.setDeviceControls(false);
     m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Rozłączono"));
     setConnectedLook(false);
     if (m_parts.setConnectedPort)

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class DeviceControls;
 class MainStatusBar;
 class PortsPanel;
 class QPushButton;
@@ -28,7 +27,7 @@ public:
     {
         ReceiverSession& session;
         SheetDocument& document;
-        DeviceControls& controls;
+        std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         MainStatusBar& status;
         PortsPanel& ports;
         QAction& command; // the connect command, its text following the button's

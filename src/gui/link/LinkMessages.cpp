@@ -1,7 +1,7 @@
 #include "gui/link/LinkMessages.h"
 
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace LinkMessages {
 

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "gui/app/PanelKit.h"
+#include "gui/widgets/PanelKit.h"
 
 MiscPanel::MiscPanel(QWidget* parent) : QFrame(parent)
 {

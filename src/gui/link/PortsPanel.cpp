@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "gui/app/PanelKit.h"
+#include "gui/widgets/PanelKit.h"
 
 PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
 {

@@ -8,13 +8,12 @@
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/time/Clock.h"
-#include "gui/app/MainStatusBar.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/SecurityCommands.h"
 #include "gui/link/TransferCommands.h"
+#include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
         m_parts.repaintChannels();
     }
     if (!m_parts.progressVisible())
-        m_parts.controls.SetDeviceControls(m_parts.session.accessGranted());
+        m_parts.setDeviceControls(m_parts.session.accessGranted());
 }
 
 void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
@@ -189,7 +188,7 @@ void ReceiverDispatcher::showConnection()
     if (m_statusRefresh || !version.known() || v != m_seenVersion) {
         m_seenVersion = v;
         m_statusRefresh = false;
-        m_parts.controls.UpdateAdminLockAvailability(session.accessGranted());
+        m_parts.updateAdminLockAvailability(session.accessGranted());
     }
     const QString connected = QStringLiteral("Połączony z ORV");
     QString text = connected;
@@ -209,7 +208,7 @@ void ReceiverDispatcher::afterAnswers()
     if (!session.isOpen())
         return; // a handler has disconnected
     const bool access = session.accessGranted();
-    m_parts.controls.setTransferButtons(access && !session.transferRunning());
+    m_parts.setTransferButtons(access && !session.transferRunning());
     if (m_parts.transfers.transferWatched()) {
         const bool ended = m_parts.transfers.followTransfer();
         if (ended && m_parts.closePending())
@@ -220,7 +219,7 @@ void ReceiverDispatcher::afterAnswers()
         return;
     }
     if (session.settingsChanged(m_seenGeneration) && access) {
-        m_parts.controls.SetDeviceControls(!session.transferRunning());
+        m_parts.setDeviceControls(!session.transferRunning());
         m_parts.repaintRemotes();
     }
 }

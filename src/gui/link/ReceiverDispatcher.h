@@ -10,7 +10,6 @@
 
 class AutosavePolicy;
 class Clock;
-class DeviceControls;
 class MainStatusBar;
 class QTimer;
 class SecurityCommands;
@@ -36,7 +35,9 @@ public:
         SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
-        DeviceControls& controls;
+        std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
+        std::function<void(bool)> setTransferButtons;
+        std::function<void(bool)> updateAdminLockAvailability;
         MainStatusBar& status;
         TransferCommands& transfers;
         SecurityCommands& security;

@@ -4,14 +4,13 @@
 #include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/SecurityPanel.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
+#include "gui/widgets/ToggleButton.h"
 
 SecurityCommands::SecurityCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -33,7 +32,7 @@ void SecurityCommands::AskPin()
     const QString pin = m_formPin->pin();
     m_formPin->clearPin();
     if (result == QDialog::Accepted && pin == session.pinText() && session.submitPin(pin)) {
-        m_parts.controls.SetDeviceControls(true);
+        m_parts.setDeviceControls(true);
         m_parts.repaintRemotes();
         return; // the session is ready: the auto-load follows it
     }
@@ -48,12 +47,12 @@ void SecurityCommands::refuseConnection()
         m_parts.disconnect();
     LinkMessages::error(&m_parts.window, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     if (!m_parts.progressVisible())
-        m_parts.controls.SetDeviceControls(AccessGranted());
+        m_parts.setDeviceControls(AccessGranted());
 }
 
 void SecurityCommands::changed(const ReceiverNeed& need)
 {
-    m_parts.controls.showLocks();
+    m_parts.showLocks();
     m_parts.repaintRemotes();
     m_parts.autosave.apply(need);
 }
@@ -70,7 +69,7 @@ void SecurityCommands::ButtonPinClick()
             return;
         }
     }
-    m_parts.controls.showLocks();
+    m_parts.showLocks();
 }
 
 void SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick()

@@ -5,7 +5,6 @@
 #include <functional>
 
 class AutosavePolicy;
-class DeviceControls;
 class MainStatusBar;
 class ReceiverSession;
 class SecurityPanel;
@@ -31,7 +30,8 @@ public:
         const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
-        DeviceControls& controls;
+        std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
+        std::function<void()> showLocks;             // the lock toggles follow the sheet's security
         MainStatusBar& status;
         SecurityPanel& panel;
         QWidget& window;

@@ -1,6 +1,6 @@
 #include "gui/link/SecurityPanel.h"
 
-#include "gui/app/PanelKit.h"
+#include "gui/widgets/PanelKit.h"
 
 SecurityPanel::SecurityPanel(QWidget* parent) : QFrame(parent)
 {

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "gui/app/ToggleButton.h"
+#include "gui/widgets/ToggleButton.h"
 
 // "Zabezpieczenie": the PIN and the two copy locks of the receiver.
 class SecurityPanel : public QFrame

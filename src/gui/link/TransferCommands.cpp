@@ -11,14 +11,12 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetBackup.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
-#include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
-#include "gui/link/DeviceControls.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/Options.h"
+#include "gui/widgets/MainStatusBar.h"
 
 TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -73,7 +71,7 @@ void TransferCommands::onSessionState()
 
 void TransferCommands::ToolBtnLoadChipClick()
 {
-    if (!m_parts.guard.askBeforeReplacing())
+    if (!m_parts.askBeforeReplacing())
         return;
     ReceiverSession& session = m_parts.session;
     if (!session.startReadAll()) {
@@ -125,7 +123,7 @@ bool TransferCommands::showProgress(bool read)
     m_progress->ProgressBar->setValue(0);
     m_progress->setTransfer(read ? TLoadingProgressForm::Transfer::Read
                                  : TLoadingProgressForm::Transfer::Write);
-    m_parts.controls.SetDeviceControls(false);
+    m_parts.setDeviceControls(false);
     m_progress->setResult(0);
     int result = Dialogs::current().exec(m_progress);
     // Minimizing the main window hides the progress window, which ends its
@@ -142,7 +140,7 @@ bool TransferCommands::showProgress(bool read)
         result = m_progress->isVisible() ? Dialogs::current().exec(m_progress) : m_progress->result();
     }
     // A disconnect during the transfer leaves the controls off.
-    m_parts.controls.SetDeviceControls(m_parts.session.isOpen() && m_parts.session.accessGranted());
+    m_parts.setDeviceControls(m_parts.session.isOpen() && m_parts.session.accessGranted());
     return result == MbResult::Ok;
 }
 

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class AutosavePolicy;
-class DeviceControls;
 class MainStatusBar;
 class Options;
 class QAction;
@@ -14,7 +15,6 @@ class ReceiverSession;
 class SheetDocument;
 class SheetEdits;
 class TLoadingProgressForm;
-class UnsavedChangesGuard;
 
 // Moving the sheet to and from the receiver: the whole memory with the
 // progress window, one remote at a time from the remote grid, and the load
@@ -30,9 +30,9 @@ public:
         SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
-        DeviceControls& controls;
+        std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         MainStatusBar& status;
-        UnsavedChangesGuard& guard;
+        std::function<bool()> askBeforeReplacing; // the unsaved-changes questions; false stops
         const Options& options;
         QAction& saveFile;
         QTableView& remoteGrid;

@@ -6,13 +6,13 @@
 #include <QPushButton>
 
 #include "core/link/ReceiverSession.h"
-#include "gui/app/FloatingWindows.h"
-#include "gui/app/ToggleButton.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 #include "gui/remote/VirtualRemotePanel.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/ToggleButton.h"
 
 VirtualRemoteButtons::VirtualRemoteButtons(Parts parts) : QObject(&parts.window), m_parts(std::move(parts))
 {

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "gui/app/AppIcon.h"
-#include "gui/app/PanelKit.h"
+#include "gui/widgets/AppIcon.h"
+#include "gui/widgets/PanelKit.h"
 
 VirtualRemotePanel::VirtualRemotePanel(QWidget* parent) : QFrame(parent)
 {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "gui/app/ToggleButton.h"
+#include "gui/widgets/ToggleButton.h"
 
 class QLabel;
 class QPushButton;

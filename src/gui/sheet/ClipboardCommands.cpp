@@ -13,9 +13,9 @@
 #include "core/sheet/ClipboardText.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/Cp1250.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/widgets/ProgramName.h"
 
 ClipboardCommands::ClipboardCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {

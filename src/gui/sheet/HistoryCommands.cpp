@@ -9,8 +9,7 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/MainStatusBar.h"
-#include "gui/link/DeviceControls.h"
+#include "gui/widgets/MainStatusBar.h"
 
 HistoryCommands::HistoryCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -59,7 +58,7 @@ void HistoryCommands::MenuRedoClick()
 
 void HistoryCommands::show(const ReceiverNeed& need)
 {
-    m_parts.controls.showLocks();
+    m_parts.showLocks();
     // The restored identifier is no rename of the user's.
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());

@@ -6,7 +6,6 @@
 #include <functional>
 
 class AutosavePolicy;
-class DeviceControls;
 class MainStatusBar;
 class QAction;
 class QLineEdit;
@@ -30,7 +29,7 @@ public:
         SheetEdits& edits;
         AutosavePolicy& autosave;
         const ReceiverSession& session;
-        DeviceControls& controls;
+        std::function<void()> showLocks; // the lock toggles follow the sheet's security
         MainStatusBar& status;
         QAction& undo; // MenuUndo, shared by ToolButtonUndo
         QAction& redo; // MenuRedo, shared by ToolButtonRedo

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "gui/app/Hints.h"
+#include "gui/widgets/Hints.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "gui/app/Hints.h"
+#include "gui/widgets/Hints.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/app/ProgramName.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/sheet/RemoteGridInput.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/ProgramName.h"
 
 namespace {
 

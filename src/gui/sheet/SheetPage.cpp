@@ -10,13 +10,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "gui/app/AppIcon.h"
-#include "gui/app/Hints.h"
 #include "gui/sheet/ChannelGridModel.h"
 #include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/RemoteGridDelegate.h"
 #include "gui/sheet/RemoteGridModel.h"
+#include "gui/widgets/AppIcon.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/Hints.h"
 
 namespace {
 

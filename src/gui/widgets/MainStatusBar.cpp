@@ -1,4 +1,4 @@
-#include "gui/app/MainStatusBar.h"
+#include "gui/widgets/MainStatusBar.h"
 
 #include <QEvent>
 #include <QLabel>

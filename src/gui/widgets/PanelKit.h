@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "gui/app/Hints.h"
+#include "gui/widgets/Hints.h"
 
 // The left column's blocks: a raised panel (or a group box) whose title is a
 // label of its own, so a language file can retitle it like any caption.

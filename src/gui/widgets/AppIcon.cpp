@@ -1,4 +1,4 @@
-#include "gui/app/AppIcon.h"
+#include "gui/widgets/AppIcon.h"
 
 // The pictures are compiled into the static GUI library; without a reference
 // the linker drops their registration, so it is made here, once.

@@ -1,4 +1,4 @@
-#include "gui/link/DeviceControls.h"
+#include "gui/app/DeviceControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -8,8 +8,6 @@
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/DataOperationsPanel.h"
-#include "gui/app/FloatingWindows.h"
-#include "gui/app/Hints.h"
 #include "gui/app/MainLayout.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
@@ -18,6 +16,8 @@
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/FloatingWindows.h"
+#include "gui/widgets/Hints.h"
 
 DeviceControls::DeviceControls(MainLayout& layout, const ReceiverSession& session,
                                const SheetDocument& document, const Options& options,
