@@ -16,7 +16,7 @@
 #include "gui/app/FileCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
-#include "gui/app/MainStatusBar.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
 #include "unit/support_link_MemoryLine.h"
 
