@@ -1,8 +1,8 @@
 // Autosave over the user's edits: a connected receiver read whole at the
 // start, each edit made through SheetEdits and its need applied, then what
 // went to the receiver, what was asked, and what the receiver holds.
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <functional>
 #include <optional>

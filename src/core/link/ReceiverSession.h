@@ -286,8 +286,8 @@ private:
     QString m_portName;
     State m_state = State::Disconnected; // never Lost: that is m_lostSince
     State m_reported = State::Disconnected;
-    Phase m_operation = Phase::Idle; // what resumes after a PIN check
-    Phase m_deferred = Phase::Idle;  // a whole transfer waiting for the queued requests
+    Phase m_operation = Phase::Idle;              // what resumes after a PIN check
+    Phase m_deferred = Phase::Idle;               // a whole transfer waiting for the queued requests
     std::optional<ReceiverImage> m_deferredImage; // what a deferred whole write writes
     bool m_accessNeeded = true;
     bool m_granted = false;
