@@ -247,6 +247,7 @@ TEST_F(LinkFixture, PortFailuresSetTheirCodes)
     line->failReads = true;
     step();
     EXPECT_EQ(link.LastError(), Link::ErrorRead);
+    EXPECT_EQ(link.LastErrorText(), QStringLiteral("reading from the port failed"));
     line->failReads = false;
 
     line->failWrites = true;
@@ -270,6 +271,7 @@ TEST_F(LinkFixture, PortFailuresSetTheirCodes)
     line->failClose = true;
     EXPECT_FALSE(link.Close());
     EXPECT_EQ(link.LastError(), Link::ErrorClose);
+    EXPECT_EQ(link.LastErrorText(), QStringLiteral("the port could not be closed"));
     line->failClose = false;
 }
 

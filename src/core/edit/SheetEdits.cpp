@@ -1,6 +1,7 @@
 #include "core/edit/SheetEdits.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
@@ -207,13 +208,11 @@ void SheetEdits::takeWholeRead(const ReceiverImage& image)
 
 void SheetEdits::takeReceiverSettings(const ReceiverImage& image)
 {
-    for (int c = 0; c < SettingsSheet::ChannelCount; ++c) {
-        ChannelRecord channel = m_document.channel(c);
-        channel.Time = image.ChannelTime(c);
-        channel.Transient = image.ChannelTransient(c) ? 1 : 0;
-        channel.DoublePress = image.ChannelDoublePress(c) ? 1 : 0;
-        m_document.setChannel(c, channel);
-    }
+    // The channels' descriptions stay: only what the receiver keeps changes.
+    auto sheet = std::make_unique<SettingsSheet>(m_document.sheet());
+    CopyChannelsToSheet(image, *sheet);
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
+        m_document.setChannel(c, sheet->Channels[std::size_t(c)]);
     m_document.setSecurity(SecurityFromImage(image));
 }
 

@@ -138,6 +138,39 @@ int Qel_Orv_Wr727Tx::LastError() const
     return m_error;
 }
 
+QString Qel_Orv_Wr727Tx::LastErrorText() const
+{
+    return errorText(LastError());
+}
+
+QString Qel_Orv_Wr727Tx::errorText(int code)
+{
+    switch (code) {
+    case ErrorNone:
+        return {};
+    case ErrorOpen:
+        return QStringLiteral("the port could not be opened");
+    case ErrorClose:
+        return QStringLiteral("the port could not be closed");
+    case ErrorWrite:
+        return QStringLiteral("a frame could not be written to the port");
+    case ErrorChecksum:
+        return QStringLiteral("a received frame failed its checksum");
+    case ErrorRead:
+        return QStringLiteral("reading from the port failed");
+    case ErrorReconnecting:
+        return QStringLiteral("the programmer is being reconnected");
+    case ErrorReadRunning:
+        return QStringLiteral("a whole read is running");
+    case ErrorWriteRunning:
+        return QStringLiteral("a whole write is running");
+    case ErrorPinText:
+        return QStringLiteral("a PIN must be five digits");
+    default:
+        return QStringLiteral("link error %1").arg(code);
+    }
+}
+
 SerialPortError Qel_Orv_Wr727Tx::LastOpenError() const
 {
     std::lock_guard lock(m_mainMutex);

@@ -111,6 +111,10 @@ public:
     // Port open, running, and either not reconnecting or the last write was empty.
     bool IsReady() const;
     int LastError() const;
+    // The last error in words (empty for ErrorNone); the open's own reason
+    // is LastOpenError().
+    QString LastErrorText() const;
+    static QString errorText(int code);
     SerialPortError LastOpenError() const; // why the last open (or reopen) failed
     bool LastWriteEmpty() const;
     bool WritesDisabled() const;

@@ -56,7 +56,7 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
         QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"), "compact");
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
                              QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
-    // Enabled by the commands bound to them once they exist (the search is not built yet).
+    // Enabled by the commands bound to them.
     ToolBtnScan->setEnabled(false);
     ToolButtonReduction->setEnabled(false);
     ToolButtonKasuj->setEnabled(false);
