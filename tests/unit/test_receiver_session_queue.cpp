@@ -233,6 +233,28 @@ TEST_F(SessionQueue, ReconnectionHoldsTheQueueUntilThePinCheck)
     EXPECT_FALSE(session.knownImageValid());
 }
 
+// A new PIN the receiver took while its acknowledgement was lost to an
+// unplug: the receiver asks for the new PIN after the reconnection, and the
+// session, which queued that PIN itself, keeps access.
+TEST_F(SessionQueue, PinChangeWhoseAnswerWasLostKeepsAccess)
+{
+    connectAndRead(withPin("24680"), QStringLiteral("24680"));
+    ReceiverImage newPin = session.knownImage();
+    ASSERT_TRUE(newPin.SetPinText(QStringLiteral("13579")));
+    line->holdAnswers = true;
+    ASSERT_TRUE(session.writeBlock(0, newPin));
+    ASSERT_TRUE(runUntil([&] { return model->memory().PinText() == QStringLiteral("13579"); }));
+    unplug();
+    ASSERT_TRUE(reaches(State::Lost, 5000));
+    line->holdAnswers = false;
+    line->takeWritten();
+    plugIn();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(session.failureCode(), 0) << qPrintable(session.errorString());
+    EXPECT_TRUE(session.accessGranted());
+    EXPECT_EQ(model->memory().PinText(), QStringLiteral("13579"));
+}
+
 // Another receiver plugged in meanwhile, with a PIN of its own: the worker
 // gets through its PIN check before the session's next tick, and still not
 // one queued request reaches it.

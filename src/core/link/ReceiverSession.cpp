@@ -209,6 +209,14 @@ void ReceiverSession::decideAccess()
         grantAndResume();
         return;
     }
+    // The settings block with this session's new PIN may have reached the
+    // receiver while its acknowledgement was lost to a reconnection: the
+    // receiver then asks for that PIN, which the user has just given.
+    if (const std::optional<QString> queued = queuedPin(); queued && *queued == m_link->PinText()) {
+        m_pin = queued;
+        grantAndResume();
+        return;
+    }
     m_granted = false;
     m_link->StopTransfers();
     if (m_pin) {

@@ -268,6 +268,8 @@ private:
     void onOtherAnswer(char command);
     void onKnownRemote(std::uint32_t serialWord, std::uint16_t counter, int button, int slot);
     bool queueJob(const Job& job);
+    // The PIN of a queued settings-block write that requires one.
+    std::optional<QString> queuedPin() const;
     void stepSync(std::int64_t t);
     bool sendJob(const Job& job);
     void jobDone();

@@ -63,6 +63,19 @@ bool ReceiverSession::queueJob(const Job& job)
     return m_state != State::Failed;
 }
 
+std::optional<QString> ReceiverSession::queuedPin() const
+{
+    for (const Job& job : m_jobs) {
+        if (job.kind != Job::Kind::WriteBlock || job.target != 0)
+            continue;
+        ReceiverImage settings;
+        settings.setBlock(0, std::span<const std::uint8_t, ReceiverImage::BlockSize>(job.data));
+        if (settings.PinRequired())
+            return settings.PinText();
+    }
+    return std::nullopt;
+}
+
 void ReceiverSession::startQueuedJobs()
 {
     if (m_jobs.empty() || state() != State::Ready || !m_link->PinCheckDone())
