@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/edit/ReceiverNeed.h"
 #include "core/edit/SyncPlan.h"
@@ -157,8 +158,11 @@ TEST(SyncPlan, FewestRequestsAndNothingBeyondTheNeed)
         ReceiverImage target = ref;
         c.change(target);
         const SyncPlan plan = SyncPlan::make(ref, c.known, target, c.need);
-        EXPECT_EQ(plan.remotes, c.remotes);
-        EXPECT_EQ(plan.blocks, c.blocks);
+        // As vectors: Qt's own comparison of two empty lists hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<int>(plan.remotes.begin(), plan.remotes.end()),
+                  std::vector<int>(c.remotes.begin(), c.remotes.end()));
+        EXPECT_EQ(std::vector<int>(plan.blocks.begin(), plan.blocks.end()),
+                  std::vector<int>(c.blocks.begin(), c.blocks.end()));
         EXPECT_EQ(plan.whole, c.whole);
 
         if (c.need.everything && !c.known) {
