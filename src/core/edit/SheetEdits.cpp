@@ -172,19 +172,20 @@ ReceiverNeed SheetEdits::changePin(bool required, const QString& pin)
 
 ReceiverNeed SheetEdits::setGlobalLock(bool on)
 {
-    SecuritySettings security = m_document.security();
-    security.setGlobalLock(on);
-    m_document.setSecurity(security);
-    m_document.recordStep(HistoryKind::GlobalCopyLock, HistoryPayload::lockState(on));
-    return settingsNeed();
+    return setLock(on, &SecuritySettings::setGlobalLock, HistoryKind::GlobalCopyLock);
 }
 
 ReceiverNeed SheetEdits::setAdminLock(bool on)
 {
+    return setLock(on, &SecuritySettings::setAdminLock, HistoryKind::AdminCopyLock);
+}
+
+ReceiverNeed SheetEdits::setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind)
+{
     SecuritySettings security = m_document.security();
-    security.setAdminLock(on);
+    (security.*set)(on);
     m_document.setSecurity(security);
-    m_document.recordStep(HistoryKind::AdminCopyLock, HistoryPayload::lockState(on));
+    m_document.recordStep(kind, HistoryPayload::lockState(on));
     return settingsNeed();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,8 @@ class SheetDocument;
 struct ChannelRecord;
 struct DeviceRemote;
 struct RemoteRecord;
+struct SecuritySettings;
+enum class HistoryKind : std::int32_t;
 
 // The user's edits of the sheet, each in one place: it changes the
 // document, records its history step, sets the change flags and says what
@@ -68,6 +71,7 @@ public:
 private:
     std::optional<ReceiverNeed> restore(bool redo, QString* description);
     ReceiverNeed changed(const QList<int>& slots) const;
+    ReceiverNeed setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind);
 
     SheetDocument& m_document;
 };
