@@ -33,17 +33,17 @@ void TestMainFormCommands::portListFollowsTheProgrammers()
     QCOMPARE(ports->count(), 2);
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM0"));
     QVERIFY(connect->isEnabled());
-    QVERIFY(!m->session().portPresent()); // nothing connected
+    QVERIFY(!h.context->session().portPresent()); // nothing connected
 
     // Connected to the second: it stays selected while listed and the link knows its port is there.
     m->setConnectedPort("/dev/ttyACM1");
     h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM1"));
-    QVERIFY(m->session().portPresent());
+    QVERIFY(h.context->session().portPresent());
     h.setPorts({"/dev/ttyACM0"});
     QCOMPARE(ports->currentIndex(), -1);
     QVERIFY(connect->isEnabled()); // still the way to disconnect
-    QVERIFY(!m->session().portPresent());
+    QVERIFY(!h.context->session().portPresent());
 
     m->setConnectedPort({});
     h.setPorts({});
@@ -63,7 +63,7 @@ void TestMainFormCommands::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     qputenv("CORVALD_PORTS", fromEnvironment.toLocal8Bit() + ":" + ptys.filePath("gone").toLocal8Bit());
-    FormRegistry forms(StartupArguments::parse({"corvald", "--port", fromCommandLine}));
+    FormRegistry forms(h.createContext(), StartupArguments::parse({"corvald", "--port", fromCommandLine}));
     forms.createAll();
     qunsetenv("CORVALD_PORTS");
     auto* ports = forms.mainForm()->findChild<QComboBox*>("ComboBoxPorts");

@@ -67,6 +67,7 @@ void TMainForm::createReceiverCommands()
              if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
                  connecting->accept();
          }});
+    m_dispatcher->setClock(m_context.clock());
     // An answer or a finished whole transfer wakes the dispatcher at once.
     ReceiverDispatcher* dispatcher = m_dispatcher;
     m_session.setWakeNotify([dispatcher] { dispatcher->nudge(); });
