@@ -1,12 +1,14 @@
-// The main window's commands: the port list, the automatic connection, hints,
-// the help menu and "Koniec".
+// The main window's commands: the port list, the connection (automatic, or
+// waiting for a held port), hints, the help menu and "Koniec".
 #include <QComboBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include "core/link/ReceiverModel.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "support/FakeClock.h"
 #include "test_main_form_harness.h"
 
 class TestMainFormCommands : public QObject
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void portListFollowsTheProgrammers();
     void portsNamedOnTheCommandLineOrInTheEnvironmentAreListed();
     void timerAutomatConnectsOnceWhenAsked();
+    void connectWaitsForAHeldPortOnTheContextsClock();
     void hintsGoToStatusPanelOne();
     void manualsAndUpdatePage();
     void quitClosesTheWindow();
@@ -100,6 +103,53 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
         QTest::qWait(20);
         QCOMPARE(connects.count(), 0);
     }
+}
+
+// The wait dialog only waits: the session tries the held port again when the
+// context's clock has moved on a second, however long the dialog shows, and
+// the connection follows once the port is free.
+void TestMainFormCommands::connectWaitsForAHeldPortOnTheContextsClock()
+{
+    constexpr int Ceiling = 30000;
+    MainFormHarness h;
+    FakeClock clock;
+    h.createContext().setClock(&clock);
+    h.start();
+    h.setConnectOptions(false);
+    ReceiverModel model;
+    auto line = std::make_shared<MemoryLine>();
+    line->model = &model;
+    const auto hold = [&line](bool held) {
+        std::lock_guard lock(line->mutex);
+        line->openFailure = held ? SerialPortError::Kind::Busy : SerialPortError::Kind::None;
+    };
+    const auto opens = [&line] {
+        std::lock_guard lock(line->mutex);
+        return line->opens;
+    };
+    hold(true);
+    h.context->session().setPortFactory(MemorySerialPort::factory(line));
+    h.setPorts({QStringLiteral("memory")});
+
+    h.dialogs.answerExec([&](QDialog* shown) {
+        QTRY_COMPARE_WITH_TIMEOUT(opens(), 1, Ceiling);
+        QVERIFY(h.context->session().retryingOpen());
+        // Longer than a second of the dialog's ticks; the context's clock stands still.
+        QTest::qWait(ReceiverSession::OpenRetryMs + 300);
+        QCOMPARE(opens(), 1);
+        clock.advance(ReceiverSession::OpenRetryMs);
+        QTRY_COMPARE_WITH_TIMEOUT(opens(), 2, Ceiling);
+        QVERIFY(shown->isVisible());
+        hold(false);
+        clock.advance(ReceiverSession::OpenRetryMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
+    });
+    h.main->connectCommand()->trigger();
+    QCOMPARE(h.dialogs.executed(), QStringList{QStringLiteral("ConnectingForm")});
+    QVERIFY(h.context->session().isOpen());
+    QVERIFY(!h.context->session().retryingOpen());
+    QCOMPARE(opens(), 3);
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Rozłącz"));
 }
 
 void TestMainFormCommands::hintsGoToStatusPanelOne()
