@@ -103,6 +103,19 @@ int currentRow(QTableView* grid)
     return grid->currentIndex().row();
 }
 
+// Counts the paint events a widget gets.
+struct PaintCount : QObject
+{
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class TestRemoteGrid : public QObject
@@ -112,6 +125,7 @@ class TestRemoteGrid : public QObject
 private Q_SLOTS:
     void cellColours_data();
     void cellColours();
+    void adminShadingIsPaintedAgainWhenTheLockOrTheAccessChanges();
     void clicksAndShiftCtrlRanges();
     void dragMarksOrTogglesItsRange();
     void keysMoveTheRowAndMark();
@@ -234,6 +248,34 @@ void TestRemoteGrid::cellColours()
         RemoteGridDelegate::colours(palette, {row, column, current, marked, dragged, adminShaded});
     QCOMPARE(c.background, background);
     QCOMPARE(c.text, text);
+}
+
+// The administrative rows' shading follows the sheet's lock and the
+// receiver's access, which no row change announces: either change paints the
+// grid again, whichever command made it.
+void TestRemoteGrid::adminShadingIsPaintedAgainWhenTheLockOrTheAccessChanges()
+{
+    MainFormHarness h;
+    TMainForm* m = start(h);
+    PaintCount paints(m->ui()->sheetPage->StringGridRemote->viewport());
+    QTRY_VERIFY(paints.count > 0);
+    QTest::qWait(100); // the first showing's paints are over
+
+    int before = paints.count;
+    SecuritySettings security = h.context->document().security();
+    security.adminCopyLock = !security.adminCopyLock;
+    h.context->document().setSecurity(security);
+    QTRY_VERIFY(paints.count > before);
+
+    // Any change of the session's state: here a port that cannot be opened.
+    auto line = std::make_shared<MemoryLine>();
+    line->openFailure = SerialPortError::Kind::Busy;
+    h.context->session().setPortFactory(MemorySerialPort::factory(line));
+    QTest::qWait(100);
+    before = paints.count;
+    QVERIFY(!h.context->session().open(QStringLiteral("memory")));
+    QTRY_VERIFY(paints.count > before);
+    h.context->session().close();
 }
 
 void TestRemoteGrid::clicksAndShiftCtrlRanges()

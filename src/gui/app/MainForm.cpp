@@ -175,6 +175,10 @@ void TMainForm::wireDocument()
 {
     connect(&m_document, &SheetDocument::fileNameChanged, this, &TMainForm::UpdateTitle);
     connect(&m_document, &SheetDocument::changeStateChanged, this, &TMainForm::RefreshChangeStatus);
+    // The grids' models follow the sheet's rows; the administrative rows'
+    // shading also follows the sheet's locks and the receiver's access.
+    connect(&m_document, &SheetDocument::securityChanged, this, &TMainForm::repaintRemotes);
+    connect(&m_session, &ReceiverSession::stateChanged, this, &TMainForm::repaintRemotes);
 
     // The identifier edit and the document follow each other.
     QLineEdit* identifier = m_layout->identifier->IdMemorySheetEdit;

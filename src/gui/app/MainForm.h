@@ -154,7 +154,6 @@ private:
     void createRemoteControls();
     void wireRemoteControls();
     void repaintRemotes();
-    void repaintChannels();
     void shareEditCommands();
     void PageControlChange(int index);
     void RefreshChangeStatus(bool savedToDisk, bool savedToReceiver);
