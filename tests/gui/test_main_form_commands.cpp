@@ -111,14 +111,16 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
 void TestMainFormCommands::connectWaitsForAHeldPortOnTheContextsClock()
 {
     constexpr int Ceiling = 30000;
-    MainFormHarness h;
+    // The receiver's side outlives the link's worker, which reads the clock
+    // and signs off on the line until the window is gone.
     FakeClock clock;
-    h.createContext().setClock(&clock);
-    h.start();
-    h.setConnectOptions(false);
     ReceiverModel model;
     auto line = std::make_shared<MemoryLine>();
     line->model = &model;
+    MainFormHarness h;
+    h.createContext().setClock(&clock);
+    h.start();
+    h.setConnectOptions(false);
     const auto hold = [&line](bool held) {
         std::lock_guard lock(line->mutex);
         line->openFailure = held ? SerialPortError::Kind::Busy : SerialPortError::Kind::None;
