@@ -19,6 +19,7 @@
 
 #include "core/sheet/History.h"
 #include "core/sheet/HistoryPayload.h"
+#include "gui/app/AppContext.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainMenus.h"
@@ -126,7 +127,7 @@ struct Times
 // through the window's commands. The machines are shared: each move is
 // timed three times (moving back in between) and its fastest run counts,
 // so a time slice lost to another process does not count as restore time.
-void timeUndoRedo(TMainForm& main, const char* what)
+void timeUndoRedo(TMainForm& main, const History& history, const char* what)
 {
     QAction* undo = main.menus()->MenuUndo;
     QAction* redo = main.menus()->MenuRedo;
@@ -140,7 +141,6 @@ void timeUndoRedo(TMainForm& main, const char* what)
     };
     Times undos;
     Times redos;
-    const History& history = main.document().history();
     while (history.top() > 1)
         undos.ms.push_back(timeMove(undo, redo));
     while (history.CanRedo())
@@ -224,25 +224,26 @@ int main(int argc, char** argv)
         std::printf("(for comparison) replay from the checkpoint alone of %d steps: %.3f ms\n", Steps, best);
     }
 
-    FormRegistry forms(StartupArguments::parse({QStringLiteral("corvald")}));
+    AppContext context;
+    FormRegistry forms(context, StartupArguments::parse({QStringLiteral("corvald")}));
     forms.createAll();
     TMainForm* main = forms.mainForm();
-    OptionValues values = main->options().values();
+    OptionValues values = context.options().values();
     values.autoConnect = false;
-    main->options().setValues(values);
+    context.options().setValues(values);
     main->show();
     QCoreApplication::processEvents();
 
     int slot = 0;
-    recordAfterCheckpoint(main->document(), [&] {
+    recordAfterCheckpoint(context.document(), [&] {
         ++slot;
         return std::pair{HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(slot % 704, remote(slot))};
     });
-    timeUndoRedo(*main, "10,000 single-remote edits");
+    timeUndoRedo(*main, context.document().history(), "10,000 single-remote edits");
 
     std::mt19937 random(7);
     const auto records = fullSheet();
-    recordAfterCheckpoint(main->document(), [&] { return mixedStep(random, records->Remotes); });
-    timeUndoRedo(*main, "10,000 mixed delta steps  ");
+    recordAfterCheckpoint(context.document(), [&] { return mixedStep(random, records->Remotes); });
+    timeUndoRedo(*main, context.document().history(), "10,000 mixed delta steps  ");
     return 0;
 }

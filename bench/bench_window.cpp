@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "core/link/ReceiverSession.h"
+#include "gui/app/AppContext.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
@@ -71,20 +72,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_window: orv-sim did not start\n");
         return 1;
     }
-    FormRegistry forms(
-        StartupArguments::parse({QStringLiteral("corvald"), QStringLiteral("--port"), sim.linkPath()}));
+    AppContext context;
+    FormRegistry forms(context, StartupArguments::parse(
+                                    {QStringLiteral("corvald"), QStringLiteral("--port"), sim.linkPath()}));
     forms.createAll();
     TMainForm* main = forms.mainForm();
-    OptionValues values = main->options().values();
+    OptionValues values = context.options().values();
     values.autoConnect = false;
     values.loadEepromAfterConnect = false;
-    main->options().setValues(values);
+    context.options().setValues(values);
     main->show();
     main->discovery().refresh();
     main->RefreshPorts();
 
     main->connectCommand()->trigger();
-    if (!waitFor([&] { return main->session().state() == ReceiverSession::State::Ready; }, 60000)) {
+    if (!waitFor([&] { return context.session().state() == ReceiverSession::State::Ready; }, 60000)) {
         std::fprintf(stderr, "bench_window: no receiver on %s\n", qPrintable(sim.linkPath()));
         return 1;
     }
@@ -94,17 +96,17 @@ int main(int argc, char** argv)
     clock.start();
     main->ui()->dataOperations->loadChip->trigger();
     const double read = double(clock.nsecsElapsed()) / 1e9;
-    if (!main->session().knownImageValid() || main->document().sheet().countOccupied() == 0) {
+    if (!context.session().knownImageValid() || context.document().sheet().countOccupied() == 0) {
         std::fprintf(stderr, "bench_window: the whole read did not fill the sheet\n");
         return 1;
     }
     report("window whole read ", read);
 
-    main->document().setSavedToDisk(true); // no question about the file
+    context.document().setSavedToDisk(true); // no question about the file
     clock.restart();
     main->ui()->dataOperations->saveChip->trigger();
     const double write = double(clock.nsecsElapsed()) / 1e9;
-    if (!main->session().knownImageValid()) {
+    if (!context.session().knownImageValid()) {
         std::fprintf(stderr, "bench_window: the whole write did not finish\n");
         return 1;
     }
@@ -119,6 +121,6 @@ int main(int argc, char** argv)
     const double percent = 100.0 * (processCpuSeconds() - cpuStart) / (double(wall.nsecsElapsed()) / 1e9);
     std::printf("connected idle window: %.3f %% of one core over %d s (target <= %.1f %%) %s\n", percent,
                 IdleMs / 1000, IdleTargetPercent, percent <= IdleTargetPercent ? "OK" : "ABOVE TARGET");
-    main->session().close();
+    context.session().close();
     return 0;
 }

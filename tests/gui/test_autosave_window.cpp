@@ -72,17 +72,17 @@ TMainForm* TestAutosaveWindow::startAndRead(MainFormHarness& h, ReceiverModel& m
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.loadEepromAfterConnect = true;
     values.autoSave = true;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     h.dialogs.answerExec(waitUntilClosed); // the progress window of the start-up read
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     if (!QTest::qWaitFor(
-            [m] {
-                return m->session().knownImageValid() && m->document().savedToReceiver() &&
-                       m->session().state() == ReceiverSession::State::Ready;
+            [&h] {
+                return h.context->session().knownImageValid() && h.context->document().savedToReceiver() &&
+                       h.context->session().state() == ReceiverSession::State::Ready;
             },
             Ceiling))
         return nullptr;
@@ -100,7 +100,7 @@ void TestAutosaveWindow::undoRightAfterTheStartupReadAsksFirst()
     MainFormHarness h;
     TMainForm* m = startAndRead(h, model, line);
     QVERIFY(m);
-    QVERIFY(m->document().sheet().countOccupied() > 0);
+    QVERIFY(h.context->document().sheet().countOccupied() > 0);
     const ReceiverImage held = model.memory();
 
     // Ctrl+Z undoes the read in the sheet; "Nie" (the default) keeps the receiver.
@@ -109,18 +109,18 @@ void TestAutosaveWindow::undoRightAfterTheStartupReadAsksFirst()
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
     QCOMPARE(h.dialogs.messages().size(), 1);
     QCOMPARE(h.dialogs.messages().last().flags, unsigned(Mb::YesNo | Mb::IconQuestion | Mb::DefButton2));
-    QCOMPARE(m->document().sheet().countOccupied(), 0);
-    QVERIFY(!m->document().savedToReceiver());
-    QCOMPARE(m->session().queuedRequests(), 0);
+    QCOMPARE(h.context->document().sheet().countOccupied(), 0);
+    QVERIFY(!h.context->document().savedToReceiver());
+    QCOMPARE(h.context->session().queuedRequests(), 0);
     QVERIFY(h.settle());
     QCOMPARE(model.memory(), held);
 
     // Redone, the read is what the receiver holds: nothing to ask, nothing written.
     m->menus()->MenuRedo->trigger();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QVERIFY(m->document().sheet().countOccupied() > 0);
-    QVERIFY(m->document().savedToReceiver());
-    QCOMPARE(m->session().queuedRequests(), 0);
+    QVERIFY(h.context->document().sheet().countOccupied() > 0);
+    QVERIFY(h.context->document().savedToReceiver());
+    QCOMPARE(h.context->session().queuedRequests(), 0);
     QCOMPARE(model.memory(), held);
 }
 
@@ -141,8 +141,8 @@ void TestAutosaveWindow::openingAFileWhileConnectedAsksFirst()
     // "Nie": the sheet is the file's, the receiver keeps its own, marked not saved there.
     h.dialogs.answerMessage(MbResult::No, Ask);
     QVERIFY(m->fileCommands()->LoadFile(path));
-    QCOMPARE(m->document().remote(3).SerialWord, 0x0333333u);
-    QVERIFY(!m->document().savedToReceiver());
+    QCOMPARE(h.context->document().remote(3).SerialWord, 0x0333333u);
+    QVERIFY(!h.context->document().savedToReceiver());
     QVERIFY(h.settle());
     QCOMPARE(model.memory(), held);
 
@@ -151,7 +151,7 @@ void TestAutosaveWindow::openingAFileWhileConnectedAsksFirst()
     h.dialogs.answerMessage(MbResult::Yes, Ask);
     h.dialogs.answerExec(waitUntilClosed);
     QVERIFY(m->fileCommands()->LoadFile(path));
-    QTRY_VERIFY_WITH_TIMEOUT(m->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
     QCOMPARE(model.memory().GetRemote(3).SerialWord, 0x0333333u);
     QCOMPARE(model.memory().GetRemote(4).SerialWord, 0x0444444u);
     for (int slot = 5; slot < ReceiverImage::SlotCount; ++slot)
@@ -167,19 +167,20 @@ void TestAutosaveWindow::threeUndosInARowDuringTheWritesUndoThreeSteps()
     TMainForm* m = startAndRead(h, model, line);
     QVERIFY(m);
     const ReceiverImage read = model.memory();
-    const int steps = m->document().history().top();
+    const int steps = h.context->document().history().top();
     for (int k = 0; k < 3; ++k)
-        m->autosave().apply(m->edits().setRemote(600 + k, remote(0x0600000u + std::uint32_t(k)), true));
+        h.context->autosave().apply(
+            h.context->edits().setRemote(600 + k, remote(0x0600000u + std::uint32_t(k)), true));
     QVERIFY(h.settle());
     QCOMPARE(model.memory().GetRemote(602).SerialWord, 0x0600002u);
 
     const qsizetype windows = h.dialogs.executed().size();
     for (int k = 0; k < 3; ++k)
         QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m->document().history().top(), steps);
+    QCOMPARE(h.context->document().history().top(), steps);
     QCOMPARE(h.dialogs.executed().size(), windows); // no window took a key press
     QVERIFY(h.settle());
-    QTRY_VERIFY_WITH_TIMEOUT(m->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(model.memory().GetRemote(600 + k).SerialWord, 0u);
     for (int slot = 0; slot < ReceiverImage::SlotCount; ++slot)

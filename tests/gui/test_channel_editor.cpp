@@ -141,8 +141,8 @@ void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    const int steps = m->document().history().count();
-    const ChannelRecord before = m->document().channel(1);
+    const int steps = h.context->document().history().count();
+    const ChannelRecord before = h.context->document().channel(1);
     setCurrentChannel(m, 1);
     h.dialogs.answerExec([&](QDialog* shown) {
         auto* form = qobject_cast<TEditChannelForm*>(shown);
@@ -168,8 +168,8 @@ void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
     });
     m->channelEditing()->MenuChannelEditClick();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(m->document().channel(1), before);
-    QCOMPARE(m->document().history().count(), steps);
+    QCOMPARE(h.context->document().channel(1), before);
+    QCOMPARE(h.context->document().history().count(), steps);
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
 }
 
@@ -187,7 +187,7 @@ void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
     h.dialogs.answerExec(typeChannel(QStringLiteral("1,24"), QStringLiteral("Brama"), true));
     QTest::mouseDClick(grid->window()->windowHandle(), Qt::LeftButton, {},
                        grid->viewport()->mapTo(grid->window(), rowCentre(0)));
-    QTRY_COMPARE_WITH_TIMEOUT(m->document().channel(0).Time, std::uint16_t(12), Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(h.context->document().channel(0).Time, std::uint16_t(12), Ceiling);
     // Enter on channel 2.
     setCurrentChannel(m, 1);
     h.dialogs.answerExec(typeChannel(QStringLiteral("0,05"), QStringLiteral("Furtka"), false));
@@ -218,18 +218,18 @@ void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
     };
     for (int k = 0; k < 4; ++k) {
         const auto& e = expected[k];
-        const ChannelRecord& c = m->document().channel(k);
+        const ChannelRecord& c = h.context->document().channel(k);
         QCOMPARE(c.Description.toString(), e.description);
         QCOMPARE(c.Time, e.time);
         QCOMPARE(cell(m, k, 1), e.description);
         QCOMPARE(cell(m, k, 2), e.mode);
         QCOMPARE(cell(m, k, 3), e.doublePress);
         // Without a receiver its image stays as it was.
-        QCOMPARE(m->session().image().ChannelTime(k), ChannelRecord::DefaultTime);
+        QCOMPARE(h.context->session().image().ChannelTime(k), ChannelRecord::DefaultTime);
     }
-    QCOMPARE(m->document().channel(2).DoublePress, 1); // kept, but not in effect
-    QCOMPARE(m->document().history().count(), 5);
-    QCOMPARE(m->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QCOMPARE(h.context->document().channel(2).DoublePress, 1); // kept, but not in effect
+    QCOMPARE(h.context->document().history().count(), 5);
+    QCOMPARE(h.context->document().history().UndoText(), QStringLiteral("Edycja kanału"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
 }
@@ -244,9 +244,9 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     h.setPorts({sim.linkPath()});
     h.dialogs.answerExec(waitUntilClosed);
     m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
-    QVERIFY(m->AutosaveApplies());
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QVERIFY(h.context->autosave().applies());
     ReceiverImage before;
     QVERIFY(sim.dump(&before));
 
@@ -258,8 +258,8 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
              QStringLiteral("Zapisuje konfiguracje odbiornika"));
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano konfiguracje urądzenia"), Ceiling);
-    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
-    QVERIFY(!m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
+    QVERIFY(!h.context->document().savedToDisk() && h.context->document().savedToReceiver());
 
     ReceiverImage after;
     QVERIFY(sim.dump(&after));
@@ -268,7 +268,7 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QVERIFY(!after.ChannelTransient(2));
     // The other channels go back as the window holds them.
     for (int k : {0, 1, 3})
-        QCOMPARE(after.ChannelTime(k), m->document().channel(k).Time);
+        QCOMPARE(after.ChannelTime(k), h.context->document().channel(k).Time);
 }
 
 void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
@@ -278,12 +278,12 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
     line->model = &model;
     MainFormHarness h;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.loadEepromAfterConnect = false;
     values.autoSave = true;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     QVERIFY(h.connectOnMemoryLine(line, Ceiling));
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready, Ceiling);
 
     const std::uint16_t held = model.memory().ChannelTime(0);
     setCurrentChannel(m, 0);
@@ -295,8 +295,8 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
     });
     m->channelEditing()->MenuChannelEditClick();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(m->document().channel(0).Time, std::uint16_t(20));
-    QCOMPARE(m->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QCOMPARE(h.context->document().channel(0).Time, std::uint16_t(20));
+    QCOMPARE(h.context->document().history().UndoText(), QStringLiteral("Edycja kanału"));
     // Not in the receiver yet, and not lost: it goes once the line takes it.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
@@ -306,7 +306,7 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
         line->emptyWrites = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(model.memory().ChannelTime(0), std::uint16_t(20), Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(m->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
 }
 
 QTEST_MAIN(TestChannelEditor)

@@ -154,9 +154,9 @@ void TestEventsPage::eventsOfARemoteAndOfTheVirtualRemote()
     // Without a stored log path the log goes beside config.txt, made (header
     // first) with the first event: the start-up made no folder.
     QVERIFY(!QFileInfo::exists(h.settingsFolder()));
-    ChannelRecord gate = m->document().channel(0);
+    ChannelRecord gate = h.context->document().channel(0);
     gate.Description.assign(u"Brama");
-    m->document().setChannel(0, gate);
+    h.context->document().setChannel(0, gate);
     QCOMPARE(grid(m)->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Kanał 1\nBrama"));
     QCOMPARE(grid(m)->model()->headerData(8, Qt::Horizontal).toString(),
              QStringLiteral("Numer seryjny\npilota"));
@@ -203,10 +203,10 @@ void TestEventsPage::soundFileThatIsMissingIsReported()
     MainFormHarness h;
     TMainForm* m = h.start();
     const auto tester = checkModel(m);
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.eventSound = Options::SoundFile;
     values.soundFile = h.home.filePath(QStringLiteral("brak.wav"));
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie mogę odnaleść wybranego dźwięku pliku."));
     m->events()->AddEvent(3, QString(), 1, 0x1, 7);
     QCOMPARE(h.dialogs.messages().value(0).flags, unsigned(Mb::Ok | Mb::IconError));
@@ -235,17 +235,19 @@ void TestEventsPage::togglesRebuildTheListAndKeepTheirSettings()
     archived->click();
     QVERIFY(!Toggle::isDown(archived));
     QCOMPARE(shownSlots(m), (QList<int>{11, 12}));
-    QCOMPARE(m->settings().readString("Automatyzacja", "PokazZdarzeniaArchiwalne"), QStringLiteral("Nie"));
+    QCOMPARE(h.context->settings().readString("Automatyzacja", "PokazZdarzeniaArchiwalne"),
+             QStringLiteral("Nie"));
     // On: the kept number of events and this run's.
     archived->click();
     QCOMPARE(shownSlots(m), (QList<int>{1, 2, 3, 4, 11, 12}));
-    QCOMPARE(m->settings().readString("Automatyzacja", "PokazZdarzeniaArchiwalne"), QStringLiteral("Tak"));
+    QCOMPARE(h.context->settings().readString("Automatyzacja", "PokazZdarzeniaArchiwalne"),
+             QStringLiteral("Tak"));
     QVERIFY(grid(m)->hasFocus() || !m->isActiveWindow());
 
     page(m)->ButtonScrollEvents->click();
-    QCOMPARE(m->settings().readString("Zdarzenia", "PrzewijajZdarzenia"), QStringLiteral("0"));
+    QCOMPARE(h.context->settings().readString("Zdarzenia", "PrzewijajZdarzenia"), QStringLiteral("0"));
     page(m)->ButtonScrollEvents->click();
-    QCOMPARE(m->settings().readString("Zdarzenia", "PrzewijajZdarzenia"), QStringLiteral("1"));
+    QCOMPARE(h.context->settings().readString("Zdarzenia", "PrzewijajZdarzenia"), QStringLiteral("1"));
     // Both are stored with the window's settings.
     QVERIFY(m->close());
     SettingsFile stored(h.configPath());
@@ -316,11 +318,12 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
     // The whole memory, so that the window's image holds the remote.
     h.dialogs.answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling); });
     m->ui()->dataOperations->loadChip->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m->session().state() == ReceiverSession::State::Ready && m->session().knownImageValid(), Ceiling);
-    RemoteRecord record = m->document().remote(slot);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready &&
+                                 h.context->session().knownImageValid(),
+                             Ceiling);
+    RemoteRecord record = h.context->document().remote(slot);
     record.Description.assign(u"Brama wjazdowa");
-    m->document().setRemote(slot, record);
+    h.context->document().setRemote(slot, record);
 
     sim.command(QByteArray("press ") + QByteArray::number(remote.SerialWord) + " 3");
     QTRY_COMPARE_WITH_TIMEOUT(grid(m)->model()->rowCount(), 1, Ceiling);

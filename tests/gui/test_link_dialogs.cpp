@@ -361,6 +361,9 @@ void TestLinkDialogs::busyPortAlternatesTheTextUntilCancelled()
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QVERIFY(!session.isOpen());
     QVERIFY(!form.TimerConnect->isActive());
+    // The session tries the port no more, and keeps why it could not open it.
+    QVERIFY(!session.retryingOpen());
+    QVERIFY(!session.errorString().isEmpty());
 
     // Esc cancels too; and once the port is free, the next attempt connects.
     dialogs.answerExec([&](QDialog* d) {

@@ -55,7 +55,7 @@ void TestMainForm::firstRunShowsTheDefaults()
     QVERIFY(!m->isMaximized());
     QCOMPARE(m->LanguageName(), QStringLiteral("Polski"));
     QVERIFY(!m->firstShow());
-    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
 
     // Nothing connected: the receiver's controls are off, the port list on.
     for (const char* name :
@@ -324,7 +324,7 @@ void TestMainForm::damagedStoreGivesDefaultsAndIsRewritten()
     QCOMPARE(h.find<QTabWidget>("PageControl")->currentIndex(), 0);
     QVERIFY(!m->isMaximized()); // "tak" is not "Tak"
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB"));
-    QVERIFY(!m->options().autoConnect()); // the readable part still counts
+    QVERIFY(!h.context->options().autoConnect()); // the readable part still counts
     QVERIFY(m->close());
     SettingsFile stored(h.configPath());
     QVERIFY(stored.load());
@@ -384,8 +384,8 @@ void TestMainForm::closeQuestions()
     TMainForm* m = h.start();
     if (connected)
         m->SetDeviceControls(true); // a receiver write can run
-    m->document().setSavedToDisk(savedToDisk);
-    m->document().setSavedToReceiver(savedToReceiver);
+    h.context->document().setSavedToDisk(savedToDisk);
+    h.context->document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
         h.dialogs.answerMessage(diskAnswer, QStringLiteral("Nie zapisano zmian na dysk."));
         if (diskAnswer == MbResult::Yes)
@@ -408,7 +408,7 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    m->document().setSavedToReceiver(false);
+    h.context->document().setSavedToReceiver(false);
     m->SetDeviceControls(true); // a receiver write can run
     QSignalSpy writes(m->ui()->dataOperations->saveChip, &QAction::triggered);
 
@@ -417,11 +417,11 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
         .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
     QVERIFY(!m->close());
     QCOMPARE(writes.count(), 1);
-    QVERIFY(m->document().savedToDisk()); // set first, so the write asks nothing about the file
+    QVERIFY(h.context->document().savedToDisk()); // set first, so the write asks nothing about the file
 
     // A write that succeeds lets the window close.
     QObject::connect(m->ui()->dataOperations->saveChip, &QAction::triggered, m,
-                     [m] { m->document().setSavedToReceiver(true); });
+                     [&h] { h.context->document().setSavedToReceiver(true); });
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
         .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
     QVERIFY(m->close());

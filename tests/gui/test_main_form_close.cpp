@@ -38,21 +38,22 @@ void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    QVERIFY(m->session().open(port));
+    QVERIFY(h.context->session().open(port));
     m->setConnectedPort(port);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().version().known() && m->session().isLineReady(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().version().known() && h.context->session().isLineReady(),
+                             15000);
 
     // Everything saved: the receiver is signed off and the window waits.
     QVERIFY(!m->close());
     QVERIFY(m->closeSequence()->closePending());
-    QVERIFY(m->session().writesDisabled());
+    QVERIFY(h.context->session().writesDisabled());
     QVERIFY(m->isVisible());
     QVERIFY(!QFileInfo::exists(h.configPath()));
 
     // The connection's next dispatch calls close() again: now it closes, and
     // with no connection control present the port is closed here.
     QVERIFY(m->close());
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
     QVERIFY(QFileInfo::exists(h.configPath()));
 }
 
@@ -65,13 +66,14 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    QVERIFY(m->session().open(port));
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().isLineReady(), 15000);
+    QVERIFY(h.context->session().open(port));
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().isLineReady(), 15000);
     sim.command("unplug 600");
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().isReconnecting() || !m->session().isLineReady(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().isReconnecting() || !h.context->session().isLineReady(),
+                             30000);
 
     // No: the usual questions follow (here the disk question, cancelled).
-    m->document().setSavedToDisk(false);
+    h.context->document().setSavedToDisk(false);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urzadzeniem."))
         .answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
     QVERIFY(!m->close());
@@ -136,15 +138,16 @@ void TestMainFormClose::minimizingHidesTheProgressWindow()
 void TestMainFormClose::optionsAboutAndTheAutosaveToggle()
 {
     MainFormHarness h;
-    TMainForm* m = h.start();
+    h.start();
     auto* autosave = h.find<ToggleButton>("ToolBtnAutosave");
     QVERIFY(autosave->Down());
 
     // The toggle sets the option and the store (in memory only).
     autosave->click();
     QVERIFY(!autosave->Down());
-    QVERIFY(!m->options().autoSave());
-    QCOMPARE(m->settings().readString("Automatyzacja", "ZapiszZmianyNatychmiast"), QStringLiteral("Nie"));
+    QVERIFY(!h.context->options().autoSave());
+    QCOMPARE(h.context->settings().readString("Automatyzacja", "ZapiszZmianyNatychmiast"),
+             QStringLiteral("Nie"));
     QVERIFY(!QFileInfo::exists(h.configPath()));
 
     // After "Opcje" the toggle shows the dialog's box.

@@ -1,12 +1,14 @@
-// The main window's commands: the port list, the automatic connection, hints,
-// the help menu and "Koniec".
+// The main window's commands: the port list, the connection (automatic, or
+// waiting for a held port), hints, the help menu and "Koniec".
 #include <QComboBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include "core/link/ReceiverModel.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "support/FakeClock.h"
 #include "test_main_form_harness.h"
 
 class TestMainFormCommands : public QObject
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void portListFollowsTheProgrammers();
     void portsNamedOnTheCommandLineOrInTheEnvironmentAreListed();
     void timerAutomatConnectsOnceWhenAsked();
+    void connectWaitsForAHeldPortOnTheContextsClock();
     void hintsGoToStatusPanelOne();
     void manualsAndUpdatePage();
     void quitClosesTheWindow();
@@ -33,17 +36,17 @@ void TestMainFormCommands::portListFollowsTheProgrammers()
     QCOMPARE(ports->count(), 2);
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM0"));
     QVERIFY(connect->isEnabled());
-    QVERIFY(!m->session().portPresent()); // nothing connected
+    QVERIFY(!h.context->session().portPresent()); // nothing connected
 
     // Connected to the second: it stays selected while listed and the link knows its port is there.
     m->setConnectedPort("/dev/ttyACM1");
     h.setPorts({"/dev/ttyACM0", "/dev/ttyACM1"});
     QCOMPARE(ports->currentText(), QStringLiteral("/dev/ttyACM1"));
-    QVERIFY(m->session().portPresent());
+    QVERIFY(h.context->session().portPresent());
     h.setPorts({"/dev/ttyACM0"});
     QCOMPARE(ports->currentIndex(), -1);
     QVERIFY(connect->isEnabled()); // still the way to disconnect
-    QVERIFY(!m->session().portPresent());
+    QVERIFY(!h.context->session().portPresent());
 
     m->setConnectedPort({});
     h.setPorts({});
@@ -63,7 +66,7 @@ void TestMainFormCommands::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     qputenv("CORVALD_PORTS", fromEnvironment.toLocal8Bit() + ":" + ptys.filePath("gone").toLocal8Bit());
-    FormRegistry forms(StartupArguments::parse({"corvald", "--port", fromCommandLine}));
+    FormRegistry forms(h.createContext(), StartupArguments::parse({"corvald", "--port", fromCommandLine}));
     forms.createAll();
     qunsetenv("CORVALD_PORTS");
     auto* ports = forms.mainForm()->findChild<QComboBox*>("ComboBoxPorts");
@@ -100,6 +103,55 @@ void TestMainFormCommands::timerAutomatConnectsOnceWhenAsked()
         QTest::qWait(20);
         QCOMPARE(connects.count(), 0);
     }
+}
+
+// The wait dialog only waits: the session tries the held port again when the
+// context's clock has moved on a second, however long the dialog shows, and
+// the connection follows once the port is free.
+void TestMainFormCommands::connectWaitsForAHeldPortOnTheContextsClock()
+{
+    constexpr int Ceiling = 30000;
+    // The receiver's side outlives the link's worker, which reads the clock
+    // and signs off on the line until the window is gone.
+    FakeClock clock;
+    ReceiverModel model;
+    auto line = std::make_shared<MemoryLine>();
+    line->model = &model;
+    MainFormHarness h;
+    h.createContext().setClock(&clock);
+    h.start();
+    h.setConnectOptions(false);
+    const auto hold = [&line](bool held) {
+        std::lock_guard lock(line->mutex);
+        line->openFailure = held ? SerialPortError::Kind::Busy : SerialPortError::Kind::None;
+    };
+    const auto opens = [&line] {
+        std::lock_guard lock(line->mutex);
+        return line->opens;
+    };
+    hold(true);
+    h.context->session().setPortFactory(MemorySerialPort::factory(line));
+    h.setPorts({QStringLiteral("memory")});
+
+    h.dialogs.answerExec([&](QDialog* shown) {
+        QTRY_COMPARE_WITH_TIMEOUT(opens(), 1, Ceiling);
+        QVERIFY(h.context->session().retryingOpen());
+        // Longer than a second of the dialog's ticks; the context's clock stands still.
+        QTest::qWait(ReceiverSession::OpenRetryMs + 300);
+        QCOMPARE(opens(), 1);
+        clock.advance(ReceiverSession::OpenRetryMs);
+        QTRY_COMPARE_WITH_TIMEOUT(opens(), 2, Ceiling);
+        QVERIFY(shown->isVisible());
+        hold(false);
+        clock.advance(ReceiverSession::OpenRetryMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), Ceiling);
+    });
+    h.main->connectCommand()->trigger();
+    QCOMPARE(h.dialogs.executed(), QStringList{QStringLiteral("ConnectingForm")});
+    QVERIFY(h.context->session().isOpen());
+    QVERIFY(!h.context->session().retryingOpen());
+    QCOMPARE(opens(), 3);
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Rozłącz"));
 }
 
 void TestMainFormCommands::hintsGoToStatusPanelOne()

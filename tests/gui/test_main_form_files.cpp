@@ -53,12 +53,13 @@ QString writeBytes(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-void verifySampleLoaded(TMainForm* m, const QString& path)
+void verifySampleLoaded(MainFormHarness& h, const QString& path)
 {
+    TMainForm* m = h.main;
     const SettingsSheet expected = sampleSheet();
-    QCOMPARE(m->document().sheet().Remotes, expected.Remotes);
-    QCOMPARE(m->document().sheet().Channels, expected.Channels);
-    QCOMPARE(m->document().fileName(), path);
+    QCOMPARE(h.context->document().sheet().Remotes, expected.Remotes);
+    QCOMPARE(h.context->document().sheet().Channels, expected.Channels);
+    QCOMPARE(h.context->document().fileName(), path);
     QCOMPARE(m->findChild<QLineEdit*>("IdMemorySheetEdit")->text(), QStringLiteral("Osiedle Zielone"));
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(QFileInfo(path).fileName()));
 }
@@ -116,8 +117,8 @@ void TestMainFormFiles::saveWritesTheSheet()
     MainFormHarness h;
     TMainForm* m = h.start();
     QTemporaryDir folder;
-    m->document().setSavedToDisk(false);
-    m->document().setSavedToReceiver(false);
+    h.context->document().setSavedToDisk(false);
+    h.context->document().setSavedToReceiver(false);
     m->findChild<QLineEdit*>("IdMemorySheetEdit")->setText(QStringLiteral("Zapisany"));
     h.dialogs.answerSaveFile(folder.filePath(chosen), filter);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
@@ -134,12 +135,12 @@ void TestMainFormFiles::saveWritesTheSheet()
     SettingsSheet back;
     QVERIFY(QelFileReader().read(path, back));
     QCOMPARE(back.Identifier.toString(), QStringLiteral("Zapisany"));
-    QCOMPARE(m->document().fileName(), path);
+    QCOMPARE(h.context->document().fileName(), path);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(written));
-    QVERIFY(m->document().savedToDisk());
-    QVERIFY(!m->document().savedToReceiver());
+    QVERIFY(h.context->document().savedToDisk());
+    QVERIFY(!h.context->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
-    QCOMPARE(m->settings().readString("Katalogi", "ZapisQel"), folder.path());
+    QCOMPARE(h.context->settings().readString("Katalogi", "ZapisQel"), folder.path());
 
     // The next save proposes the current file, in the folder last used.
     h.dialogs.cancelSaveFile();
@@ -155,13 +156,13 @@ void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
     QTemporaryDir folder;
     const QString target = folder.filePath("taken.qel");
     QVERIFY(QDir().mkdir(target)); // a folder stands where the file would go
-    m->document().setSavedToDisk(false);
+    h.context->document().setSavedToDisk(false);
     h.dialogs.answerSaveFile(target).answerMessage(MbResult::Ok, QStringLiteral("Nazwa pliku: ") + target);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
     QCOMPARE(h.dialogs.messages().last().caption, Caption);
     QCOMPARE(h.dialogs.messages().last().flags & Mb::IconMask, unsigned(Mb::IconError));
-    QVERIFY(!m->document().savedToDisk());
-    QVERIFY(m->document().fileName().isEmpty());
+    QVERIFY(!h.context->document().savedToDisk());
+    QVERIFY(h.context->document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
     QVERIFY(QFileInfo(target).isDir());
 }
@@ -174,8 +175,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         // Cancel on the first question ends the command.
         MainFormHarness h;
         TMainForm* m = h.start();
-        m->document().setSavedToDisk(false);
-        m->document().setSavedToReceiver(false);
+        h.context->document().setSavedToDisk(false);
+        h.context->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QVERIFY(h.dialogs.fileRequests().isEmpty());
@@ -186,8 +187,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         TMainForm* m = h.start();
         m->SetDeviceControls(true); // a receiver write can run
         QSignalSpy receiverWrites(m->ui()->dataOperations->saveChip, &QAction::triggered);
-        m->document().setSavedToDisk(false);
-        m->document().setSavedToReceiver(false);
+        h.context->document().setSavedToDisk(false);
+        h.context->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
@@ -196,7 +197,7 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QCOMPARE(receiverWrites.count(), 1);
         QVERIFY(QFileInfo::exists(folder.filePath("before.qel")));
-        verifySampleLoaded(m, sample);
+        verifySampleLoaded(h, sample);
         // The questions (the receiver write's own report aside: nothing is connected).
         for (const auto& message : h.dialogs.messages()) {
             if (message.text.startsWith(QStringLiteral("Brak komunikacji")))
@@ -213,20 +214,20 @@ void TestMainFormFiles::loadReplacesTheSheet()
     const QString sample = writeSample(folder.path());
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(&m->document(), &SheetDocument::stepRecorded);
-    RemoteRecord replaced = m->document().remote(700);
+    QSignalSpy history(&h.context->document(), &SheetDocument::stepRecorded);
+    RemoteRecord replaced = h.context->document().remote(700);
     replaced.SerialWord = 99;
-    m->document().setRemote(700, replaced); // replaced by the load
+    h.context->document().setRemote(700, replaced); // replaced by the load
     h.dialogs.answerOpenFile(sample);
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
 
-    verifySampleLoaded(m, sample);
-    QCOMPARE(m->document().sheet().Remotes[700].SerialWord, 0u);
-    QVERIFY(m->document().savedToDisk());
-    QVERIFY(!m->document().savedToReceiver());
+    verifySampleLoaded(h, sample);
+    QCOMPARE(h.context->document().sheet().Remotes[700].SerialWord, 0u);
+    QVERIFY(h.context->document().savedToDisk());
+    QVERIFY(!h.context->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
-    QCOMPARE(m->settings().readString("Katalogi", "OdczytQel"), folder.path());
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written anywhere
+    QCOMPARE(h.context->settings().readString("Katalogi", "OdczytQel"), folder.path());
+    QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written anywhere
     QCOMPARE(m->findChild<QTableView*>("StringGridRemote")->model()->index(5, 2).data().toString(),
              QStringLiteral("Brama wjazdowa"));
     QCOMPARE(history.count(), 1);
@@ -252,7 +253,7 @@ void TestMainFormFiles::newerVersionIsLoadedWithAMessage()
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
     QCOMPARE(h.dialogs.messages().size(), 1);
     QCOMPARE(h.dialogs.messages()[0].flags & Mb::IconMask, unsigned(Mb::IconError));
-    verifySampleLoaded(m, path);
+    verifySampleLoaded(h, path);
 }
 
 void TestMainFormFiles::damagedFileIsReported()
@@ -262,12 +263,12 @@ void TestMainFormFiles::damagedFileIsReported()
         writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(&m->document(), &SheetDocument::stepRecorded);
+    QSignalSpy history(&h.context->document(), &SheetDocument::stepRecorded);
     h.dialogs.answerOpenFile(path).answerMessage(MbResult::Ok, QStringLiteral("Nierozpoznana wersja pliku"));
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
     QVERIFY(h.dialogs.messages()[0].text.endsWith(QStringLiteral("\r\nNazwa pliku: ") + path));
     QCOMPARE(m->windowTitle(), Caption);
-    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
     QCOMPARE(history.count(), 0);
 }
 
@@ -280,11 +281,11 @@ void TestMainFormFiles::defaultFileIsLoadedAtStartUp()
     h.writeConfig("[Automatyzacja]\r\nNastawyDomyslne=" + Cp1250::encode(sample) +
                   "\r\nLadujNastawyDomyslne=Tak\r\nLadujNastawyEprom=Nie\r\n");
     TMainForm* m = h.create();
-    verifySampleLoaded(m, sample);
+    verifySampleLoaded(h, sample);
     // No questions, and the flags are not changed.
-    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // the receiver image is not touched
+    QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // the receiver image is not touched
 }
 
 void TestMainFormFiles::missingDefaultFileIsReportedAtStartUp()
@@ -307,11 +308,11 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
     {
         MainFormHarness h;
         TMainForm* m = h.create({QStringLiteral("--port"), QStringLiteral("/dev/pts/77"), sample});
-        QVERIFY(m->document().fileName().isEmpty()); // loaded at the first showing, not before
+        QVERIFY(h.context->document().fileName().isEmpty()); // loaded at the first showing, not before
         m->show();
-        QTRY_VERIFY(!m->document().fileName().isEmpty());
-        verifySampleLoaded(m, sample);
-        QVERIFY(m->document().savedToDisk() && !m->document().savedToReceiver());
+        QTRY_VERIFY(!h.context->document().fileName().isEmpty());
+        verifySampleLoaded(h, sample);
+        QVERIFY(h.context->document().savedToDisk() && !h.context->document().savedToReceiver());
         QCOMPARE(m->arguments().ports, QStringList{"/dev/pts/77"});
     }
     {
@@ -320,7 +321,7 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
         MainFormHarness h;
         TMainForm* m = h.start({QStringLiteral("sample.qel")});
         QCOMPARE(m->windowTitle(), Caption);
-        QVERIFY(m->document().fileName().isEmpty());
+        QVERIFY(h.context->document().fileName().isEmpty());
         QCOMPARE(StartupArguments::parse({"corvald", "--port", sample}).settingsFile, QString());
         QCOMPARE(StartupArguments::parse({"corvald", sample, "--port", "/dev/x"}).settingsFile, QString());
     }
@@ -340,7 +341,7 @@ void TestMainFormFiles::unreadableCommandLineFileIsReportedOverTheShownWindow()
     QTRY_COMPARE(h.dialogs.messages().size(), 1);
     QVERIFY(m->isVisible());
     QCOMPARE(h.dialogs.messages()[0].caption, Caption);
-    QVERIFY(m->document().fileName().isEmpty());
+    QVERIFY(h.context->document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
 }
 

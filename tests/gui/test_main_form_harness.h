@@ -1,8 +1,8 @@
 #pragma once
 
 // A started program for the main window's tests: a private application-data
-// folder, scripted dialogs, recorded shell and sound, and the windows created
-// in their start-up order.
+// folder, scripted dialogs, recorded shell and sound, the application context
+// and the windows created from it in their start-up order.
 
 #include <QDialog>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/link/ReceiverSession.h"
+#include "gui/app/AppContext.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/MessageForm.h" // for the dispatcher's inline problemWindow()
@@ -52,19 +53,29 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The application context as the program makes it, on the settings
+    // store written so far; create() makes it when the test has not.
+    AppContext& createContext()
+    {
+        context = std::make_unique<AppContext>();
+        return *context;
+    }
+
     // Creates the windows (the options dialog's start-up work included)
     // without showing the main window. The connect at start is off unless
     // asked for: it would ask about the missing receiver in every test.
     TMainForm* create(const QStringList& arguments = {}, bool autoConnect = false)
     {
+        if (!context)
+            createContext();
         forms = std::make_unique<FormRegistry>(
-            StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
+            *context, StartupArguments::parse(QStringList{QStringLiteral("corvald")} + arguments));
         forms->createAll();
         main = forms->mainForm();
         if (!autoConnect) {
-            OptionValues values = main->options().values();
+            OptionValues values = context->options().values();
             values.autoConnect = false;
-            main->options().setValues(values);
+            context->options().setValues(values);
         }
         // A machine's own programmers never reach the tests.
         setPorts({});
@@ -99,10 +110,10 @@ public:
     // test reads when it wants to) and autosave as given.
     void setConnectOptions(bool autoSave)
     {
-        OptionValues values = main->options().values();
+        OptionValues values = context->options().values();
         values.loadEepromAfterConnect = false;
         values.autoSave = autoSave;
-        main->options().setValues(values);
+        context->options().setValues(values);
     }
 
     // Connects the started window through its connect command to port (listed
@@ -114,14 +125,14 @@ public:
         dialogs.answerExec(
             [ceilingMs](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), ceilingMs); });
         main->connectCommand()->trigger();
-        return QTest::qWaitFor([this] { return main->session().state() == ReceiverSession::State::Ready; },
+        return QTest::qWaitFor([this] { return context->session().state() == ReceiverSession::State::Ready; },
                                ceilingMs);
     }
 
     // The same for the simulated receiver on line, as the port "memory".
     bool connectOnMemoryLine(const std::shared_ptr<MemoryLine>& line, int ceilingMs = 60000)
     {
-        main->session().setPortFactory(MemorySerialPort::factory(line));
+        context->session().setPortFactory(MemorySerialPort::factory(line));
         return connectToPort(QStringLiteral("memory"), ceilingMs);
     }
 
@@ -145,8 +156,8 @@ public:
         return QTest::qWaitFor(
             [this] {
                 main->dispatcher()->TimerQelTimer();
-                return main->session().queuedRequests() == 0 &&
-                       main->session().state() == ReceiverSession::State::Ready;
+                return context->session().queuedRequests() == 0 &&
+                       context->session().state() == ReceiverSession::State::Ready;
             },
             ceilingMs);
     }
@@ -160,6 +171,8 @@ public:
     ScriptedDialogs dialogs;
     RecordingShell shell;
     RecordingSound sound;
+    // Made before the windows and gone after them, as in the program.
+    std::unique_ptr<AppContext> context;
     std::unique_ptr<FormRegistry> forms;
     TMainForm* main = nullptr;
 };

@@ -55,19 +55,19 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     QTRY_COMPARE_WITH_TIMEOUT(known.count(), 1, Ceiling);
     QCOMPARE(known.first().at(0).toInt(), slot);
     QCOMPARE(known.first().at(2).value<std::uint16_t>(), std::uint16_t(0));
-    QCOMPARE(m->document().remote(slot).Counter, std::uint16_t(0));
+    QCOMPARE(h.context->document().remote(slot).Counter, std::uint16_t(0));
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
 
     // Once the sheet holds it, the sheet's channels of that button and the counter.
-    RemoteRecord record = m->document().remote(slot);
+    RemoteRecord record = h.context->document().remote(slot);
     record.SerialWord = serial;
     record.ButtonChannels = {1, 6, 0, 0};
-    m->document().setRemote(slot, record);
+    h.context->document().setRemote(slot, record);
     line->push(model.press(serial, 2));
     QTRY_COMPARE_WITH_TIMEOUT(known.count(), 2, Ceiling);
     QCOMPARE(known.last().at(2).value<std::uint16_t>(), std::uint16_t(6));
-    QCOMPARE(m->document().remote(slot).Counter, known.last().at(4).value<std::uint16_t>());
+    QCOMPARE(h.context->document().remote(slot).Counter, known.last().at(4).value<std::uint16_t>());
 
     // An unknown remote changes only the activity text.
     line->push(model.press(0x0ABCDEF, 1));
@@ -98,7 +98,7 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
 
     // Writes going nowhere: the warning waits a second of the clock.
     emptyWrites(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().lastWriteEmpty(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().lastWriteEmpty(), Ceiling);
     m->dispatcher()->TimerQelTimer();
     clock.advance(999);
     m->dispatcher()->TimerQelTimer();
@@ -117,17 +117,17 @@ void TestReceiverDispatch::warningAboutFailingWritesShowsOnceAndCloses()
 
     // Writes work again, then fail again: a new run, a new warning.
     emptyWrites(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!m->session().lastWriteEmpty(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.context->session().lastWriteEmpty(), Ceiling);
     m->dispatcher()->TimerQelTimer();
     emptyWrites(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().lastWriteEmpty(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().lastWriteEmpty(), Ceiling);
     m->dispatcher()->TimerQelTimer();
     clock.advance(1000);
     m->dispatcher()->TimerQelTimer();
     QVERIFY(warning->isVisible());
     // Writes work: a warning shown less than 5 s ago stays, then closes itself.
     emptyWrites(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!m->session().lastWriteEmpty(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.context->session().lastWriteEmpty(), Ceiling);
     clock.advance(1000);
     m->dispatcher()->TimerQelTimer();
     QVERIFY(warning->isVisible());

@@ -96,9 +96,9 @@ bool TestReceiverWindow::connect(MainFormHarness& h, const QString& pin)
     if (!pin.isEmpty())
         h.dialogs.answerExec([pin](QDialog* shown) { typePin(shown, pin); });
     h.main->connectCommand()->trigger();
-    if (!h.main->session().isOpen())
+    if (!h.context->session().isOpen())
         return false;
-    return QTest::qWaitFor([&] { return h.main->session().state() == ReceiverSession::State::Ready; },
+    return QTest::qWaitFor([&] { return h.context->session().state() == ReceiverSession::State::Ready; },
                            Ceiling);
 }
 
@@ -106,7 +106,8 @@ bool TestReceiverWindow::readAll(MainFormHarness& h)
 {
     h.dialogs.answerExec(waitUntilClosed);
     h.main->ui()->dataOperations->loadChip->trigger();
-    return h.main->session().state() == ReceiverSession::State::Ready && h.main->session().knownImageValid();
+    return h.context->session().state() == ReceiverSession::State::Ready &&
+           h.context->session().knownImageValid();
 }
 
 void TestReceiverWindow::noProgrammerOpensNoDialog()
@@ -132,7 +133,7 @@ void TestReceiverWindow::portThatCannotOpenIsReportedAfterCancel()
     });
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie udało się połączyć z wybranym portem COM."));
     m->connectCommand()->trigger();
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Connection), QStringLiteral("Brak połączenia z ORV"),
                               Ceiling);
@@ -145,7 +146,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     TMainForm* m = startWith(
         h, sim, {QStringLiteral("--pin"), QStringLiteral("24680"), QStringLiteral("--pin-required")});
     QVERIFY(m);
-    QSignalSpy steps(&m->document(), &SheetDocument::stepRecorded);
+    QSignalSpy steps(&h.context->document(), &SheetDocument::stepRecorded);
     QVERIFY(connect(h, QStringLiteral("24680")));
     QCOMPARE(m->ConnectedPort(), sim.linkPath());
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Rozłącz"));
@@ -158,11 +159,11 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(readAll(h));
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
-    QCOMPARE(m->session().image().bytes(), held.bytes());
+    QCOMPARE(h.context->session().image().bytes(), held.bytes());
     const DeviceRemote first = held.GetRemote(0);
-    QCOMPARE(m->document().remote(0).SerialWord, first.SerialWord);
-    QVERIFY(!m->document().savedToDisk());
-    QVERIFY(m->document().savedToReceiver());
+    QCOMPARE(h.context->document().remote(0).SerialWord, first.SerialWord);
+    QVERIFY(!h.context->document().savedToDisk());
+    QVERIFY(h.context->document().savedToReceiver());
     QCOMPARE(steps.last().at(1).toString(), QStringLiteral("Odczytanie całej pamięci odbiornika"));
 
     // ...and is kept as a backup, named without the PIN.
@@ -171,10 +172,10 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(!backup.contains(QStringLiteral("24680")));
 
     // Written back with a change: the receiver holds what was sent, byte for byte.
-    RemoteRecord changed = m->document().remote(3);
+    RemoteRecord changed = h.context->document().remote(3);
     changed.SerialWord = 0x0123456;
     changed.ButtonChannels = {1, 2, 4, 8};
-    m->document().setRemote(3, changed);
+    h.context->document().setRemote(3, changed);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy aktualizować również plik z nastawami?"));
     h.dialogs.answerExec([](QDialog* shown) {
         // The progress window keeps a width that shows its caption whole.
@@ -182,21 +183,21 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
         waitUntilClosed(shown);
     });
     m->ui()->dataOperations->saveChip->trigger();
-    QVERIFY(m->session().knownImageValid());
-    QVERIFY(m->document().savedToReceiver());
+    QVERIFY(h.context->session().knownImageValid());
+    QVERIFY(h.context->document().savedToReceiver());
     QVERIFY(sim.dump(&held));
-    QCOMPARE(held.bytes(), m->session().image().bytes());
+    QCOMPARE(held.bytes(), h.context->session().image().bytes());
     QCOMPARE(held.GetRemote(3).SerialWord, 0x0123456u);
 
     // Disconnecting asks, then the unsaved sheet's question, then empties it.
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"))
         .answerMessage(MbResult::No, QStringLiteral("Nie zapisano zmian na dysk."));
     m->connectCommand()->trigger();
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
-    QVERIFY(m->document().remote(0).isEmpty());
-    QVERIFY(m->document().savedToDisk() && m->document().savedToReceiver());
+    QVERIFY(h.context->document().remote(0).isEmpty());
+    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
     QVERIFY(!m->ui()->dataOperations->loadChip->isEnabled());
     QVERIFY(h.find<QComboBox>("ComboBoxPorts")->isEnabled());
 }
@@ -220,7 +221,7 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("PIN musi zawierać 5 cyfr."));
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     m->connectCommand()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!m->session().isOpen(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.context->session().isOpen(), Ceiling);
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
 
     // A wrong PIN: the same end.
@@ -229,7 +230,7 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     m->connectCommand()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
 }
 
@@ -240,7 +241,7 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
     TMainForm* m = startWith(h, sim, {QStringLiteral("--wire-timing")});
     QVERIFY(m);
     QVERIFY(connect(h));
-    QSignalSpy steps(&m->document(), &SheetDocument::stepRecorded);
+    QSignalSpy steps(&h.context->document(), &SheetDocument::stepRecorded);
     h.dialogs.answerExec([&](QDialog* shown) {
         auto* progress = qobject_cast<TLoadingProgressForm*>(shown);
         QCOMPARE(progress->windowTitle(), QStringLiteral("Ładowanie nastaw z EEPROM"));
@@ -250,14 +251,14 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
         progress->CancelButton->click();
         QVERIFY(progress->isVisible());
-        QVERIFY(m->session().transferRunning());
+        QVERIFY(h.context->session().transferRunning());
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"));
         progress->CancelButton->click();
     });
     m->ui()->dataOperations->loadChip->trigger();
-    QVERIFY(!m->session().transferRunning());
-    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
-    QVERIFY(m->document().remote(0).isEmpty());
+    QVERIFY(!h.context->session().transferRunning());
+    QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
+    QVERIFY(h.context->document().remote(0).isEmpty());
     QCOMPARE(steps.count(), 0);
     QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald"));
 }
@@ -280,21 +281,21 @@ void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity), QStringLiteral("Odczytano rekord pilota"),
                               Ceiling);
     const DeviceRemote expected = held.GetRemote(5);
-    QCOMPARE(m->document().remote(5).SerialWord, expected.SerialWord);
-    QCOMPARE(m->document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
-    QVERIFY(m->session().state() == ReceiverSession::State::Ready);
+    QCOMPARE(h.context->document().remote(5).SerialWord, expected.SerialWord);
+    QCOMPARE(h.context->document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
+    QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
 
     // Two slots written in a row (a swap): each reported with its own
     // number, the end only after the second answer.
-    RemoteRecord a = m->document().remote(5);
+    RemoteRecord a = h.context->document().remote(5);
     RemoteRecord b;
     b.SerialWord = 777;
     b.CopyLock = 0;
-    m->document().setRemote(9, a);
-    m->document().setRemote(5, b);
+    h.context->document().setRemote(9, a);
+    h.context->document().setRemote(5, b);
     ReceiverNeed both;
     both.slots = {5, 9};
-    QVERIFY(m->autosave().writeNow(both));
+    QVERIFY(h.context->autosave().writeNow(both));
     QCOMPARE(panel(m, MainStatusBar::Activity), QStringLiteral("Wysyłam żądanie zapisu pilota 6 z 704"));
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
@@ -324,25 +325,25 @@ void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
         }
         Toggle::setDown(global, false);
         Toggle::setDown(admin, false);
-        m->document().setSecurity(SecuritySettings());
+        h.context->document().setSecurity(SecuritySettings());
         // No puts the clicked button back.
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
         QVERIFY(!global->Down());
-        QVERIFY(!m->document().security().globalCopyLock);
+        QVERIFY(!h.context->document().security().globalCopyLock);
         // Global on, then admin on: the admin wins and global goes off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"))
             .answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć administracyjną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(global->Down() && m->document().security().globalCopyLock);
+        QVERIFY(global->Down() && h.context->document().security().globalCopyLock);
         QTest::mouseClick(admin, Qt::LeftButton);
-        QVERIFY(admin->Down() && m->document().security().adminCopyLock);
-        QVERIFY(!global->Down() && !m->document().security().globalCopyLock);
+        QVERIFY(admin->Down() && h.context->document().security().adminCopyLock);
+        QVERIFY(!global->Down() && !h.context->document().security().globalCopyLock);
         // And back: global on switches the admin lock off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(!admin->Down() && !m->document().security().adminCopyLock &&
-                m->document().security().globalCopyLock);
+        QVERIFY(!admin->Down() && !h.context->document().security().adminCopyLock &&
+                h.context->document().security().globalCopyLock);
     }
 }
 
@@ -352,9 +353,9 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     SimProcess sim;
     TMainForm* m = startWith(h, sim, {});
     QVERIFY(m);
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.autoSave = true;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     QVERIFY(connect(h));
     h.dialogs.answerExec([](QDialog* shown) {
         auto* form = qobject_cast<TFormPinEdit*>(shown);
@@ -371,11 +372,11 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     QVERIFY(held.PinRequired());
-    QCOMPARE(m->session().pinText(), QStringLiteral("13579"));
+    QCOMPARE(h.context->session().pinText(), QStringLiteral("13579"));
     QVERIFY(h.settle());
     m->dispatcher()->TimerQelTimer();
-    QVERIFY(m->session().isOpen());
-    QVERIFY(m->session().accessGranted());
+    QVERIFY(h.context->session().isOpen());
+    QVERIFY(h.context->session().accessGranted());
 }
 
 void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
@@ -388,22 +389,23 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     QVERIFY(connect(h, QStringLiteral("24680")));
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
     m->connectCommand()->trigger();
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
 
     // No PIN prompt is scripted (one would fail the test); with the load
     // after connecting on, the whole read starts as soon as access is through.
     SimProcess without;
     QVERIFY(without.start({QStringLiteral("--random"), QStringLiteral("3")}));
     h.setPorts({without.linkPath()});
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.loadEepromAfterConnect = true;
     values.searchAfterLoad = false;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     h.dialogs.answerExec(waitUntilClosed); // the progress window of the load
     QVERIFY(connect(h));
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m->session().knownImageValid() && m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().knownImageValid() &&
+                                 h.context->session().state() == ReceiverSession::State::Ready,
+                             Ceiling);
     QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
 }
 
@@ -420,7 +422,7 @@ void TestReceiverWindow::failingBackupDoesNotFailTheRead()
     m->transfers()->setBackupFolder(blocker.fileName() + QStringLiteral("/backups"));
     QVERIFY(connect(h));
     QVERIFY(readAll(h));
-    QVERIFY(!m->document().remote(0).isEmpty() || !m->document().remote(1).isEmpty());
+    QVERIFY(!h.context->document().remote(0).isEmpty() || !h.context->document().remote(1).isEmpty());
     QVERIFY(
         panel(m, MainStatusBar::Activity).startsWith(QStringLiteral("Nie udało się zapisać kopii odczytu")));
 }

@@ -51,12 +51,12 @@ void setCurrentSlot(TMainForm* m, int slot)
     grid->setCurrentIndex(grid->model()->index(slot, 1));
 }
 
-void mark(TMainForm* m, const QList<int>& slots)
+void mark(SheetDocument& document, const QList<int>& slots)
 {
     for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
-        RemoteRecord r = m->document().remote(slot);
+        RemoteRecord r = document.remote(slot);
         r.Marked = slots.contains(slot) ? 1 : 0;
-        m->document().setRemote(slot, r);
+        document.setRemote(slot, r);
     }
 }
 
@@ -67,9 +67,9 @@ void advance(FakeClock& clock, TEditRemoteForm* editor, std::int64_t ms)
     editor->TimerTimer();
 }
 
-QString topStep(TMainForm* m)
+QString topStep(const SheetDocument& document)
 {
-    return m->document().history().UndoText();
+    return document.history().UndoText();
 }
 
 // Remote signals of one kind seen by the window; waits for the next one.
@@ -120,16 +120,17 @@ TMainForm* TestRemoteEditor::connectTo(MainFormHarness& h, ReceiverModel& model,
     line = std::make_shared<MemoryLine>();
     line->model = &model;
     TMainForm* m = h.start();
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.loadEepromAfterConnect = false;
     values.autoSave = autosave;
     values.eventSound = -1; // the events list stays silent: only the editor's beeps count here
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     m_window = m;
     // The settings block after the version leaves the window idle.
-    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+    if (!QTest::qWaitFor([&] { return h.context->session().state() == ReceiverSession::State::Ready; },
+                         Ceiling))
         return nullptr;
     return m;
 }
@@ -207,14 +208,14 @@ void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
 
-    const RemoteRecord& r = m->document().remote(3);
+    const RemoteRecord& r = h.context->document().remote(3);
     QCOMPARE(r.SerialWord, b);
     QCOMPARE(r.Counter, presses.unknown.last().at(1).value<std::uint16_t>());
     QVERIFY(r.Counter != 0);
     QCOMPARE(r.ButtonChannels, Diagonal);
     QCOMPARE(r.CopyLock, 1);
     QCOMPARE(r.Description.toString(), QStringLiteral("Brama wjazdowa"));
-    QCOMPARE(topStep(m), QStringLiteral("Wpisanie pilota"));
+    QCOMPARE(topStep(h.context->document()), QStringLiteral("Wpisanie pilota"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
     // A beep for each counted press, three short high ones for the learned
@@ -240,8 +241,8 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    m->document().setRemote(10, remote(inSheet, Diagonal, QStringLiteral("Furtka")));
-    const int steps = m->document().history().count();
+    h.context->document().setRemote(10, remote(inSheet, Diagonal, QStringLiteral("Furtka")));
+    const int steps = h.context->document().history().count();
     auto* editor = h.forms->form<TEditRemoteForm>();
     editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
@@ -281,8 +282,8 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     });
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QVERIFY(m->document().remote(0).isEmpty());
-    QCOMPARE(m->document().history().count(), steps);
+    QVERIFY(h.context->document().remote(0).isEmpty());
+    QCOMPARE(h.context->document().history().count(), steps);
     QVERIFY(h.sound.beeps.isEmpty());
     // Closed, the editor ignores remotes; the scan window does not come back.
     press(line, model, presses.unknown, 0x0333333);
@@ -297,8 +298,8 @@ void TestRemoteEditor::addNextChainsToTheNextEmptySlotWithTheTicks()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    m->document().setRemote(11, remote(0x0000011, Diagonal, QStringLiteral("zajęty")));
-    m->document().setRemote(12, remote(0x0000012, Diagonal, QStringLiteral("zajęty")));
+    h.context->document().setRemote(11, remote(0x0000011, Diagonal, QStringLiteral("zajęty")));
+    h.context->document().setRemote(12, remote(0x0000012, Diagonal, QStringLiteral("zajęty")));
     auto* editor = h.forms->form<TEditRemoteForm>();
     Presses presses(m);
     const std::uint32_t first = 0x0A0A0A0;
@@ -335,20 +336,20 @@ void TestRemoteEditor::addNextChainsToTheNextEmptySlotWithTheTicks()
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
 
     const std::array<std::uint16_t, 4> ticks = {4, 2, 4, 8};
-    QCOMPARE(m->document().remote(10).SerialWord, first);
-    QCOMPARE(m->document().remote(10).ButtonChannels, ticks);
-    QCOMPARE(m->document().remote(13).SerialWord, second);
-    QCOMPARE(m->document().remote(13).ButtonChannels, ticks);
+    QCOMPARE(h.context->document().remote(10).SerialWord, first);
+    QCOMPARE(h.context->document().remote(10).ButtonChannels, ticks);
+    QCOMPARE(h.context->document().remote(13).SerialWord, second);
+    QCOMPARE(h.context->document().remote(13).ButtonChannels, ticks);
     QCOMPARE(m->ui()->sheetPage->StringGridRemote->currentIndex().row(), 13);
-    QCOMPARE(m->document().history().count(), 3);
-    QCOMPARE(topStep(m), QStringLiteral("Wpisanie pilota"));
+    QCOMPARE(h.context->document().history().count(), 3);
+    QCOMPARE(topStep(h.context->document()), QStringLiteral("Wpisanie pilota"));
 }
 
 void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = m->document();
+    SheetDocument& document = h.context->document();
     document.setRemote(1, remote(101, {1, 4, 0, 0}, QStringLiteral("Brama"), true));
     document.setRemote(2, remote(102, {2, 4, 0, 0}, QStringLiteral("Garaż"), true));
     auto* editor = h.forms->form<TEditRemoteForm>();
@@ -385,13 +386,13 @@ void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
     QCOMPARE(document.remote(1).Description.toString(), QStringLiteral("Brama"));
     QCOMPARE(document.remote(2).Description.toString(), QStringLiteral("Garaż"));
     QCOMPARE(document.remote(1).Marked, 1);
-    QCOMPARE(topStep(m), QStringLiteral("Edycja pilota"));
+    QCOMPARE(topStep(h.context->document()), QStringLiteral("Edycja pilota"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
 
     // With an empty slot marked too: a typed description goes to the two
     // occupied remotes only, and the step lists all three.
-    mark(m, {1, 2, 5});
+    mark(h.context->document(), {1, 2, 5});
     h.dialogs.answerExec([&](QDialog*) {
         QVERIFY(editor->descriptionMixed());
         QTest::keyClicks(editor->DescriptionEdit, QStringLiteral("Wspolny"));
@@ -410,7 +411,7 @@ void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
     QCOMPARE(listed->at(2).slot, 5);
 
     // Marked slots that are all empty: no editor.
-    mark(m, {7, 8});
+    mark(h.context->document(), {7, 8});
     const qsizetype shown = h.dialogs.executed().size();
     m->remoteEditing()->OpenForCurrentRow(false);
     QCOMPARE(h.dialogs.executed().size(), shown);
@@ -422,7 +423,8 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     {
         MainFormHarness h;
         TMainForm* m = h.start();
-        m->document().setRemote(0, remote(SerialWord::withMulti(123), Diagonal, QStringLiteral("Multi")));
+        h.context->document().setRemote(
+            0, remote(SerialWord::withMulti(123), Diagonal, QStringLiteral("Multi")));
         auto* editor = h.forms->form<TEditRemoteForm>();
         setCurrentSlot(m, 0);
         h.dialogs.answerExec([&](QDialog*) {
@@ -435,9 +437,9 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
             editor->ButtonOk->click();
         });
         m->remoteEditing()->OpenForCurrentRow(false);
-        QCOMPARE(m->document().remote(0).SerialWord, SerialWord::withMulti(123));
-        QCOMPARE(m->document().remote(0).Description.toString(), QStringLiteral("Multi 2"));
-        QCOMPARE(topStep(m), QStringLiteral("Edycja pilota"));
+        QCOMPARE(h.context->document().remote(0).SerialWord, SerialWord::withMulti(123));
+        QCOMPARE(h.context->document().remote(0).Description.toString(), QStringLiteral("Multi 2"));
+        QCOMPARE(topStep(h.context->document()), QStringLiteral("Edycja pilota"));
     }
     // A MULTI receiver: the box is the user's.
     ReceiverOptions options;
@@ -447,8 +449,8 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().isMulti(), Ceiling);
-    m->document().setRemote(0, remote(123, Diagonal, QStringLiteral("Zwykły")));
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().isMulti(), Ceiling);
+    h.context->document().setRemote(0, remote(123, Diagonal, QStringLiteral("Zwykły")));
     auto* editor = h.forms->form<TEditRemoteForm>();
     setCurrentSlot(m, 0);
     h.dialogs.answerExec([&](QDialog*) {
@@ -457,7 +459,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
         editor->ButtonOk->click();
     });
     m->remoteEditing()->OpenForCurrentRow(false);
-    QCOMPARE(m->document().remote(0).SerialWord, SerialWord::withMulti(123));
+    QCOMPARE(h.context->document().remote(0).SerialWord, SerialWord::withMulti(123));
 }
 
 void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
@@ -472,8 +474,8 @@ void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line, true);
     QVERIFY(m);
-    QVERIFY(m->AutosaveApplies());
-    SheetDocument& document = m->document();
+    QVERIFY(h.context->autosave().applies());
+    SheetDocument& document = h.context->document();
     document.setRemote(4, remote(0x0444444, Diagonal, QStringLiteral("Cztery")));
     document.setRemote(6, remote(0x0666666, Diagonal, QStringLiteral("Sześć")));
     auto* editor = h.forms->form<TEditRemoteForm>();
@@ -495,7 +497,7 @@ void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
 
     // Several: each of them, one request apiece, without a progress window;
     // the editor opens again at once meanwhile.
-    mark(m, {4, 6});
+    mark(h.context->document(), {4, 6});
     h.dialogs.answerExec([&](QDialog*) {
         editor->CheckBoxCopyBlock->click();
         editor->ButtonOk->click();
@@ -530,7 +532,7 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     TMainForm* m = h.start();
     h.setConnectOptions(true);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().state() == ReceiverSession::State::Ready, Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready, Ceiling);
 
     m_window = m;
     auto* editor = h.forms->form<TEditRemoteForm>();
@@ -561,12 +563,12 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     });
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(m->document().remote(empty).SerialWord, fresh);
+    QCOMPARE(h.context->document().remote(empty).SerialWord, fresh);
 
     ReceiverImage after;
     QVERIFY(waitUntil([&] { return sim.dump(&after) && after.GetRemote(empty).SerialWord == fresh; }));
     QCOMPARE(after.GetRemote(empty).ChannelMap, std::uint16_t(0x8421));
-    QCOMPARE(after.GetRemote(empty).Counter, m->document().remote(empty).Counter);
+    QCOMPARE(after.GetRemote(empty).Counter, h.context->document().remote(empty).Counter);
 }
 
 QTEST_MAIN(TestRemoteEditor)

@@ -103,6 +103,19 @@ int currentRow(QTableView* grid)
     return grid->currentIndex().row();
 }
 
+// Counts the paint events a widget gets.
+struct PaintCount : QObject
+{
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class TestRemoteGrid : public QObject
@@ -112,6 +125,7 @@ class TestRemoteGrid : public QObject
 private Q_SLOTS:
     void cellColours_data();
     void cellColours();
+    void adminShadingIsPaintedAgainWhenTheLockOrTheAccessChanges();
     void clicksAndShiftCtrlRanges();
     void dragMarksOrTogglesItsRange();
     void keysMoveTheRowAndMark();
@@ -141,10 +155,11 @@ private:
 // test's own, so each situation can be set up without a receiver.
 struct OwnCommands
 {
-    explicit OwnCommands(TMainForm* m)
-        : commands({m->document(), m->edits(), m->autosave(), [this] { return connected; },
-                    [this] { return busy; }, *m->ui()->sheetPage, *m->gridInput(), *m,
-                    [this] { return clipboard; }, [this](bool tick) { opened << tick; }})
+    explicit OwnCommands(MainFormHarness& h)
+        : commands({h.context->document(), h.context->edits(), h.context->autosave(),
+                    [this] { return connected; }, [this] { return busy; }, *h.main->ui()->sheetPage,
+                    *h.main->gridInput(), *h.main, [this] { return clipboard; },
+                    [this](bool tick) { opened << tick; }})
     {
     }
 
@@ -235,11 +250,39 @@ void TestRemoteGrid::cellColours()
     QCOMPARE(c.text, text);
 }
 
+// The administrative rows' shading follows the sheet's lock and the
+// receiver's access, which no row change announces: either change paints the
+// grid again, whichever command made it.
+void TestRemoteGrid::adminShadingIsPaintedAgainWhenTheLockOrTheAccessChanges()
+{
+    MainFormHarness h;
+    TMainForm* m = start(h);
+    PaintCount paints(m->ui()->sheetPage->StringGridRemote->viewport());
+    QTRY_VERIFY(paints.count > 0);
+    QTest::qWait(100); // the first showing's paints are over
+
+    int before = paints.count;
+    SecuritySettings security = h.context->document().security();
+    security.adminCopyLock = !security.adminCopyLock;
+    h.context->document().setSecurity(security);
+    QTRY_VERIFY(paints.count > before);
+
+    // Any change of the session's state: here a port that cannot be opened.
+    auto line = std::make_shared<MemoryLine>();
+    line->openFailure = SerialPortError::Kind::Busy;
+    h.context->session().setPortFactory(MemorySerialPort::factory(line));
+    QTest::qWait(100);
+    before = paints.count;
+    QVERIFY(!h.context->session().open(QStringLiteral("memory")));
+    QTRY_VERIFY(paints.count > before);
+    h.context->session().close();
+}
+
 void TestRemoteGrid::clicksAndShiftCtrlRanges()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     const int steps = doc.history().count();
     markOnly(doc, {0, 7});
@@ -280,7 +323,7 @@ void TestRemoteGrid::dragMarksOrTogglesItsRange()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     markOnly(doc, {5});
 
@@ -312,7 +355,7 @@ void TestRemoteGrid::keysMoveTheRowAndMark()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
 
     grid->setCurrentIndex(grid->model()->index(3, 1));
@@ -388,7 +431,7 @@ void TestRemoteGrid::enterAndDoubleClickOpenTheEditor()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    OwnCommands own(m);
+    OwnCommands own(h);
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     RemoteGridInput* input = m->gridInput();
     // Only the test's own commands answer the grid here (the window's open the real editor).
@@ -397,7 +440,7 @@ void TestRemoteGrid::enterAndDoubleClickOpenTheEditor()
             &RemoteGridCommands::StringGridRemoteEnterKey);
     connect(input, &RemoteGridInput::doubleClicked, &own.commands,
             &RemoteGridCommands::StringGridRemoteDblClick);
-    m->document().setRemote(4, occupied(44));
+    h.context->document().setRemote(4, occupied(44));
 
     // Not connected: Enter opens nothing, a double click only on a remote.
     grid->setCurrentIndex(grid->model()->index(2, 1));
@@ -425,9 +468,9 @@ void TestRemoteGrid::addAndEditButtonsWarn()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    OwnCommands own(m);
+    OwnCommands own(h);
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
-    m->document().setRemote(4, occupied(44));
+    h.context->document().setRemote(4, occupied(44));
 
     // Adding needs a receiver: without one nothing happens at all.
     grid->setCurrentIndex(grid->model()->index(3, 1));
@@ -500,11 +543,11 @@ void TestRemoteGrid::contextMenuRules()
 
     MainFormHarness h;
     TMainForm* m = start(h);
-    OwnCommands own(m);
+    OwnCommands own(h);
     SheetPage* page = m->ui()->sheetPage;
     for (int slot : remotes)
-        m->document().setRemote(slot, occupied(std::uint32_t(100 + slot)));
-    markOnly(m->document(), marks);
+        h.context->document().setRemote(slot, occupied(std::uint32_t(100 + slot)));
+    markOnly(h.context->document(), marks);
     page->StringGridRemote->setCurrentIndex(page->StringGridRemote->model()->index(current, 1));
     if (connected)
         own.connected = true;
@@ -518,7 +561,7 @@ void TestRemoteGrid::contextMenuRules()
              multiCaptions ? QStringLiteral("Edycja zaznaczonych pilotów") : QStringLiteral("Edycja pilota"));
     QCOMPARE(page->MenuRemoteDel->text(),
              multiCaptions ? QStringLiteral("Usuń zaznaczone piloty") : QStringLiteral("Usuń pilota"));
-    QCOMPARE(markedSlots(m->document()), marksAfter);
+    QCOMPARE(markedSlots(h.context->document()), marksAfter);
     QVERIFY(!page->MenuPaste->isEnabled());
     own.clipboard = true;
     own.commands.PopupMenuRemotePopup();
@@ -529,7 +572,7 @@ void TestRemoteGrid::swapRecordsItsStepAndFollowsTheFlags()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     SheetPage* page = m->ui()->sheetPage;
     QTableView* grid = page->StringGridRemote;
     const RemoteRecord a = occupied(111, QStringLiteral("A"));
@@ -575,8 +618,8 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    QVERIFY(m->AutosaveApplies());
-    SheetDocument& doc = m->document();
+    QVERIFY(h.context->autosave().applies());
+    SheetDocument& doc = h.context->document();
     doc.setRemote(3, occupied(3333));
     doc.setRemote(8, occupied(8888));
     doc.setChangeState(true, true);
@@ -590,7 +633,7 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     // Both slots go, one request each, the second once the first is accepted.
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Wysyłam żądanie zapisu pilota 4 z 704"));
-    QCOMPARE(m->session().queuedRequests(), 2);
+    QCOMPARE(h.context->session().queuedRequests(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
     const ReceiverImage held = model.memory();
@@ -608,7 +651,7 @@ void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     doc.setRemote(5, occupied(55));
     doc.setRemote(9, occupied(99));
     doc.setChangeState(true, true);
@@ -625,7 +668,7 @@ void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Na pewno chcesz kompaktować bazę?"));
     m->ui()->dataOperations->ToolButtonReduction->click();
     QCOMPARE(h.dialogs.executed().size(), windows);
-    QCOMPARE(m->session().queuedRequests(), 4);
+    QCOMPARE(h.context->session().queuedRequests(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(!doc.savedToDisk() && doc.savedToReceiver(), Ceiling);
     const ReceiverImage held = model.memory();
     QCOMPARE(held.GetRemote(0).SerialWord, 55u);
@@ -650,8 +693,8 @@ void TestRemoteGrid::deleteOneOrTheMarked()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    m->options().setAutoSave(false);
-    SheetDocument& doc = m->document();
+    h.context->options().setAutoSave(false);
+    SheetDocument& doc = h.context->document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     QToolButton* del = m->ui()->sheetPage->ToolButtonRemoteDel;
     QVERIFY(del->isEnabled());
@@ -701,7 +744,7 @@ void TestRemoteGrid::deleteWarnsOrSaysNothing()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     doc.setRemote(4, occupied(44));
     const int steps = doc.history().count();
@@ -730,7 +773,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     QPushButton* clear = m->ui()->dataOperations->ToolButtonKasuj;
     QVERIFY(clear->isEnabled());
     ChannelRecord channel;
@@ -745,7 +788,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
     fill();
 
     // Autosave off: the sheet only; No at the first question stops.
-    m->options().setAutoSave(false);
+    h.context->options().setAutoSave(false);
     h.dialogs.answerMessage(MbResult::No,
                             QStringLiteral("Na pewno wymazać piloty z arkusza?\n\nNie spowoduje"));
     clear->click();
@@ -758,7 +801,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
     QVERIFY(doc.remote(7).isEmpty());
     QCOMPARE(doc.channel(1), channel);
     QCOMPARE(m->ui()->identifier->IdMemorySheetEdit->text(), QString());
-    QCOMPARE(m->session().receiverRemote(7).SerialWord, 0u);
+    QCOMPARE(h.context->session().receiverRemote(7).SerialWord, 0u);
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
     HistoryEntry step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(step.kind, HistoryKind::ClearSheet);
@@ -771,7 +814,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
 
     // Autosave on (no receiver to write to): the other question; Yes resets the channels.
     fill();
-    m->options().setAutoSave(true);
+    h.context->options().setAutoSave(true);
     h.dialogs.answerMessage(
         MbResult::Yes,
         QStringLiteral("Na pewno mają zostać wymazane wszystkie dane z arkusza i odbiornika?"));
@@ -779,7 +822,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
                             QStringLiteral("Czy przywrócić także ustawienia fabryczne kanałów?"));
     clear->click();
     QCOMPARE(doc.channel(1), ChannelRecord());
-    QCOMPARE(m->session().image().ChannelTime(1), std::uint16_t(5));
+    QCOMPARE(h.context->session().image().ChannelTime(1), std::uint16_t(5));
     step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(HistoryPayload::decodeFlag(step.payload), std::optional(true));
     QVERIFY(doc.savedToDisk() && doc.savedToReceiver());
@@ -789,8 +832,8 @@ void TestRemoteGrid::compactionKeepsTheOrder()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    m->options().setAutoSave(false);
-    SheetDocument& doc = m->document();
+    h.context->options().setAutoSave(false);
+    SheetDocument& doc = h.context->document();
     QPushButton* compact = m->ui()->dataOperations->ToolButtonReduction;
     QVERIFY(compact->isEnabled());
     doc.setRemote(5, occupied(55, QStringLiteral("pięć")));
@@ -862,7 +905,7 @@ void TestRemoteGrid::findBarMovesTheCurrentRowOnly()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = m->document();
+    SheetDocument& doc = h.context->document();
     SheetPage* page = m->ui()->sheetPage;
     QTableView* grid = page->StringGridRemote;
     RemoteFindBar* bar = page->findBar;

@@ -278,9 +278,10 @@ QList<View> views(MainFormHarness& h)
                 list.append({className + QStringLiteral("-page%1").arg(page), window,
                              [pages, page] { pages->setCurrentIndex(page); }});
             // The sheet with marked rows and the remote grid's find bar open.
-            list.append({className + QStringLiteral("-page0-find"), window, [main, pages] {
+            list.append({className + QStringLiteral("-page0-find"), window, [&h, main, pages] {
                              pages->setCurrentIndex(0);
-                             main->document().setMarks([](int slot, bool) { return slot >= 2 && slot <= 4; });
+                             h.context->document().setMarks(
+                                 [](int slot, bool) { return slot >= 2 && slot <= 4; });
                              SheetPage* sheet = main->ui()->sheetPage;
                              sheet->StringGridRemote->setCurrentIndex(sheet->remoteModel->index(6, 1));
                              sheet->findBar->openBar();

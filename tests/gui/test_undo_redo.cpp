@@ -91,7 +91,7 @@ TMainForm* TestUndoRedo::connectTo(MainFormHarness& h, ReceiverModel& model,
     line->model = &model;
     TMainForm* m = h.start();
     h.setConnectOptions(false);
-    m->session().setPortFactory(MemorySerialPort::factory(line));
+    h.context->session().setPortFactory(MemorySerialPort::factory(line));
     h.setPorts({QStringLiteral("memory")});
     h.dialogs.answerExec(waitUntilClosed);
     if (!pin.isEmpty())
@@ -102,7 +102,8 @@ TMainForm* TestUndoRedo::connectTo(MainFormHarness& h, ReceiverModel& model,
             form->ButtonOk->click();
         });
     m->connectCommand()->trigger();
-    if (!QTest::qWaitFor([&] { return m->session().state() == ReceiverSession::State::Ready; }, Ceiling))
+    if (!QTest::qWaitFor([&] { return h.context->session().state() == ReceiverSession::State::Ready; },
+                         Ceiling))
         return nullptr;
     return m;
 }
@@ -120,7 +121,7 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
     QVERIFY(!undoButton->isEnabled() && !redoButton->isEnabled());
 
-    SheetDocument& document = m->document();
+    SheetDocument& document = h.context->document();
     enterRemote(document, 5, remote(0x1234));
     document.setChangeState(false, true);
     QCOMPARE(undo->text(), QStringLiteral("Cofnij: Wpisanie pilota"));
@@ -135,11 +136,11 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
     QVERIFY(!undoButton->isEnabled() && redoButton->isEnabled());
     // Undo and redo are no saving and no change to save.
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u);
+    QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u);
 
     redo->trigger();
     QCOMPARE(document.remote(5).SerialWord, 0x1234u);
-    QCOMPARE(m->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written
+    QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity), QStringLiteral("Ponowiono:  Wpisanie pilota"));
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());
 
@@ -163,7 +164,7 @@ void TestUndoRedo::undoAcrossLoadsBringsBackTheEarlierFile()
         writeFile(h.home.path(), QStringLiteral("drugi.qel"), 200, QStringLiteral("Biuro"));
     QVERIFY(m->fileCommands()->LoadFile(first));
     QVERIFY(m->fileCommands()->LoadFile(second));
-    SheetDocument& document = m->document();
+    SheetDocument& document = h.context->document();
     enterRemote(document, 7, remote(300));
     auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
 
@@ -177,7 +178,7 @@ void TestUndoRedo::undoAcrossLoadsBringsBackTheEarlierFile()
     QCOMPARE(document.fileName(), first);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [pierwszy.qel]"));
     QCOMPARE(identifier->text(), QStringLiteral("Dom"));
-    QCOMPARE(m->session().receiverRemote(0).SerialWord, 0u); // no receiver: nothing written
+    QCOMPARE(h.context->session().receiverRemote(0).SerialWord, 0u); // no receiver: nothing written
 
     m->menus()->MenuUndo->trigger(); // the empty sheet before both
     QVERIFY(document.remote(0).isEmpty());
@@ -196,7 +197,7 @@ void TestUndoRedo::clearingWithoutChannelsKeepsThemThroughUndoAndRedo()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = m->document();
+    SheetDocument& document = h.context->document();
     ChannelRecord channel;
     channel.Time = 0;
     channel.Description.assign(u"Furtka");
@@ -221,7 +222,7 @@ void TestUndoRedo::renamingInTheIdentifierEditIsAStep()
     TMainForm* m = h.start();
     m->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m));
-    SheetDocument& document = m->document();
+    SheetDocument& document = h.context->document();
     auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
     auto* grid = h.find<QTableView>("StringGridRemote");
     document.setChangeState(true, true);
@@ -270,39 +271,43 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     auto* global = h.find<ToggleButton>("CheckBoxGlobalnaBlokadaKopiowania");
     auto* admin = h.find<ToggleButton>("CheckBoxAdministracyjnaBlokadaKopiowania");
     QTRY_VERIFY_WITH_TIMEOUT(admin->isEnabled(), Ceiling);
-    m->document().setSecurity(SecuritySettings());
-    enterRemote(m->document(), 3, remote(0x5151));
+    h.context->document().setSecurity(SecuritySettings());
+    enterRemote(h.context->document(), 3, remote(0x5151));
 
     h.dialogs.answerMessage(MbResult::Yes).answerMessage(MbResult::Yes);
     QTest::mouseClick(admin, Qt::LeftButton);
     QTest::mouseClick(global, Qt::LeftButton);
-    QVERIFY(m->document().security().globalCopyLock && !m->document().security().adminCopyLock);
+    QVERIFY(h.context->document().security().globalCopyLock &&
+            !h.context->document().security().adminCopyLock);
 
-    OptionValues values = m->options().values();
+    OptionValues values = h.context->options().values();
     values.autoSave = true;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     // The undo shows the locks on their toggles and writes what the step
     // changed, the settings block, without a progress window.
     const qsizetype windows = h.dialogs.executed().size();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
+    QVERIFY(h.context->document().security().adminCopyLock &&
+            !h.context->document().security().globalCopyLock);
     QVERIFY(Toggle::isDown(admin) && !Toggle::isDown(global));
     QCOMPARE(h.dialogs.executed().size(), windows);
     QTRY_VERIFY_WITH_TIMEOUT(model.memory().AdminCopyLock() && !model.memory().GlobalCopyLock(), Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(m->session().queuedRequests(), 0, Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(h.context->session().queuedRequests(), 0, Ceiling);
     // The remote entered before was no part of the step: it stays out.
     QCOMPARE(model.memory().GetRemote(3).SerialWord, 0u);
 
     values.autoSave = false;
-    m->options().setValues(values);
+    h.context->options().setValues(values);
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!m->document().security().adminCopyLock && m->document().security().globalCopyLock);
+    QVERIFY(!h.context->document().security().adminCopyLock &&
+            h.context->document().security().globalCopyLock);
     QVERIFY(!Toggle::isDown(admin) && Toggle::isDown(global));
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger(); // before both locks
-    QVERIFY(!m->document().security().adminCopyLock && !m->document().security().globalCopyLock);
+    QVERIFY(!h.context->document().security().adminCopyLock &&
+            !h.context->document().security().globalCopyLock);
     // Without autosave the receiver keeps what it was last given.
-    QVERIFY(m->session().adminCopyLock() && !m->session().globalCopyLock());
+    QVERIFY(h.context->session().adminCopyLock() && !h.context->session().globalCopyLock());
 }
 
 void TestUndoRedo::pinChangesRestoredKeepAccess()
@@ -315,7 +320,7 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line, QStringLiteral("24680"));
     QVERIFY(m);
-    QVERIFY(m->session().accessGranted());
+    QVERIFY(h.context->session().accessGranted());
     auto* pinButton = h.find<ToggleButton>("ButtonPin");
     const auto changePin = [&](const QString& pin, bool required) {
         h.dialogs.answerExec([pin, required](QDialog* shown) {
@@ -331,39 +336,39 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
         QTest::mouseClick(pinButton, Qt::LeftButton);
     };
     changePin(QStringLiteral("13579"), true);
-    enterRemote(m->document(), 1, remote(42));
+    enterRemote(h.context->document(), 1, remote(42));
     changePin(QString(), false);
-    QCOMPARE(m->document().security().pinRequired, false);
+    QCOMPARE(h.context->document().security().pinRequired, false);
 
     // Back to the first change: the sheet's security takes it; without
     // autosave the receiver keeps its own PIN, so access holds.
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(m->document().security().pinRequired);
-    QCOMPARE(m->document().security().pin, QStringLiteral("13579"));
+    QVERIFY(h.context->document().security().pinRequired);
+    QCOMPARE(h.context->document().security().pin, QStringLiteral("13579"));
     QVERIFY(Toggle::isDown(pinButton));
-    QVERIFY(m->session().accessGranted());
+    QVERIFY(h.context->session().accessGranted());
 
     m->menus()->MenuRedo->trigger();
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!m->document().security().pinRequired);
+    QVERIFY(!h.context->document().security().pinRequired);
     QVERIFY(!Toggle::isDown(pinButton));
-    QVERIFY(m->session().accessGranted());
+    QVERIFY(h.context->session().accessGranted());
 
     // The dispatcher keeps checking the PIN: the connection stays.
     QVERIFY(h.settle());
     m->dispatcher()->TimerQelTimer();
-    QVERIFY(m->session().isOpen());
-    QVERIFY(m->session().accessGranted());
-    QCOMPARE(m->session().state(), ReceiverSession::State::Ready);
+    QVERIFY(h.context->session().isOpen());
+    QVERIFY(h.context->session().accessGranted());
+    QCOMPARE(h.context->session().state(), ReceiverSession::State::Ready);
 
     // A disconnect starts the history again: nothing to undo or redo.
     m->menus()->MenuUndo->trigger();
     QVERIFY(m->menus()->MenuRedo->isEnabled());
-    m->document().setChangeState(true, true);
+    h.context->document().setChangeState(true, true);
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
     m->connectCommand()->trigger();
-    QVERIFY(!m->session().isOpen());
+    QVERIFY(!h.context->session().isOpen());
     QCOMPARE(m->menus()->MenuUndo->text(), QStringLiteral("Cofnij"));
     QCOMPARE(m->menus()->MenuRedo->text(), QStringLiteral("Ponów"));
     QVERIFY(!m->menus()->MenuUndo->isEnabled() && !m->menus()->MenuRedo->isEnabled());

@@ -68,17 +68,17 @@ void expectEvent(const Event& e, const QString& name, int button, quint16 mask)
 // Every channel of the receiver momentary (an edit of the sheet written to
 // it), so every P frame of a held button carries all of its channels (a
 // latching channel is named once).
-void allChannelsMomentary(TMainForm* m)
+void allChannelsMomentary(AppContext& context)
 {
     ReceiverNeed need;
     for (int c = 0; c < 4; ++c) {
-        ChannelRecord channel = m->document().channel(c);
+        ChannelRecord channel = context.document().channel(c);
         channel.Transient = 1;
-        need = m->edits().setChannel(c, channel);
+        need = context.edits().setChannel(c, channel);
     }
-    QVERIFY(m->autosave().writeNow(need));
-    QTRY_VERIFY_WITH_TIMEOUT(m->session().image().ChannelTransient(3) && m->session().queuedRequests() == 0,
-                             30000);
+    QVERIFY(context.autosave().writeNow(need));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        context.session().image().ChannelTransient(3) && context.session().queuedRequests() == 0, 30000);
 }
 
 QPushButton* panelButton(TMainForm* m, int button)
@@ -134,7 +134,7 @@ TMainForm* TestVirtualRemote::connectTo(MainFormHarness& h, ReceiverModel& model
 {
     TMainForm* m = h.startOnMemoryLine(model, line, true, Ceiling);
     if (m)
-        allChannelsMomentary(m);
+        allChannelsMomentary(*h.context);
     return m;
 }
 
@@ -249,13 +249,13 @@ void TestVirtualRemote::brokenPictureKeepsTheWindowHidden()
     f.write("c 0 0 77 146 0");
     f.close();
     bool pressed = false;
-    TRemoteForm broken({h.main->settings(), *h.main, [&](int) { pressed = true; }, {}, {}, {}, {}},
+    TRemoteForm broken({h.context->settings(), *h.main, [&](int) { pressed = true; }, {}, {}, {}, {}},
                        TRemoteForm::DefaultSheet, map);
     QVERIFY(!broken.pictureLoaded());
     QVERIFY(broken.pilot().errorString().contains(QStringLiteral("ends inside entry 1")));
     broken.show();
     QVERIFY(!broken.isVisible());
-    TRemoteForm noSheet({h.main->settings(), *h.main, {}, {}, {}, {}, {}},
+    TRemoteForm noSheet({h.context->settings(), *h.main, {}, {}, {}, {}, {}},
                         h.home.filePath(QStringLiteral("none.png")));
     QVERIFY(!noSheet.pictureLoaded());
     noSheet.show();
@@ -271,7 +271,7 @@ void TestVirtualRemote::panelAndFloatingButtonsSwitchTheSimulatorsChannels()
     TMainForm* m = h.start();
     h.setConnectOptions(false);
     QVERIFY(h.connectToPort(sim.linkPath(), Ceiling));
-    allChannelsMomentary(m);
+    allChannelsMomentary(*h.context);
     auto events = recordEvents(m);
     const QString name = QStringLiteral("Wirtualny pilot");
     auto framesAfter = [&](long long count) {
@@ -350,7 +350,7 @@ void TestVirtualRemote::panelAndFloatingButtonsSwitchTheSimulatorsChannels()
     QVERIFY(!remote->TimerRemote->isActive());
     QVERIFY(framesStop());
     QCOMPARE(events->size(), 3);
-    QCOMPARE(m->settings().readInteger(QStringLiteral("Pilot Wirtualny"), QStringLiteral("Left"), -1),
+    QCOMPARE(h.context->settings().readInteger(QStringLiteral("Pilot Wirtualny"), QStringLiteral("Left"), -1),
              remote->x());
 }
 
@@ -525,7 +525,7 @@ void TestVirtualRemote::opacityIsStoredUnderTheEmptyKey()
     QCOMPARE(remote->pilot().alpha(), 102);
     QCOMPARE(remote->CurrentAlpha(), 255);
     QVERIFY(remote->MenuOpacity[1]->isChecked() && !remote->MenuOpacity[4]->isChecked());
-    QVERIFY(h.main->settings().toBytes().contains("[Pilot]\r\n=40\r\n"));
+    QVERIFY(h.context->settings().toBytes().contains("[Pilot]\r\n=40\r\n"));
 }
 
 void TestVirtualRemote::storedPlaceIsKeptOnTheScreen()
@@ -549,8 +549,9 @@ void TestVirtualRemote::storedPlaceIsKeptOnTheScreen()
         QCOMPARE(remote->pos(), c.expected);
         remote->move(c.expected + QPoint(5, 6));
         remote->close();
-        QCOMPARE(h.main->settings().readInteger(QStringLiteral("Pilot Wirtualny"), QStringLiteral("Top"), -1),
-                 c.expected.y() + 6);
+        QCOMPARE(
+            h.context->settings().readInteger(QStringLiteral("Pilot Wirtualny"), QStringLiteral("Top"), -1),
+            c.expected.y() + 6);
     }
     // Without a stored place: beside the main window.
     MainFormHarness h;

@@ -262,6 +262,72 @@ TEST_F(SessionFixture, OpenFailureAndRefusedOperations)
     EXPECT_FALSE(session.errorString().isEmpty());
 }
 
+// A port another program holds is tried again a second after each try, on
+// the session's own ticks, until it opens; close(), a plain open() or a
+// cancel ends the waiting, the cancel keeping the last try's reason.
+TEST_F(SessionFixture, OpenRetryingTriesAgainEverySecondUntilItOpensOrIsStopped)
+{
+    useReceiver(ReceiverOptions());
+    const auto opens = [this] {
+        std::lock_guard lock(line->mutex);
+        return line->opens;
+    };
+    // A retrying open of the held port, and three more tries, a second apart.
+    const auto waitOnHeldPort = [&] {
+        line->openFailure = SerialPortError::Kind::Busy;
+        const int before = opens();
+        EXPECT_FALSE(session.openRetrying(QStringLiteral("mem")));
+        EXPECT_TRUE(session.retryingOpen());
+        EXPECT_EQ(session.state(), State::Failed);
+        EXPECT_TRUE(session.openFailed());
+        run(ReceiverSession::OpenRetryMs - 2 * StepMs);
+        EXPECT_EQ(opens(), before + 1);
+        run(3 * ReceiverSession::OpenRetryMs);
+        EXPECT_EQ(opens(), before + 4);
+        EXPECT_FALSE(session.isOpen());
+        return opens();
+    };
+
+    // Freed, the port opens on the next try and no try follows.
+    waitOnHeldPort();
+    line->openFailure = SerialPortError::Kind::None;
+    ASSERT_TRUE(reaches(State::Ready, ReceiverSession::OpenRetryMs + 5000));
+    EXPECT_FALSE(session.retryingOpen());
+    const int opened = opens();
+    run(3 * ReceiverSession::OpenRetryMs);
+    EXPECT_EQ(opens(), opened);
+    EXPECT_EQ(session.state(), State::Ready);
+    session.close();
+
+    struct Stop
+    {
+        const char* name;
+        std::function<void()> stop;
+        State after;
+        int tries; // by the stop itself
+    };
+    const Stop stops[] = {
+        {"close", [this] { session.close(); }, State::Disconnected, 0},
+        {"cancel", [this] { session.cancelOperation(); }, State::Failed, 0},
+        {"plain open", [this] { session.open(QStringLiteral("mem")); }, State::Failed, 1},
+    };
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.name);
+        const int tried = waitOnHeldPort();
+        s.stop();
+        EXPECT_FALSE(session.retryingOpen());
+        EXPECT_EQ(session.state(), s.after);
+        if (s.after == State::Failed) {
+            EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
+            EXPECT_FALSE(session.errorString().isEmpty());
+        }
+        run(3 * ReceiverSession::OpenRetryMs);
+        EXPECT_EQ(opens(), tried + s.tries);
+        EXPECT_EQ(session.state(), s.after);
+        session.close();
+    }
+}
+
 // The settings block goes to the receiver and the operation ends on its
 // acknowledgement; a new PIN written this way is the session's own from then
 // on, so access holds, also after a reconnection.

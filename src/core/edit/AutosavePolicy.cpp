@@ -9,7 +9,6 @@ AutosavePolicy::AutosavePolicy(SheetDocument& document, ReceiverSession& session
     : QObject(parent), m_document(document), m_session(session)
 {
     setObjectName(QStringLiteral("AutosavePolicy"));
-    m_wholeWrite = [this](const ReceiverImage& image) { return m_session.startWriteAll(image); };
     connect(&m_session, &ReceiverSession::remoteWritten, this, &AutosavePolicy::settle);
     connect(&m_session, &ReceiverSession::blockWritten, this, &AutosavePolicy::settle);
     connect(&m_session, &ReceiverSession::requestsDropped, this, &AutosavePolicy::dropped);
@@ -80,7 +79,7 @@ bool AutosavePolicy::write(const SyncPlan& plan)
     m_document.setSavedToReceiver(false);
     // A whole write marks the sheet saved there by its own end.
     if (plan.whole)
-        return m_wholeWrite(plan.image);
+        return m_wholeWrite ? m_wholeWrite(plan.image) : m_session.startWriteAll(plan.image);
     queue(plan);
     return m_pending > 0;
 }

@@ -29,8 +29,8 @@ public:
     // Asked before the receiver is rewritten from a load, a restore across a
     // whole read or a load, or a merge; true writes. Unset: never written.
     void setAsk(std::function<bool()> ask) { m_ask = std::move(ask); }
-    // Starts a whole write of the image; true when it started. The
-    // session's own by default (a window shows its progress instead).
+    // Starts a whole write of the image; true when it started. Unset: the
+    // session's own (a window shows its progress instead).
     void setWholeWrite(std::function<bool(const ReceiverImage&)> write) { m_wholeWrite = std::move(write); }
 
     // Autosave is on and a receiver with access is connected.

@@ -96,8 +96,16 @@ void ReceiverSession::setPortPresent(bool present)
     m_link->SetPortPresent(present);
 }
 
+void ReceiverSession::setClock(const Clock* clock)
+{
+    m_clock = clockOrSteady(clock);
+    if (m_ownedLink)
+        m_ownedLink->SetClock(clock);
+}
+
 bool ReceiverSession::open(const QString& portName)
 {
+    m_retryOpen = false;
     if (m_state != State::Disconnected)
         close();
     m_portName = portName;
@@ -119,8 +127,17 @@ bool ReceiverSession::open(const QString& portName)
     return true;
 }
 
+bool ReceiverSession::openRetrying(const QString& portName)
+{
+    const bool opened = open(portName);
+    m_retryOpen = !opened;
+    m_openTriedAt = now();
+    return opened;
+}
+
 void ReceiverSession::close()
 {
+    m_retryOpen = false;
     const bool wasOpen = m_link->IsRunning();
     if (wasOpen) {
         m_link->StopTransfers();
@@ -174,6 +191,7 @@ void ReceiverSession::abort(int code, const QString& text)
 
 void ReceiverSession::cancelOperation()
 {
+    m_retryOpen = false;
     if (m_operation == Phase::Idle)
         return;
     if (m_link->IsRunning()) {
@@ -541,6 +559,8 @@ void ReceiverSession::finishOperation()
 
 void ReceiverSession::tick()
 {
+    if (m_retryOpen && m_state == State::Failed && now() - m_openTriedAt >= OpenRetryMs)
+        openRetrying(m_portName);
     if (m_state == State::Disconnected || m_state == State::Failed)
         return;
     const std::int64_t t = now();

@@ -67,6 +67,7 @@ public:
     static constexpr int AnswerTimeoutMs = 10000; // an operation without progress for this long fails
     static constexpr int LostTimeoutMs = 30000;   // a receiver lost for this long fails
     static constexpr int AskAgainMs = 1000;       // a single request's answer is due within this
+    static constexpr int OpenRetryMs = 1000;      // openRetrying() tries the port again after this
 
     // A session that owns its link, built on the port factory and the clock
     // (nullptr = the steady clock).
@@ -105,6 +106,9 @@ public:
     bool portPresent() const;
     // The serial port the next open() uses (set before it; tests hand in a line of their own).
     void setPortFactory(SerialPortFactory factory);
+    // The clock every time rule runs on (nullptr = the steady clock); set
+    // before open(), like the port factory. An owned link takes it too.
+    void setClock(const Clock* clock);
     // A patient session never gives up by itself: no answer for a while and a
     // receiver lost for long keep it waiting (a window whose user cancels, as
     // opposed to a script that must end). Off by default.
@@ -113,6 +117,14 @@ public:
     // Opens the port (closing an earlier connection first). False and Failed
     // when it cannot be opened; else Connecting.
     bool open(const QString& portName);
+    // open(), and while the port cannot be opened (another program holds it,
+    // say) the same again on the first tick() OpenRetryMs after each try,
+    // until a try opens it or close(), open() or cancelOperation() ends the
+    // waiting. Between tries the session is Failed with the last try's
+    // reason (openFailed(), errorString()). True when the first try opened.
+    bool openRetrying(const QString& portName);
+    // An open is being retried (see openRetrying).
+    bool retryingOpen() const { return m_retryOpen; }
     // Operations; each needs Ready and ends in Ready with operationFinished(),
     // or in Failed. False (errorString() says why) when refused.
     bool readSettingsBlock();
@@ -136,6 +148,7 @@ public:
     void abort(int code, const QString& text);
     // Stops the running operation (a user's cancel): the transfer or press is
     // stopped and the session is Ready again, or goes on with its PIN check.
+    // An open being retried is tried no more; its last failure stays.
     void cancelOperation();
     // Stops any transfer, sends the sign-off, lets it go out and closes the port.
     void close();
@@ -297,6 +310,8 @@ private:
     bool m_patient = false;
     bool m_settingsOnAccess = false;
     std::optional<QString> m_pin;
+    bool m_retryOpen = false;
+    std::int64_t m_openTriedAt = 0;
 
     std::int64_t m_waitSince = 0; // last progress; the no-answer rule counts from here
     std::int64_t m_lostSince = -1;

@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "gui/app/AppContext.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/Dialogs.h"
@@ -53,7 +54,9 @@ int run(QApplication& app)
 {
     prepare();
     try {
-        FormRegistry forms(StartupArguments::parse(QApplication::arguments()));
+        // The shared objects first; the windows, made from them, go before them.
+        AppContext context;
+        FormRegistry forms(context, StartupArguments::parse(QApplication::arguments()));
         forms.createAll();
         forms.mainForm()->show();
         return app.exec();

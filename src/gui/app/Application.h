@@ -4,8 +4,8 @@ class QApplication;
 class QString;
 
 // The program's entry after Qt is up: the application title, Qt's own texts
-// in the program's language, the windows in their start-up order, the main
-// window shown, the event loop.
+// in the program's language, the application context, the windows made from
+// it in their start-up order, the main window shown, the event loop.
 namespace Application {
 
 // Everything before the first window: names, icon, Qt's own texts in Polish.

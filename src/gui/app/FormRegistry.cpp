@@ -1,5 +1,6 @@
 #include "gui/app/FormRegistry.h"
 
+#include "gui/app/AppContext.h"
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
@@ -19,37 +20,37 @@ namespace {
 
 QWidget* createMainForm(FormRegistry& forms)
 {
-    auto* main = new TMainForm(forms.arguments(), forms.settingsPath());
+    auto* main = new TMainForm(forms.context(), forms.arguments());
     main->setForms(&forms);
     return main;
 }
 
 QWidget* createOptionsForm(FormRegistry& forms)
 {
-    TMainForm* main = forms.mainForm();
-    auto* options = new TOptionsForm(main->settings(), main->options(), main);
+    AppContext& context = forms.context();
+    auto* options = new TOptionsForm(context.settings(), context.options(), forms.mainForm());
     options->setObjectName(QStringLiteral("OptionsForm"));
     return options;
 }
 
 QWidget* createAboutForm(FormRegistry& forms)
 {
-    TMainForm* main = forms.mainForm();
-    auto* about = new TAboutForm(AboutDetails::fromSettings(main->settings()), main);
+    auto* about = new TAboutForm(AboutDetails::fromSettings(forms.context().settings()), forms.mainForm());
     about->setObjectName(QStringLiteral("AboutForm"));
     return about;
 }
 
 QWidget* createConnectingForm(FormRegistry& forms)
 {
-    TMainForm* main = forms.mainForm();
-    return new TConnectingForm(main->session(), main);
+    return new TConnectingForm(forms.context().session(), forms.mainForm());
 }
 
 QWidget* createEditRemoteForm(FormRegistry& forms)
 {
-    TMainForm* main = forms.mainForm();
-    return new TEditRemoteForm(main->document(), main);
+    AppContext& context = forms.context();
+    auto* editor = new TEditRemoteForm(context.document(), forms.mainForm());
+    editor->setClock(context.clock());
+    return editor;
 }
 
 // The learning prompts belong to the remote editor, created before them.
@@ -99,8 +100,8 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
     return order;
 }
 
-FormRegistry::FormRegistry(StartupArguments arguments, QString settingsPath)
-    : m_arguments(std::move(arguments)), m_settingsPath(std::move(settingsPath))
+FormRegistry::FormRegistry(AppContext& context, StartupArguments arguments)
+    : m_context(context), m_arguments(std::move(arguments))
 {
 }
 

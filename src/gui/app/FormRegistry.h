@@ -9,14 +9,17 @@
 
 #include "gui/app/StartupArguments.h"
 
+class AppContext;
 class TMainForm;
 class TOptionsForm;
 
 // The program's windows, each created once at start-up in one fixed order and
 // kept for the whole run: the main window first, the options dialog second
 // (its creation applies the stored placement and may load the default
-// settings file), then the rest. Windows are destroyed in the reverse order,
-// the main window last.
+// settings file), then the rest. Each is made from the application context
+// it shares with the others, the main window as its parent. Windows are
+// destroyed in the reverse order, the main window last; the context outlives
+// them all.
 class FormRegistry
 {
 public:
@@ -31,8 +34,7 @@ public:
     // The start-up order: all nineteen windows.
     static const std::vector<Entry>& startupOrder();
 
-    // settingsPath: the settings store to use (the user's config.txt when empty).
-    explicit FormRegistry(StartupArguments arguments, QString settingsPath = {});
+    FormRegistry(AppContext& context, StartupArguments arguments);
     ~FormRegistry();
     FormRegistry(const FormRegistry&) = delete;
     FormRegistry& operator=(const FormRegistry&) = delete;
@@ -55,11 +57,11 @@ public:
     // The windows created, in creation order (what the text-fit check walks).
     QList<QWidget*> windows() const;
 
+    AppContext& context() const { return m_context; }
     const StartupArguments& arguments() const { return m_arguments; }
-    const QString& settingsPath() const { return m_settingsPath; }
 
 private:
+    AppContext& m_context;
     StartupArguments m_arguments;
-    QString m_settingsPath;
     std::vector<std::pair<const char*, QWidget*>> m_forms;
 };

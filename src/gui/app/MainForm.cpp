@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,7 +35,6 @@
 #include "gui/widgets/AppIcon.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "platform/serial/ProgrammerDiscovery.h"
-#include "platform/serial/QtSerialPort.h"
 
 namespace {
 
@@ -45,38 +43,35 @@ const QSize MinimumSize(500, 420);
 
 } // namespace
 
-TMainForm::TMainForm(const StartupArguments& arguments, const QString& settingsPath, QWidget* parent)
-    : QMainWindow(parent), m_arguments(arguments), m_session(QtSerialPort::factory())
+TMainForm::TMainForm(AppContext& context, const StartupArguments& arguments, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_arguments(arguments), m_document(context.document()),
+      m_edits(context.edits()), m_options(context.options()), m_settings(context.settings()),
+      m_session(context.session()), m_autosave(context.autosave())
 {
-    // The user ends a hung connection or transfer; the session never gives up by itself.
-    m_session.setPatient(true);
-    // Its channels and locks show from the connection on, and a settings
-    // write keeps what else the receiver's settings block holds.
-    m_session.setSettingsReadOnAccess(true);
     setObjectName(QStringLiteral("MainForm"));
-    FormCreate(settingsPath);
+    FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
     // FormDestroy: the store is not written again; the link closes its port
-    // when it is destroyed with the window.
+    // with the window. The context outlives the window: nothing of it may
+    // call back into the window's parts any more.
     m_timerQel->stop();
     m_timerAutomat->stop();
     m_timerLogFlash->stop();
     m_discovery->stop();
+    m_session.close();
+    m_session.setWakeNotify({});
+    m_autosave.setAsk({});
+    m_autosave.setWholeWrite({});
     // The grid's last focus change comes while QWidget takes the window down,
     // after this window's members are gone: nothing may answer it from here.
     delete m_editMenuState;
     m_editMenuState = nullptr;
 }
 
-TOptionsForm* TMainForm::optionsForm() const
-{
-    return m_forms ? m_forms->optionsForm() : nullptr;
-}
-
-void TMainForm::FormCreate(const QString& settingsPath)
+void TMainForm::FormCreate()
 {
     // The system's port list takes long to read: it is read meanwhile.
     PortPrefetch prefetch;
@@ -84,14 +79,6 @@ void TMainForm::FormCreate(const QString& settingsPath)
 
     m_virtualRemote = VirtualRemoteConfig(); // no button pressed
     m_languageNames.clear();
-
-    // The settings store: <application data>/Brenik System/Corvald/config.txt.
-    // The application-data folder itself is made if missing; the two levels
-    // below it are made when the store is first written.
-    const QString appData = SettingsFile::applicationDataFolder();
-    QDir().mkpath(QFileInfo(QFileInfo(appData).path()).path());
-    m_settings.setPath(settingsPath.isEmpty() ? SettingsFile::defaultPath() : settingsPath);
-    m_settings.load();
 
     m_menus = new MainMenus(this);
     m_toolBar = new MainToolBar(*m_menus, this);
@@ -188,6 +175,10 @@ void TMainForm::wireDocument()
 {
     connect(&m_document, &SheetDocument::fileNameChanged, this, &TMainForm::UpdateTitle);
     connect(&m_document, &SheetDocument::changeStateChanged, this, &TMainForm::RefreshChangeStatus);
+    // The grids' models follow the sheet's rows; the administrative rows'
+    // shading also follows the sheet's locks and the receiver's access.
+    connect(&m_document, &SheetDocument::securityChanged, this, &TMainForm::repaintRemotes);
+    connect(&m_session, &ReceiverSession::stateChanged, this, &TMainForm::repaintRemotes);
 
     // The identifier edit and the document follow each other.
     QLineEdit* identifier = m_layout->identifier->IdMemorySheetEdit;
@@ -293,11 +284,6 @@ void TMainForm::setConnectedPort(const QString& port)
 void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 {
     m_status->setPanelText(MainStatusBar::ChangeState, ChangeStatusText(savedToDisk, savedToReceiver));
-}
-
-bool TMainForm::AutosaveApplies() const
-{
-    return m_autosave.applies();
 }
 
 void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)

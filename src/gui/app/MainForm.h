@@ -5,13 +5,8 @@
 
 #include <memory>
 
-#include "core/edit/AutosavePolicy.h"
-#include "core/edit/SheetEdits.h"
-#include "core/link/ReceiverSession.h"
-#include "core/sheet/SheetDocument.h"
-#include "core/shell/SettingsFile.h"
+#include "gui/app/AppContext.h"
 #include "gui/app/StartupArguments.h"
-#include "gui/options/Options.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/remote/VirtualRemoteConfig.h"
 #include "gui/widgets/FloatingWindows.h"
@@ -42,7 +37,6 @@ class RemoteEditing;
 class RemoteGridCommands;
 class RemoteGridInput;
 class SecurityCommands;
-class TOptionsForm;
 class TRemoteForm;
 class TransferCommands;
 class TVirtualRemoteConfigForm;
@@ -50,11 +44,12 @@ class UnsavedChangesGuard;
 class VirtualRemoteButtons;
 class WindowPlacement;
 
-// The main window. It owns the sheet document, the options, the settings
-// store and the receiver link, creates the subsystems (file commands, close
-// sequence, placement, ports, help, tray), hands each only what it uses and
-// connects their slots to the commands; it serves nothing itself beyond the
-// window's own events.
+// The main window. It creates its views and the subsystems (file commands,
+// close sequence, placement, ports, help, tray, the receiver and sheet
+// commands), hands each only what it uses of the application context (the
+// sheet document, the session, the settings store, the options) and of its
+// views, and connects their slots to the commands; it serves nothing itself
+// beyond the window's own events.
 class TMainForm : public QMainWindow, public OptionsHost
 {
     Q_OBJECT
@@ -62,17 +57,14 @@ class TMainForm : public QMainWindow, public OptionsHost
 public:
     static QString programName() { return ::programName(); }
 
-    // Runs FormCreate. The settings store is read from settingsPath (the
-    // user's config.txt when empty).
-    explicit TMainForm(const StartupArguments& arguments, const QString& settingsPath = {},
-                       QWidget* parent = nullptr);
+    // Runs FormCreate on the context, which outlives the window.
+    TMainForm(AppContext& context, const StartupArguments& arguments, QWidget* parent = nullptr);
     ~TMainForm() override; // FormDestroy
 
     // The other start-up forms, once they exist.
     void setForms(FormRegistry* forms) { m_forms = forms; }
     // Every start-up window exists: the receiver commands take theirs.
     void formsCreated();
-    TOptionsForm* optionsForm() const;
 
     // The title follows the document's file name.
     void UpdateTitle(const QString& fileName);
@@ -80,7 +72,6 @@ public:
     void RefreshPorts();
     void UpdatePortPresent();
     void SetDeviceControls(bool on);
-    bool AutosaveApplies() const;
     // The port the link is open on; empty = none.
     const QString& ConnectedPort() const { return m_connectedPort; }
     void setConnectedPort(const QString& port);
@@ -90,18 +81,10 @@ public:
     void applyVirtualRemote(const QString& name, const std::array<quint16, 4>& masks) override;
     void LoadDefaultSettingsFile() override;
 
-    // --- What the subsystems are handed ---
-    SheetDocument& document() { return m_document; }
-    Options& options() { return m_options; }
-    SettingsFile& settings() { return m_settings; }
-    ReceiverSession& session() { return m_session; }
-    SheetEdits& edits() { return m_edits; }
-    AutosavePolicy& autosave() { return m_autosave; }
+    // --- The window's own parts (the shared ones are the context's) ---
     ProgrammerDiscovery& discovery() const { return *m_discovery; }
     const StartupArguments& arguments() const { return m_arguments; }
     VirtualRemoteConfig& virtualRemote() { return m_virtualRemote; }
-    FloatingWindows& floatingWindows() { return m_floating; }
-    UnsavedChangesGuard& unsavedChangesGuard() { return *m_guard; }
     const QString& LanguageName() const { return m_languageName; }
     bool firstShow() const { return m_firstShow; }
 
@@ -111,7 +94,6 @@ public:
     MainStatusBar* status() const { return m_status; }
     FileCommands* fileCommands() const { return m_files; }
     CloseSequence* closeSequence() const { return m_close; }
-    WindowPlacement* placement() const { return m_placement.get(); }
     MainTray* tray() const { return m_tray; }
     TransferCommands* transfers() const { return m_transfers; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
@@ -123,9 +105,7 @@ public:
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
     QAction* connectCommand() const { return m_connectCommand; }
-    QTimer* TimerQel() const { return m_timerQel; }
     QTimer* TimerLogFlash() const { return m_timerLogFlash; }
-    QTimer* TimerAutomat() const { return m_timerAutomat; }
 
     // Windows of later subsystems, attached when they are built: the
     // floating virtual remote (with its popup menu) and the progress window.
@@ -156,7 +136,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void FormCreate(const QString& settingsPath);
+    void FormCreate();
     void createTimers();
     void createSubsystems();
     void wireDocument();
@@ -174,20 +154,20 @@ private:
     void createRemoteControls();
     void wireRemoteControls();
     void repaintRemotes();
-    void repaintChannels();
     void shareEditCommands();
     void PageControlChange(int index);
     void RefreshChangeStatus(bool savedToDisk, bool savedToReceiver);
     void loadCommandLineFile();
 
+    AppContext& m_context;
     StartupArguments m_arguments;
-    SheetDocument m_document;
-    SheetEdits m_edits{m_document};
-    Options m_options;
-    SettingsFile m_settings;
-    // The connection, shared in shape with the command line: it owns the link.
-    ReceiverSession m_session;
-    AutosavePolicy m_autosave{m_document, m_session};
+    // The context's parts the window hands on.
+    SheetDocument& m_document;
+    SheetEdits& m_edits;
+    Options& m_options;
+    SettingsFile& m_settings;
+    ReceiverSession& m_session;
+    AutosavePolicy& m_autosave;
     VirtualRemoteConfig m_virtualRemote;
     FloatingWindows m_floating;
     QString m_connectedPort; // the port the session was opened on; empty = none

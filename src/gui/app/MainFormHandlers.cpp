@@ -84,7 +84,7 @@ void TMainForm::SetDeviceControls(bool on)
 
 void TMainForm::MenuOptionsClick()
 {
-    TOptionsForm* options = optionsForm();
+    TOptionsForm* options = m_forms ? m_forms->optionsForm() : nullptr;
     if (!options)
         return;
     // The autosave toggle follows the options' changed signal.

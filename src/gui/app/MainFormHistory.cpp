@@ -19,14 +19,9 @@ void TMainForm::createHistoryCommands()
     m_historyCommands = new HistoryCommands({m_document, m_edits, m_autosave, m_session,
                                              [controls = m_deviceControls.get()] { controls->showLocks(); },
                                              *m_status, *m_menus->MenuUndo, *m_menus->MenuRedo,
-                                             *m_layout->identifier->IdMemorySheetEdit, *this,
-                                             [this] {
-                                                 repaintRemotes();
-                                                 repaintChannels();
-                                             }});
-    m_clipboardCommands =
-        new ClipboardCommands({m_document, m_edits, m_autosave, m_session,
-                               *m_layout->sheetPage->StringGridRemote, *this, [this] { repaintRemotes(); }});
+                                             *m_layout->identifier->IdMemorySheetEdit, *this});
+    m_clipboardCommands = new ClipboardCommands(
+        {m_document, m_edits, m_autosave, m_session, *m_layout->sheetPage->StringGridRemote, *this});
 }
 
 void TMainForm::wireHistoryCommands()

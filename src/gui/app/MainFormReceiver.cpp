@@ -48,17 +48,16 @@ void TMainForm::createReceiverCommands()
          *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
          [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
          [this] { m_transfers->connectionClosed(); }});
-    m_security = new SecurityCommands(
-        {m_session, m_document, m_edits, m_autosave, setDeviceControls, showLocks, *m_status,
-         *m_layout->security, *this, [this] { return m_floating.progressVisible(); },
-         [this] { repaintRemotes(); }, [this] { m_connection->ButtonConnectClick(); }});
+    m_security = new SecurityCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,
+                                       showLocks, *m_status, *m_layout->security, *this,
+                                       [this] { return m_floating.progressVisible(); },
+                                       [this] { m_connection->ButtonConnectClick(); }});
     m_dispatcher = new ReceiverDispatcher(
         {m_session, m_document, m_edits, m_autosave, setDeviceControls,
          [controls](bool enable) { controls->setTransferButtons(enable); },
          [controls](bool access) { controls->UpdateAdminLockAvailability(access); }, *m_status, *m_transfers,
          *m_security, *m_timerQel, *this, [this] { return m_close->closePending(); },
          [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
-         [this] { repaintChannels(); },
          [this] {
              auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
              return connecting && connecting->isVisible();
@@ -67,6 +66,7 @@ void TMainForm::createReceiverCommands()
              if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
                  connecting->accept();
          }});
+    m_dispatcher->setClock(m_context.clock());
     // An answer or a finished whole transfer wakes the dispatcher at once.
     ReceiverDispatcher* dispatcher = m_dispatcher;
     m_session.setWakeNotify([dispatcher] { dispatcher->nudge(); });
@@ -124,9 +124,4 @@ void TMainForm::wireReceiverCommands()
 void TMainForm::repaintRemotes()
 {
     m_layout->sheetPage->StringGridRemote->viewport()->update();
-}
-
-void TMainForm::repaintChannels()
-{
-    m_layout->sheetPage->StringGridChannels->viewport()->update();
 }

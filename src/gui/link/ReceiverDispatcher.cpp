@@ -67,7 +67,6 @@ void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
     if (before == ReceiverSession::State::ReadingSettings) {
         // The settings block a connection reads: its channels and locks show.
         m_parts.edits.takeReceiverSettings(m_parts.session.image());
-        m_parts.repaintChannels();
     }
     if (!m_parts.progressVisible())
         m_parts.setDeviceControls(m_parts.session.accessGranted());
@@ -84,12 +83,8 @@ void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
 
 void ReceiverDispatcher::onWritten()
 {
-    if (m_writingSettings) {
-        activity(QStringLiteral("Zapisano konfiguracje urądzenia"));
-        m_parts.repaintChannels();
-    } else {
-        activity(QStringLiteral("Zapisano pilot w pamięci urzadzenia"));
-    }
+    activity(m_writingSettings ? QStringLiteral("Zapisano konfiguracje urądzenia")
+                               : QStringLiteral("Zapisano pilot w pamięci urzadzenia"));
     m_parts.repaintRemotes();
 }
 

@@ -46,7 +46,6 @@ public:
         std::function<bool()> closePending;
         std::function<bool()> progressVisible;
         std::function<void()> repaintRemotes;
-        std::function<void()> repaintChannels;
         std::function<bool()> connectDialogVisible;
         std::function<void()> closeConnectDialog;
     };

@@ -27,13 +27,11 @@ void SecurityCommands::AskPin()
     ReceiverSession& session = m_parts.session;
     if (!m_formPin || m_formPin->isVisible() || session.state() != ReceiverSession::State::AwaitingPin)
         return;
-    m_parts.repaintRemotes();
     const int result = Dialogs::current().exec(m_formPin);
     const QString pin = m_formPin->pin();
     m_formPin->clearPin();
     if (result == QDialog::Accepted && pin == session.pinText() && session.submitPin(pin)) {
         m_parts.setDeviceControls(true);
-        m_parts.repaintRemotes();
         return; // the session is ready: the auto-load follows it
     }
     refuseConnection();
@@ -53,7 +51,6 @@ void SecurityCommands::refuseConnection()
 void SecurityCommands::changed(const ReceiverNeed& need)
 {
     m_parts.showLocks();
-    m_parts.repaintRemotes();
     m_parts.autosave.apply(need);
 }
 

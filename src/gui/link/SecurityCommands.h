@@ -36,7 +36,6 @@ public:
         SecurityPanel& panel;
         QWidget& window;
         std::function<bool()> progressVisible;
-        std::function<void()> repaintRemotes;
         // Disconnects as the connect button does (the save question included).
         std::function<void()> disconnect;
     };

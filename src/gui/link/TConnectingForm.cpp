@@ -82,6 +82,7 @@ void TConnectingForm::StartConnect(const QString& port)
 {
     m_mode = Mode::Connect;
     m_port = port;
+    m_openStarted = false;
     setStatus(kConnecting);
     if (!isVisible())
         Dialogs::current().exec(this);
@@ -126,6 +127,9 @@ void TConnectingForm::FormClose()
 {
     Timer->stop();
     TimerConnect->stop();
+    // A cancel also stops the session trying the port; its last failure stays for the caller.
+    if (m_mode == Mode::Connect && m_session.retryingOpen())
+        m_session.cancelOperation();
 }
 
 void TConnectingForm::TimerTimer()
@@ -152,9 +156,16 @@ void TConnectingForm::TimerConnectTimer()
             accept();
             return;
         }
-        if (m_countdown == 0)
-            m_session.open(m_port);
-    } else if (m_mode == Mode::Disconnect) {
+        // The first tick starts the open; the session tries a held port again on its ticks.
+        if (!m_openStarted) {
+            m_openStarted = true;
+            m_session.openRetrying(m_port);
+        } else {
+            m_session.tick();
+        }
+        return;
+    }
+    if (m_mode == Mode::Disconnect) {
         if (!m_session.isOpen()) {
             FormClose();
             accept();

@@ -9,11 +9,13 @@ class QPushButton;
 class QTimer;
 class ReceiverSession;
 
-// The wait dialog of a connect or a disconnect: it tries to open (or close)
-// the session's port once a second until the link runs (or has stopped),
-// animates a progress bar meanwhile, and says so while the port is taken by
-// another program. Cancel ends it at once, whatever the link's state; the
-// caller reads the outcome from the link.
+// The wait dialog of a connect or a disconnect. A connect starts the
+// session's retrying open and ticks the session until the port is open (the
+// session itself tries a held port again); a disconnect closes the port once
+// a second until the link has stopped. It animates a progress bar meanwhile
+// and says so while the port is taken by another program. Cancel ends it at
+// once, and the open's retrying with it, whatever the link's state; the
+// caller reads the outcome from the session.
 class TConnectingForm : public QDialog
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ class TConnectingForm : public QDialog
 public:
     static constexpr int ProgressIntervalMs = 100;
     static constexpr int ConnectIntervalMs = 50;
-    static constexpr int TicksPerAttempt = 20; // one open or close a second
+    static constexpr int TicksPerAttempt = 20; // one close a second
     static constexpr int BusyTextTicks = 20;   // each of the two texts shows this long
 
     explicit TConnectingForm(ReceiverSession& session, QWidget* parent = nullptr);
@@ -60,6 +62,7 @@ private:
     ReceiverSession& m_session;
     Mode m_mode = Mode::Idle;
     QString m_port;
-    int m_countdown = 0; // ticks until the next attempt
+    bool m_openStarted = false; // the session's retrying open has been started
+    int m_countdown = 0;        // ticks until the next close
     int m_busyCount = 0;
 };

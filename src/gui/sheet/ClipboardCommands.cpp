@@ -82,7 +82,6 @@ void ClipboardCommands::copy(const QList<int>& slots)
 void ClipboardCommands::MainMenuCopyClick()
 {
     copy(markForCopy());
-    m_parts.repaintRemotes();
 }
 
 void ClipboardCommands::MainMenuCutClick()
@@ -115,13 +114,10 @@ void ClipboardCommands::MainMenuPasteClick()
     // Marks are no sheet change: they go before the checks.
     document.setMarks([](int, bool) { return false; });
     const int n = int(list.size());
-    if (n == 0) {
-        m_parts.repaintRemotes();
+    if (n == 0)
         return; // every remote was a duplicate: nothing changes
-    }
     if (ClipboardPaste::emptySlotsFrom(sheet, 0) < n) {
         ask(QStringLiteral("W schowku jest więcej pilotów niż miejsca w arkuszu"), Mb::Ok);
-        m_parts.repaintRemotes();
         return;
     }
     const int first = currentSlot();
@@ -129,7 +125,6 @@ void ClipboardCommands::MainMenuPasteClick()
         ask(QStringLiteral(
                 "Aby zmieścily się wszystkie piloty ze schowka, musisz umieścić je wyżej w arkuszu"),
             Mb::Ok);
-        m_parts.repaintRemotes();
         return;
     }
     bool skipOccupied = false;
@@ -139,10 +134,8 @@ void ClipboardCommands::MainMenuPasteClick()
                                "arkusza.\nCzy ominąć wpisy istniejących pilotów?\nJeśli wybierzesz \"Nie\" "
                                "istniejące wpisy w akruszu zostaną nadpisane"),
                 Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
-        if (answer != MbResult::Yes && answer != MbResult::No) {
-            m_parts.repaintRemotes();
+        if (answer != MbResult::Yes && answer != MbResult::No)
             return;
-        }
         skipOccupied = answer == MbResult::Yes;
     }
 
@@ -153,5 +146,4 @@ void ClipboardCommands::MainMenuPasteClick()
 void ClipboardCommands::afterChange(const ReceiverNeed& need)
 {
     m_parts.autosave.apply(need);
-    m_parts.repaintRemotes();
 }

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QObject>
 
-#include <functional>
-
 #include "core/sheet/RemoteRecord.h"
 
 class QTableView;
@@ -30,7 +28,6 @@ public:
         const ReceiverSession& session;
         QTableView& remoteGrid; // its current row is the current slot
         QWidget& window;
-        std::function<void()> repaintRemotes;
     };
 
     explicit ClipboardCommands(const Parts& parts);

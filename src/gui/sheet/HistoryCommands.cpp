@@ -62,7 +62,6 @@ void HistoryCommands::show(const ReceiverNeed& need)
     // The restored identifier is no rename of the user's.
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());
-    m_parts.repaintGrids();
     // Moving through the history is no change to save by itself: without
     // autosave the flags stay as they are.
     if (m_parts.autosave.applies())

@@ -35,7 +35,6 @@ public:
         QAction& redo; // MenuRedo, shared by ToolButtonRedo
         QLineEdit& identifier;
         QWidget& window;
-        std::function<void()> repaintGrids;
     };
 
     explicit HistoryCommands(const Parts& parts);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include "core/edit/AutosavePolicy.h"
+#include "core/edit/SheetEdits.h"
+#include "core/link/ReceiverSession.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/shell/SettingsFile.h"
+#include "gui/options/Options.h"
+
+class Clock;
+
+// What the program's windows share, made before the first of them and kept
+// until the last is gone: the sheet document and its edits, the receiver
+// session with its autosave, the settings store, the options and the clock
+// every time rule runs on. The windows take it, or the few parts of it they
+// use. Modal windows go through the Dialogs seam (Dialogs::current()).
+class AppContext
+{
+public:
+    // Reads the settings store at settingsPath (the user's config.txt when
+    // empty). The session is patient (the user ends a hung connection), reads
+    // the receiver's settings block on access, and opens the system's ports.
+    explicit AppContext(const QString& settingsPath = {});
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    SheetDocument& document() { return m_document; }
+    SheetEdits& edits() { return m_edits; }
+    ReceiverSession& session() { return m_session; }
+    AutosavePolicy& autosave() { return m_autosave; }
+    SettingsFile& settings() { return m_settings; }
+    Options& options() { return m_options; }
+
+    // The steady clock unless a test hands in its own (nullptr = the steady
+    // clock again); set it before the windows are made and the session opens.
+    const Clock* clock() const { return m_clock; }
+    void setClock(const Clock* clock);
+
+private:
+    const Clock* m_clock;
+    SheetDocument m_document;
+    SheetEdits m_edits{m_document};
+    SettingsFile m_settings;
+    Options m_options;
+    ReceiverSession m_session;
+    AutosavePolicy m_autosave{m_document, m_session};
+};
