@@ -11,6 +11,15 @@
 #include "support/FakeClock.h"
 #include "support_link_MemoryLine.h"
 
+// A receiver that requires this PIN (five digits, first typed first).
+inline ReceiverOptions withPin(const char* pin)
+{
+    ReceiverOptions options;
+    options.Pin = QString::fromLatin1(pin);
+    options.PinRequired = true;
+    return options;
+}
+
 // A session on a manual-mode link over the in-memory line, with a receiver
 // model answering at once and a fake clock: the test moves time in 10 ms
 // steps, stepping the link's worker and then the session, as the window's

@@ -10,14 +10,6 @@ namespace {
 
 using State = ReceiverSession::State;
 
-ReceiverOptions withPin(const char* pin)
-{
-    ReceiverOptions options;
-    options.Pin = QString::fromLatin1(pin);
-    options.PinRequired = true;
-    return options;
-}
-
 struct AccessCase
 {
     const char* name;

@@ -13,14 +13,6 @@ namespace {
 
 using State = ReceiverSession::State;
 
-ReceiverOptions withPin(const char* pin)
-{
-    ReceiverOptions options;
-    options.Pin = QString::fromLatin1(pin);
-    options.PinRequired = true;
-    return options;
-}
-
 DeviceRemote remoteOf(std::uint32_t serial)
 {
     return DeviceRemote{serial, 0x1234, 0x2143, true};
