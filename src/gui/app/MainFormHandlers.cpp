@@ -2,6 +2,7 @@
 // application-wide handlers and the commands of the window itself.
 #include "gui/app/MainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -159,7 +160,8 @@ void TMainForm::AppHint(const QString& hint)
 
 void TMainForm::KeepRemoteOnTop()
 {
-    if (m_floating.remoteVisible())
+    // Never over one of the program's own modal windows.
+    if (m_floating.remoteVisible() && !QApplication::activeModalWidget())
         m_floating.remote->raise();
 }
 
