@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/link/Qel_Orv_Wr727Tx.h"
 #include "core/link/ReceiverModel.h"
@@ -42,6 +43,15 @@ protected:
     {
         model = std::make_unique<ReceiverModel>(options, memory);
         line->model = model.get();
+    }
+
+    // Another receiver on the same line (swapped during an unplug, say); the
+    // one before stays alive, so nothing the test still holds of it dangles.
+    ReceiverModel& swapReceiver(const ReceiverOptions& options, const ReceiverImage& memory)
+    {
+        earlier.push_back(std::move(model));
+        useReceiver(options, memory);
+        return *model;
     }
 
     // The programmer pulled out: its port leaves the system's list and every
@@ -95,6 +105,7 @@ protected:
     FakeClock clock;
     std::shared_ptr<MemoryLine> line;
     std::unique_ptr<ReceiverModel> model;
+    std::vector<std::unique_ptr<ReceiverModel>> earlier;
     Qel_Orv_Wr727Tx link;
     ReceiverSession session;
     std::int64_t failedAt = -1;

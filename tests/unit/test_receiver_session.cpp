@@ -392,17 +392,10 @@ TEST_F(SessionFixture, SettingsWriteFailsWhenTheReceiverIsReconnected)
     ASSERT_TRUE(session.writeSettingsBlock());
     run(300);
 
-    auto swapped = std::make_unique<ReceiverModel>(ReceiverOptions(), ReceiverModel::RandomMemory(9));
-    const ReceiverImage untouched = swapped->memory();
-    // Whatever fails below, the line lets go of the local model first.
-    struct Detach
-    {
-        MemoryLine& line;
-        ~Detach() { line.model = nullptr; }
-    } detach{*line};
     unplug();
     ASSERT_TRUE(reaches(State::Lost, 5000));
-    line->model = swapped.get();
+    ReceiverModel& swapped = swapReceiver({}, ReceiverModel::RandomMemory(9));
+    const ReceiverImage untouched = swapped.memory();
     line->holdAnswers = false;
     plugIn();
     // The worker may get through the reconnection and the whole PIN check
@@ -415,7 +408,7 @@ TEST_F(SessionFixture, SettingsWriteFailsWhenTheReceiverIsReconnected)
     EXPECT_EQ(session.failureCode(), ReceiverSession::FailureLink);
     EXPECT_TRUE(session.errorString().contains(QStringLiteral("reconnected")))
         << qPrintable(session.errorString());
-    EXPECT_EQ(swapped->memory(), untouched);
+    EXPECT_EQ(swapped.memory(), untouched);
 }
 
 // The reset goes out once and ends on the receiver's R; a lost answer is not

@@ -261,14 +261,8 @@ TEST_F(SessionQueue, SwappedReceiverGetsNoneOfTheQueue)
     unplug();
     ASSERT_TRUE(reaches(State::Lost, 5000));
 
-    auto swapped = std::make_unique<ReceiverModel>(withPin("11111"), ReceiverModel::RandomMemory(9));
-    const ReceiverImage untouched = swapped->memory();
-    struct Detach
-    {
-        MemoryLine& line;
-        ~Detach() { line.model = nullptr; }
-    } detach{*line};
-    line->model = swapped.get();
+    ReceiverModel& swapped = swapReceiver(withPin("11111"), ReceiverModel::RandomMemory(9));
+    const ReceiverImage untouched = swapped.memory();
     line->holdAnswers = false;
     plugIn();
     for (int t = 0; t < 1000; t += StepMs) {
@@ -278,7 +272,7 @@ TEST_F(SessionQueue, SwappedReceiverGetsNoneOfTheQueue)
     ASSERT_TRUE(reaches(State::Failed));
     EXPECT_EQ(session.failureCode(), ReceiverSession::FailurePin) << qPrintable(session.errorString());
     EXPECT_EQ(dropped, (std::vector<int>{3}));
-    EXPECT_EQ(swapped->memory(), untouched);
+    EXPECT_EQ(swapped.memory(), untouched);
 }
 
 // A line that goes silent long enough makes the link reconnect by itself
@@ -287,15 +281,9 @@ TEST_F(SessionQueue, SwappedReceiverGetsNoneOfTheQueue)
 TEST_F(SessionQueue, SilentReconnectionForgetsTheKnownImage)
 {
     connectAndRead({});
-    auto swapped = std::make_unique<ReceiverModel>(ReceiverOptions(), ReceiverModel::RandomMemory(9));
-    struct Detach
-    {
-        MemoryLine& line;
-        ~Detach() { line.model = nullptr; }
-    } detach{*line};
     line->holdAnswers = true;
     ASSERT_TRUE(runUntil([&] { return !link.Version().known(); }, 20000));
-    line->model = swapped.get();
+    swapReceiver({}, ReceiverModel::RandomMemory(9));
     line->holdAnswers = false;
     ASSERT_TRUE(runUntil([&] { return session.state() == State::Ready && link.PinCheckDone(); }));
     EXPECT_FALSE(session.knownImageValid());

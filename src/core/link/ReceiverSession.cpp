@@ -151,8 +151,6 @@ void ReceiverSession::close()
     }
     dropJobs();
     m_knownValid = false;
-    m_deferred = Phase::Idle;
-    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_granted = false;
     m_lostSince = -1;
@@ -175,8 +173,6 @@ bool ReceiverSession::fail(int code, const QString& text)
             m_link->VirtualRelease();
     }
     dropJobs();
-    m_deferred = Phase::Idle;
-    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_state = State::Failed;
     Q_EMIT failed(code, text);
@@ -201,8 +197,6 @@ void ReceiverSession::cancelOperation()
     }
     if (m_operation == Phase::Sync)
         dropJobs();
-    m_deferred = Phase::Idle;
-    m_deferredImage.reset();
     m_operation = Phase::Idle;
     m_started = false;
     if (isOperation(m_state))

@@ -88,6 +88,9 @@ void ReceiverSession::startQueuedJobs()
 
 void ReceiverSession::dropJobs()
 {
+    // A whole transfer deferred behind the queue goes with it.
+    m_deferred = Phase::Idle;
+    m_deferredImage.reset();
     const int dropped = int(m_jobs.size());
     m_jobs.clear();
     m_jobSent = false;

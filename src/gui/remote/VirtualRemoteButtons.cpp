@@ -163,9 +163,6 @@ void VirtualRemoteButtons::RemoteSettingsButtonClick()
     if (!form)
         return;
     form->adjustSize();
-    const QRect main = m_parts.window.frameGeometry();
-    form->move(main.x() + main.width() / 2 - form->width() / 2,
-               main.y() + main.height() / 2 - form->height() / 2);
     Dialogs::current().exec(form);
 }
 

@@ -76,7 +76,6 @@ void ChannelEditing::MenuChannelEditClick()
     SheetDocument& document = m_parts.document;
     editor->Prepare(k, document.channel(k));
     editor->adjustSize();
-    editor->move(m_parts.window.frameGeometry().center() - editor->rect().center());
     if (Dialogs::current().exec(editor) != QDialog::Accepted)
         return;
     m_parts.autosave.apply(m_parts.edits.setChannel(k, editor->applied(document.channel(k))));

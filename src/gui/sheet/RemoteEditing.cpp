@@ -46,8 +46,8 @@ void RemoteEditing::OpenForCurrentRow(bool tickAddNext)
 
 bool RemoteEditing::show(TEditRemoteForm* editor)
 {
+    // The Dialogs seam centres it on the window.
     editor->adjustSize();
-    editor->move(m_parts.window.frameGeometry().center() - editor->rect().center());
     return Dialogs::current().exec(editor) == QDialog::Accepted;
 }
 

@@ -383,7 +383,6 @@ void TEditRemoteForm::showScan()
     if (!m_scan || m_scan->isVisible() || !isVisible())
         return;
     m_scan->adjustSize();
-    m_scan->move(frameGeometry().center() - m_scan->rect().center());
     if (Dialogs::current().exec(m_scan) != QDialog::Accepted)
         stopLearning(); // cancelled
 }
