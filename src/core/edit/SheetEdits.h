@@ -10,6 +10,8 @@
 #include "core/edit/ReceiverNeed.h"
 
 class ReceiverImage;
+class SettingsSheet;
+struct MergeAsker;
 class SheetDocument;
 struct ChannelRecord;
 struct DeviceRemote;
@@ -61,6 +63,13 @@ public:
     // A settings file replaces the sheet. False with *error when it cannot
     // be read (the sheet then shows what was read; flags and history stay).
     bool loadFile(const QString& path, ReceiverNeed* need, bool* newerVersion, QString* error);
+
+    // The file the search chose (already read into file, identifier
+    // included) merged into the sheet, its questions through asker: its path
+    // and identifier become the sheet's, one history step records the
+    // result. The change flags stay as they were, unless the merge makes
+    // them untrue. Asks first.
+    ReceiverNeed mergeFile(const QString& path, const SettingsSheet& file, const MergeAsker& asker);
 
     // Undo and redo: the sheet and its security as after the step then
     // current; nothing when there is no step to move to. Moving across a

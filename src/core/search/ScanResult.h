@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// One file the search could read, with its match in per cent (0..100).
+struct ScanResult
+{
+    QString path;
+    double score = 0.0;
+};
+
+// A file the search could not read, with the reader's text.
+struct ScanError
+{
+    QString path;
+    QString error;
+};
