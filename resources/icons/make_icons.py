@@ -142,6 +142,11 @@ PICTURES = {
               (rect(9, 8, 17, 18), WHITE)],
     "undo": [(arc(11, 11.5, 5.5, 2.4, -90, 150), BLUE), (polygon((1.5, 9), (8.5, 5), (8.5, 12.5)), BLUE)],
     "redo": [(arc(9, 11.5, 5.5, 2.4, 30, 270), BLUE), (polygon((11.5, 5), (18.5, 9), (11.5, 12.5)), BLUE)],
+    # a plug and a socket: joined to connect, drawn apart to disconnect
+    "connect": [(rect(2, 7, 8, 13, 1), GREY), (segment(8, 8.5, 10.5, 8.5, 1.4), DARK), (segment(8, 11.5, 10.5, 11.5, 1.4), DARK),
+                (rect(10, 6, 17, 14, 1.5), GREEN)],
+    "disconnect": [(rect(1, 7, 6, 13, 1), GREY), (segment(6, 8.5, 8.5, 8.5, 1.4), DARK), (segment(6, 11.5, 8.5, 11.5, 1.4), DARK),
+                   (rect(12, 6, 19, 14, 1.5), RED), (segment(10, 3, 10, 17, 1.2), RED)],
     "add": [(segment(10, 3, 10, 17, 3.2), GREEN), (segment(3, 10, 17, 10, 3.2), GREEN)],
     "edit": pencil(),
     "delete": [(segment(4, 4, 16, 16, 3), RED), (segment(16, 4, 4, 16, 3), RED)],

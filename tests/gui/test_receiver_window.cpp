@@ -16,6 +16,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/AppIcon.h"
 #include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "gui/widgets/ToggleButton.h"
@@ -45,6 +46,21 @@ QString panel(TMainForm* m, int index)
     return m->status()->panelText(index);
 }
 
+// The flags of the first message that contains text.
+unsigned flagsOf(const MainFormHarness& h, const QString& text)
+{
+    for (const auto& message : h.dialogs.messages())
+        if (message.text.contains(text))
+            return message.flags;
+    return ~0u;
+}
+
+// Yes/No questions that change a receiver or a file default to No.
+bool noByDefault(const MainFormHarness& h, const QString& text)
+{
+    return flagsOf(h, text) == unsigned(Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+}
+
 } // namespace
 
 class TestReceiverWindow : public QObject
@@ -56,6 +72,7 @@ private Q_SLOTS:
     void noProgrammerOpensNoDialog();
     void portThatCannotOpenIsReportedAfterCancel();
     void connectPinReadWriteDisconnect();
+    void connectionTextsPictureAndTheReceiversChannels();
     void wrongOrCancelledPinDisconnects();
     void cancellingAReadAsksAndKeepsTheSheet();
     void singleRemoteReadAndAPairOfWrites();
@@ -183,6 +200,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
         waitUntilClosed(shown);
     });
     m->ui()->dataOperations->saveChip->trigger();
+    QVERIFY(noByDefault(h, QStringLiteral("Czy aktualizować również plik z nastawami?")));
     QVERIFY(h.context->session().knownImageValid());
     QVERIFY(h.context->document().savedToReceiver());
     QVERIFY(sim.dump(&held));
@@ -200,6 +218,57 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
     QVERIFY(!m->ui()->dataOperations->loadChip->isEnabled());
     QVERIFY(h.find<QComboBox>("ComboBoxPorts")->isEnabled());
+}
+
+void TestReceiverWindow::connectionTextsPictureAndTheReceiversChannels()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {});
+    QVERIFY(m);
+    auto* button = h.find<QPushButton>("ButtonConnect");
+    const auto shows = [button](const char* picture) {
+        return button->icon().pixmap(20).toImage() == AppIcon::picture(picture).pixmap(20).toImage();
+    };
+    QVERIFY(shows("connect"));
+    // The channels' descriptions are the sheet's; their settings come from the receiver.
+    ChannelRecord first = h.context->document().channel(0);
+    first.Description.assign(u"Brama wjazdowa");
+    first.Time = 777;
+    h.context->document().setChannel(0, first);
+    QStringList activity;
+    QObject::connect(m->status(), &MainStatusBar::panelTextSet, m,
+                     [&activity](int panel, const QString& text) {
+                         if (panel == MainStatusBar::Activity)
+                             activity << text;
+                     });
+
+    QVERIFY(connect(h));
+    QVERIFY(shows("disconnect"));
+    const qsizetype version = activity.indexOf(QStringLiteral("Pobieranie wersji urządzenia"));
+    QVERIFY2(version >= 0, qPrintable(activity.join(u'|')));
+    QVERIFY2(activity.indexOf(QStringLiteral("Pobieranie konfiguracji urządzenia"), version) > version,
+             qPrintable(activity.join(u'|')));
+    ReceiverImage held;
+    QVERIFY(sim.dump(&held));
+    for (int c = 0; c < 4; ++c) {
+        const ChannelRecord& channel = h.context->document().channel(c);
+        QCOMPARE(channel.Time, held.ChannelTime(c));
+        QCOMPARE(channel.Transient != 0, held.ChannelTransient(c));
+        QCOMPARE(channel.DoublePress != 0, held.ChannelDoublePress(c));
+    }
+    QCOMPARE(h.context->document().channel(0).Description.toString(), QStringLiteral("Brama wjazdowa"));
+
+    // The reset asks first, No the default.
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy na pewno wykonać reset urządzenia?"));
+    QTest::mouseClick(h.find<QPushButton>("ButtonReset"), Qt::LeftButton);
+    QVERIFY(noByDefault(h, QStringLiteral("Czy na pewno wykonać reset urządzenia?")));
+
+    // The programmer pulled out: the connection panel says the link is being restored.
+    sim.command("unplug 600");
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Connection),
+                              QStringLiteral("Ponowne podłączanie do ORV"), Ceiling);
+    QVERIFY(shows("disconnect"));
 }
 
 void TestReceiverWindow::wrongOrCancelledPinDisconnects()
@@ -331,12 +400,14 @@ void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
         QTest::mouseClick(global, Qt::LeftButton);
         QVERIFY(!global->Down());
         QVERIFY(!h.context->document().security().globalCopyLock);
+        QVERIFY(noByDefault(h, QStringLiteral("Czy włączyć globalną blokadę")));
         // Global on, then admin on: the admin wins and global goes off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"))
             .answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć administracyjną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
         QVERIFY(global->Down() && h.context->document().security().globalCopyLock);
         QTest::mouseClick(admin, Qt::LeftButton);
+        QVERIFY(noByDefault(h, QStringLiteral("Czy włączyć administracyjną blokadę")));
         QVERIFY(admin->Down() && h.context->document().security().adminCopyLock);
         QVERIFY(!global->Down() && !h.context->document().security().globalCopyLock);
         // And back: global on switches the admin lock off.

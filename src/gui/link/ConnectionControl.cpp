@@ -13,6 +13,7 @@
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
 #include "gui/link/TConnectingForm.h"
+#include "gui/widgets/AppIcon.h"
 #include "gui/widgets/MainStatusBar.h"
 
 ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window), m_parts(parts)
@@ -21,6 +22,12 @@ ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window
     m_portList = m_parts.ports.ComboBoxPorts;
     m_button = m_parts.ports.ButtonConnect;
     m_parts.ports.ComboBoxPorts->installEventFilter(this);
+    // Shown the moment the port opens: the version may come while the wait
+    // dialog still runs, and its answer moves the activity on.
+    connect(&m_parts.session, &ReceiverSession::stateChanged, this, [this](ReceiverSession::State state) {
+        if (state == ReceiverSession::State::Connecting)
+            m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
+    });
 }
 
 void ConnectionControl::ButtonConnectClick()
@@ -78,7 +85,6 @@ void ConnectionControl::Connect()
             m_parts.setConnectedPort(port);
         setConnectedLook(true);
         m_parts.setDeviceControls(true);
-        m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
         return;
     }
     // A failed open leaves the session failed, with the system's reason:
@@ -126,6 +132,8 @@ void ConnectionControl::setConnectedLook(bool connected)
     const QString caption = connected ? QStringLiteral("Rozłącz") : QStringLiteral("Połącz");
     m_parts.ports.ButtonConnect->setText(caption);
     m_parts.ports.ButtonConnect->setAccessibleName(caption);
+    // The picture says what a click does: join the plug, or pull it.
+    m_parts.ports.ButtonConnect->setIcon(AppIcon::picture(connected ? "disconnect" : "connect"));
     m_parts.command.setText(caption);
 }
 

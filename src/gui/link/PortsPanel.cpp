@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "gui/widgets/AppIcon.h"
 #include "gui/widgets/PanelKit.h"
 
 PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
@@ -16,6 +17,7 @@ PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
     ButtonConnect = Hints::named<QPushButton>(this, "ButtonConnect", QStringLiteral("Połącz"));
     Hints::set(ButtonConnect,
                QStringLiteral("Łączy z wybranym portem COM lub rozłącza istniejące połączenie"));
+    ButtonConnect->setIcon(AppIcon::picture("connect"));
     ButtonConnect->setEnabled(false); // RefreshPorts enables it when a port is listed
     PanelKit::add(this, ComboBoxPorts);
     PanelKit::add(this, ButtonConnect);

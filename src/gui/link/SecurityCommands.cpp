@@ -89,8 +89,8 @@ void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& ask
                                    ReceiverNeed (SheetEdits::*setLock)(bool))
 {
     const bool on = Toggle::isDown(toggle);
-    if (LinkMessages::ask(&m_parts.window, on ? askOn : askOff, Mb::YesNo | Mb::IconQuestion) !=
-        MbResult::Yes) {
+    if (LinkMessages::ask(&m_parts.window, on ? askOn : askOff,
+                          Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes) {
         Toggle::setDown(toggle, !on);
         return;
     }
@@ -100,7 +100,7 @@ void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& ask
 void SecurityCommands::ButtonResetClick()
 {
     if (LinkMessages::ask(&m_parts.window, QStringLiteral("Czy na pewno wykonać reset urządzenia?"),
-                          Mb::YesNo | Mb::IconQuestion) != MbResult::Yes)
+                          Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
         return;
     if (!m_parts.session.resetReceiver())
         LinkMessages::ShowNoCommunication(&m_parts.window);

@@ -89,7 +89,7 @@ void TransferCommands::ToolBtnSaveChipClick()
     if (!m_parts.document.savedToDisk()) {
         const int answer =
             LinkMessages::ask(&m_parts.window, QStringLiteral("Czy aktualizować również plik z nastawami?"),
-                              Mb::YesNo | Mb::IconQuestion);
+                              Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
         if (answer == MbResult::Yes)
             m_parts.saveFile.trigger();
     }

@@ -42,6 +42,9 @@ void MainStatusBar::setPanelText(int panel, const QString& text)
         m_activity->setFullText(text);
     else if (panel >= 0 && panel < 4)
         m_panels[std::size_t(panel)]->setText(text);
+    else
+        return;
+    Q_EMIT panelTextSet(panel, text);
 }
 
 QString MainStatusBar::panelText(int panel) const

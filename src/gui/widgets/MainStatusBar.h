@@ -36,6 +36,11 @@ public:
     // Texts a fixed-width panel must show whole (e.g. every connection state).
     void fitTexts(int panel, const QStringList& texts);
 
+Q_SIGNALS:
+    // A panel was given a text (also the same text again), so a watcher sees
+    // every text however briefly it shows.
+    void panelTextSet(int panel, const QString& text);
+
 protected:
     void changeEvent(QEvent* event) override;
 
