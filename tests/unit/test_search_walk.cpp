@@ -15,6 +15,7 @@
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,8 +78,11 @@ TEST_F(SearchWalk, TakesSettingsFilesInNameOrderDepthFirst)
     for (const char* name : {"z.qel", "a.qel", "B.QEL", ".ukryty.qel", "sub/e.Qel", "sub/deeper/f.qel",
                              "sub/a.qel", "c.qel.bak", "d.txt", "qel", ".git/x.qel", "sub/.svn/y.qel"})
         writeSheet(QString::fromLatin1(name));
-    EXPECT_EQ(run({m_dir.path()}), QStringList({".ukryty.qel", "B.QEL", "a.qel", "sub/a.qel",
-                                                "sub/deeper/f.qel", "sub/e.Qel", "z.qel"}));
+    // A pipe is no settings file: opening it would wait for a writer forever.
+    ASSERT_EQ(::mkfifo(qPrintable(path(QStringLiteral("potok.qel"))), 0600), 0);
+    EXPECT_EQ(run({m_dir.path(), path(QStringLiteral("potok.qel"))}),
+              QStringList(
+                  {".ukryty.qel", "B.QEL", "a.qel", "sub/a.qel", "sub/deeper/f.qel", "sub/e.Qel", "z.qel"}));
 }
 
 // A listed file is scored whatever its name; a listed path that does not
