@@ -20,5 +20,6 @@ int runSheet(const QStringList& args);
 int runPorts(const QStringList& args);
 int runReceiver(const QStringList& args);
 int runEvents(const QStringList& args);
+int runSearch(const QStringList& args);
 
 } // namespace Cli

@@ -10,6 +10,9 @@ class LinkSession;
 // The subcommands of 'corvald-cli receiver', shared between their files.
 namespace ReceiverCommands {
 
+// The help of --port and --pin-file.
+extern const char PortAndPinHelp[];
+
 // How every command starts: the port (--port, or the only programmer found),
 // the PIN (when needAccess), the connection up to Ready. body runs only on a
 // connected session; its result is the exit code. Failures end here with

@@ -19,13 +19,16 @@ static_assert(int(ReceiverSession::FailurePin) == int(Cli::ExitPin) &&
                   int(ReceiverSession::FailureLink) == int(Cli::ExitLink),
               "the session's failure codes are the CLI's exit codes");
 
-namespace {
-
-const char PortAndPinHelp[] =
+// Shared with the other commands that reach a receiver.
+const char ReceiverCommands::PortAndPinHelp[] =
     "--port NAME      the programmer's port (COM5, /dev/ttyACM0, a path); default: the only\n"
     "                 programmer found ('corvald-cli ports' lists them)\n"
     "--pin-file FILE  the receiver's PIN (first line) when it requires one; else the\n"
     "                 CORVALD_PIN environment variable. Never give a PIN as an argument.\n";
+
+namespace {
+
+using ReceiverCommands::PortAndPinHelp;
 
 const char ExitCodesHelp[] =
     "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file or a new\n"

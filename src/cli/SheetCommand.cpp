@@ -1,9 +1,13 @@
-// corvald-cli sheet show | new | import: settings files from the command line.
+// corvald-cli sheet show | new | import | merge: settings files from the command line.
 #include <QFile>
+
+#include <memory>
+#include <utility>
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "core/search/SheetMerge.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
@@ -18,6 +22,8 @@ const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
                          "  show FILE [--json]     print a settings file, readable or as JSON\n"
                          "  new FILE               write an empty settings sheet\n"
                          "  import JSON FILE       write a settings file from its JSON form\n"
+                         "  merge SHEET FILE --out OUT [--replace all|none]\n"
+                         "                         merge a settings file into a sheet\n"
                          "\n"
                          "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
@@ -50,6 +56,19 @@ const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
                           "Exit codes: 0 done; 1 the file cannot be written; 2 the JSON cannot be read\n"
                           "or is not valid; 64 bad arguments.\n";
 
+const char MergeHelp[] = "usage: corvald-cli sheet merge SHEET FILE --out OUT [--replace all|none]\n"
+                         "\n"
+                         "Merges the settings file FILE into the sheet SHEET as the description search does\n"
+                         "with the file chosen: what matches is taken over (so descriptions come back; each\n"
+                         "remote keeps SHEET's counter), what differs is replaced with --replace all, and\n"
+                         "kept with --replace none (the default). A remote of FILE already in an earlier\n"
+                         "slot of the sheet is left out with a warning on stderr. The identifier becomes\n"
+                         "FILE's. The result is written to OUT, which may be SHEET itself; OUT is replaced\n"
+                         "only when written whole.\n"
+                         "\n"
+                         "Exit codes: 0 done; 1 OUT cannot be written; 2 SHEET or FILE cannot be read;\n"
+                         "64 bad arguments.\n";
+
 using CliOutput::err;
 using CliOutput::out;
 using CliOutput::usageError;
@@ -59,6 +78,8 @@ struct Arguments
 {
     QStringList positional;
     bool json = false;
+    QString out;     // merge
+    QString replace; // merge
 };
 
 QString modeText(const ChannelRecord& c)
@@ -194,6 +215,41 @@ int import(const Arguments& a)
     return writeSheet(a.positional[1], sheet);
 }
 
+int merge(const Arguments& a)
+{
+    if (a.positional.size() != 2)
+        return usageError(
+            a.positional.size() < 2
+                ? QStringLiteral("sheet merge: missing %1")
+                      .arg(a.positional.isEmpty() ? QStringLiteral("SHEET and FILE") : QStringLiteral("FILE"))
+                : QStringLiteral("sheet merge: unexpected argument '%1'").arg(a.positional.value(2)),
+            MergeHelp);
+    if (a.out.isEmpty())
+        return usageError(QStringLiteral("sheet merge: missing --out OUT"), MergeHelp);
+    const QString replace = a.replace.isEmpty() ? QStringLiteral("none") : a.replace;
+    if (replace != QLatin1String("all") && replace != QLatin1String("none"))
+        return usageError(QStringLiteral("sheet merge: --replace needs all or none"), MergeHelp);
+
+    auto sheet = std::make_unique<SettingsSheet>();
+    auto file = std::make_unique<SettingsSheet>();
+    QelFileReader reader;
+    for (auto [path, into] :
+         {std::pair{a.positional[0], sheet.get()}, std::pair{a.positional[1], file.get()}}) {
+        if (!reader.read(path, *into)) {
+            err(reader.errorString() + u'\n');
+            return Cli::ExitBadFile;
+        }
+    }
+    const ReplaceAnswer answer =
+        replace == QLatin1String("all") ? ReplaceAnswer::YesAll : ReplaceAnswer::NoAll;
+    MergeAsker asker;
+    asker.ask = [answer](const QString&) { return answer; };
+    asker.warn = [](const QString& warning) { CliOutput::error(QStringLiteral("sheet merge: ") + warning); };
+    MergeSheet(*sheet, *file, asker);
+    sheet->Identifier = file->Identifier;
+    return writeSheet(a.out, *sheet);
+}
+
 } // namespace
 
 int Cli::runSheet(const QStringList& args)
@@ -205,13 +261,17 @@ int Cli::runSheet(const QStringList& args)
         const char* help;
         int (*run)(const Arguments&);
     };
-    static const Command commands[] = {
-        {"show", ShowHelp, show}, {"new", NewHelp, create}, {"import", ImportHelp, import}};
+    static const Command commands[] = {{"show", ShowHelp, show},
+                                       {"new", NewHelp, create},
+                                       {"import", ImportHelp, import},
+                                       {"merge", MergeHelp, merge}};
     for (const Command& c : commands) {
         if (command != QLatin1String(c.name))
             continue;
         const QStringList flags = c.run == show ? QStringList{QStringLiteral("json")} : QStringList{};
-        CliArguments parsed({}, flags);
+        const QStringList values =
+            c.run == merge ? QStringList{QStringLiteral("out"), QStringLiteral("replace")} : QStringList{};
+        CliArguments parsed(values, flags);
         switch (parsed.parse(args.mid(1))) {
         case CliArguments::Help:
             out(QString::fromUtf8(c.help));
@@ -227,6 +287,8 @@ int Cli::runSheet(const QStringList& args)
         Arguments a;
         a.positional = parsed.positional();
         a.json = !flags.isEmpty() && parsed.has(QStringLiteral("json"));
+        a.out = values.isEmpty() ? QString() : parsed.value(QStringLiteral("out"));
+        a.replace = values.isEmpty() ? QString() : parsed.value(QStringLiteral("replace"));
         return c.run(a);
     }
     CliArguments parsed({});

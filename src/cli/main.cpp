@@ -18,11 +18,15 @@ void printUsage(std::FILE* to)
                "  sheet show FILE [--json]     print a settings file\n"
                "  sheet new FILE               write an empty settings sheet\n"
                "  sheet import JSON FILE       write a settings file from its JSON form\n"
+               "  sheet merge SHEET FILE --out OUT [--replace all|none]\n"
+               "                               merge a settings file into a sheet\n"
                "  ports                        list the programmers' ports\n"
                "  receiver info|read|write|press|monitor|security|reset\n"
                "                               a receiver through its programmer\n"
                "  events show LOG [--last N] [--json]\n"
                "                               the last events of an events log\n"
+               "  search (--sheet FILE | --receiver) PATH...\n"
+               "                               the settings files best matching a sheet\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",
                to);
@@ -57,6 +61,8 @@ int main(int argc, char** argv)
         return Cli::runReceiver(args);
     if (command == QLatin1String("events"))
         return Cli::runEvents(args);
+    if (command == QLatin1String("search"))
+        return Cli::runSearch(args);
     CliOutput::error(command.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(command)
                                               : QStringLiteral("unknown command '%1'").arg(command));
     printUsage(stderr);

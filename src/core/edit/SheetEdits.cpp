@@ -5,6 +5,7 @@
 
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
+#include "core/search/SheetMerge.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/Cp1250.h"
@@ -21,6 +22,19 @@ bool replacesSheet(HistoryKind kind)
 {
     return kind == HistoryKind::WholeRead || kind == HistoryKind::FileLoad ||
            kind == HistoryKind::DescriptionSearch;
+}
+
+// The sheet holds what the file does: its remotes (marks aside), channels
+// and identifier.
+bool holdsFile(const SettingsSheet& sheet, const SettingsSheet& file)
+{
+    for (std::size_t s = 0; s < sheet.Remotes.size(); ++s) {
+        RemoteRecord a = sheet.Remotes[s];
+        a.Marked = file.Remotes[s].Marked;
+        if (!(a == file.Remotes[s]))
+            return false;
+    }
+    return sheet.Channels == file.Channels && sheet.Identifier == file.Identifier;
 }
 
 ReceiverNeed settingsNeed()
@@ -231,6 +245,29 @@ bool SheetEdits::loadFile(const QString& path, ReceiverNeed* need, bool* newerVe
     if (need)
         *need = ReceiverNeed::replacement();
     return true;
+}
+
+ReceiverNeed SheetEdits::mergeFile(const QString& path, const SettingsSheet& file, const MergeAsker& asker)
+{
+    const auto before = std::make_unique<SettingsSheet>(m_document.sheet());
+    auto merged = std::make_unique<SettingsSheet>(*before);
+    MergeSheet(*merged, file, asker);
+    merged->Identifier = file.Identifier;
+    // The sheet now carries the file's name: it counts as saved to disk only
+    // when it holds just what the file does, or closing would drop the merge.
+    const bool savedToDisk = before->SavedToDisk && holdsFile(*merged, file);
+    m_document.changeWhole([&merged](SettingsSheet& sheet) {
+        sheet.Remotes = merged->Remotes;
+        sheet.Channels = merged->Channels;
+        sheet.Identifier = merged->Identifier;
+    });
+    m_document.setFileName(path);
+    m_document.setChangeState(savedToDisk, before->SavedToReceiver);
+    m_document.recordStep(HistoryKind::DescriptionSearch, HistoryPayload::snapshot(m_document.snapshot()));
+    ReceiverNeed need =
+        ReceiverNeed::between(*before, m_document.security(), m_document.sheet(), m_document.security());
+    need.askFirst = true;
+    return need;
 }
 
 std::optional<ReceiverNeed> SheetEdits::undo(QString* description)

@@ -160,32 +160,47 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
     m_error.clear();
     m_version = 0;
     m_newerVersion = false;
-    for (auto& r : sheet.Remotes)
-        r.clear();
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        clearRemotesFrom(sheet, 0, 0);
         return fail(openFailed(openFailureText(file)), path);
+    }
     sheet.Identifier.clear();
 
-    QByteArray bytes;
     QByteArrayView data;
     const uchar* mapped = nullptr;
-    if (!file.isSequential() && file.size() > MapThreshold)
-        mapped = file.map(0, file.size());
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size > MapThreshold)
+        mapped = file.map(0, size);
     if (mapped) {
-        data = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
-    } else {
+        data = QByteArrayView(reinterpret_cast<const char*>(mapped), size);
+    } else if (file.isSequential()) {
         // A pipe or device has no size and may never end: read a bounded amount.
-        bytes = file.isSequential() ? file.read(MapThreshold + 1) : file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(unexpectedError(file.errorString()), path);
-        if (file.isSequential() && bytes.size() > MapThreshold)
+        m_buffer = file.read(MapThreshold + 1);
+        if (file.error() == QFileDevice::NoError && m_buffer.size() > MapThreshold) {
+            clearRemotesFrom(sheet, 0, 0);
             return fail(unexpectedError(qt_error_string(EFBIG)), path);
-        data = bytes;
+        }
+    } else {
+        // Into the buffer kept from the last file: no allocation per file.
+        m_buffer.resize(size);
+        const qint64 got = file.read(m_buffer.data(), size);
+        m_buffer.resize(qMax<qint64>(got, 0));
+        // A file that grew since its size was taken is read to its end.
+        if (got == size) {
+            const QByteArray more = file.readAll();
+            if (!more.isEmpty())
+                m_buffer += more;
+        }
     }
-    QString error;
-    return parse(data, sheet, &error) || fail(error, path);
+    if (!mapped && file.error() != QFileDevice::NoError) {
+        clearRemotesFrom(sheet, 0, 0);
+        return fail(unexpectedError(file.errorString()), path);
+    }
+    if (!mapped)
+        data = m_buffer;
+    return parseInto(data, sheet, path);
 }
 
 bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsSheet& sheet)
@@ -193,11 +208,37 @@ bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsS
     m_error.clear();
     m_version = 0;
     m_newerVersion = false;
-    for (auto& r : sheet.Remotes)
-        r.clear();
     sheet.Identifier.clear();
+    return parseInto(data, sheet, path);
+}
+
+bool QelFileReader::parseInto(QByteArrayView data, SettingsSheet& sheet, const QString& path)
+{
+    m_remotesRead = 0;
+    m_remoteTextsRead = 0;
     QString error;
-    return parse(data, sheet, &error) || fail(error, path);
+    const bool parsed = parse(data, sheet, &error);
+    // The slots not read are cleared afterwards rather than all of them
+    // first: the same sheet, without writing every slot twice.
+    clearRemotesFrom(sheet, m_remotesRead, m_remoteTextsRead);
+    return parsed || fail(error, path);
+}
+
+void QelFileReader::clearRemotesFrom(SettingsSheet& sheet, std::size_t numbers, std::size_t texts) const
+{
+    const RemoteRecord cleared;
+    for (std::size_t s = 0; s < sheet.Remotes.size(); ++s) {
+        RemoteRecord& r = sheet.Remotes[s];
+        if (s >= numbers) {
+            r.SerialWord = cleared.SerialWord;
+            r.Counter = cleared.Counter;
+            r.ButtonChannels = cleared.ButtonChannels;
+            r.CopyLock = cleared.CopyLock;
+        }
+        r.Marked = cleared.Marked;
+        if (m_descriptionsWanted && s >= texts)
+            r.Description.clear();
+    }
 }
 
 bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* error)
@@ -234,7 +275,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* er
             RemoteRecord& r = remotes < sheet.Remotes.size() ? sheet.Remotes[remotes] : scratch;
             if (!readRemote(in, header, r, error))
                 return false;
-            ++remotes;
+            m_remotesRead = ++remotes;
             break;
         }
         case TagChannel:
@@ -256,9 +297,9 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* er
                 *error = readWriteFailed(noErrorText());
                 return false;
             }
-            if (remoteTexts < sheet.Remotes.size())
+            if (m_descriptionsWanted && remoteTexts < sheet.Remotes.size())
                 sheet.Remotes[remoteTexts].Description.assignBytes(textAt(text, header.length));
-            ++remoteTexts;
+            m_remoteTextsRead = ++remoteTexts;
             break;
         }
         case TagChannelDescription: {
@@ -271,7 +312,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* er
                 *error = readWriteFailed(noErrorText());
                 return false;
             }
-            if (channelTexts < sheet.Channels.size())
+            if (m_descriptionsWanted && channelTexts < sheet.Channels.size())
                 sheet.Channels[channelTexts].Description.assignBytes(textAt(text, header.length));
             ++channelTexts;
             break;

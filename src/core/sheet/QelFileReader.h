@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 class SettingsSheet;
@@ -12,9 +14,13 @@ class SettingsSheet;
 // parsed with bounds checks, so a damaged or foreign file ends in an error
 // text, never in a read past its end.
 //
-// On any outcome the remote slots are cleared first; channels are changed only
-// by the channel records read, the identifier once the data is at hand. After
-// an error the sheet keeps what was read up to it.
+// On any outcome the remote slots end up as read from the file and cleared
+// beyond it; channels are changed only by the channel records read, the
+// identifier once the data is at hand. After an error the sheet keeps what
+// was read up to it.
+//
+// One reader reads many files (the search) without allocating per file: it
+// keeps its buffer from one read to the next.
 class QelFileReader
 {
 public:
@@ -23,6 +29,11 @@ public:
     bool read(const QString& path, SettingsSheet& sheet);
     // The same over bytes already in memory; path only names them in errors.
     bool readData(QByteArrayView data, const QString& path, SettingsSheet& sheet);
+    // With false, description records (remotes' and channels') are checked
+    // as always but not stored: the sheet's descriptions stay as they were.
+    // For a search that compares no descriptions.
+    void setDescriptionsWanted(bool wanted) { m_descriptionsWanted = wanted; }
+
     // The last read's error text; empty after a successful read.
     QString errorString() const { return m_error; }
 
@@ -34,9 +45,16 @@ public:
 
 private:
     bool parse(QByteArrayView data, SettingsSheet& sheet, QString* error);
+    bool parseInto(QByteArrayView data, SettingsSheet& sheet, const QString& path);
+    void clearRemotesFrom(SettingsSheet& sheet, std::size_t numbers, std::size_t texts) const;
     bool fail(const QString& error, const QString& path);
 
     QString m_error;
     std::uint16_t m_version = 0;
     bool m_newerVersion = false;
+    bool m_descriptionsWanted = true;
+    QByteArray m_buffer;
+    // How many remote entries and remote descriptions the last parse stored.
+    std::size_t m_remotesRead = 0;
+    std::size_t m_remoteTextsRead = 0;
 };

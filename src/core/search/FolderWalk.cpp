@@ -1,0 +1,99 @@
+#include "core/search/FolderWalk.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A name in a listing, or a path waiting on the walk's stack.
+struct Entry
+{
+    QString name;
+    bool folder = false;
+};
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// A folder's regular files and folders (hidden ones too), in name order.
+// Special files (pipes, devices) are left out: opening a pipe would wait
+// for a writer forever.
+std::vector<Entry> listing(const QString& folder)
+{
+    std::vector<Entry> entries;
+    QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.push_back({info.fileName(), info.isDir()});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return QString::compare(a.name, b.name) < 0; });
+    return entries;
+}
+
+} // namespace
+
+FolderWalk::FolderWalk(const std::atomic<bool>& cancelled, std::function<void(const QString&)> folder)
+    : m_cancelled(cancelled), m_folder(std::move(folder))
+{
+}
+
+bool FolderWalk::isSettingsFileName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && QStringView(name).sliced(dot + 1).compare(u"qel", Qt::CaseInsensitive) == 0;
+}
+
+bool FolderWalk::collect(const QStringList& entries, QStringList* files)
+{
+    for (const QString& entry : entries) {
+        if (m_cancelled.load())
+            return false;
+        const QFileInfo info(entry);
+        if (info.isDir())
+            walk(entry, files);
+        else if (info.isFile())
+            files->append(entry);
+        // A missing entry (or a pipe, a device) is passed over.
+    }
+    return !m_cancelled.load();
+}
+
+void FolderWalk::walk(const QString& root, QStringList* files)
+{
+    // An explicit stack keeps a very deep tree off the call stack. A
+    // folder's entries go on in reverse, so they come off in name order and
+    // a subfolder is walked where the listing meets it.
+    std::vector<Entry> pending{{root, true}};
+    while (!pending.empty()) {
+        if (m_cancelled.load())
+            return;
+        const Entry item = std::move(pending.back());
+        pending.pop_back();
+        if (!item.folder) {
+            files->append(item.name);
+            continue;
+        }
+        const QFileInfo info(item.name);
+        QString real = info.canonicalFilePath();
+        if (real.isEmpty())
+            real = info.absoluteFilePath();
+        if (m_walked.contains(real))
+            continue;
+        m_walked.insert(real);
+        if (m_folder)
+            m_folder(item.name);
+        const std::vector<Entry> entries = listing(item.name);
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+            if (e->folder ? e->name.startsWith(u'.') : !isSettingsFileName(e->name))
+                continue;
+            pending.push_back({joined(item.name, e->name), e->folder});
+        }
+    }
+}
