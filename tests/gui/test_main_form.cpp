@@ -245,11 +245,12 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
 
     MainFormHarness h;
     h.create();
-    QCOMPARE(h.forms->created(),
-             (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
-                          "TEditRemoteForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
-                          "TVirtualRemoteConfigForm", "TLoadingProgressForm", "TMessageForm", "TChoiceForm",
-                          "TRemoteForm"}));
+    QCOMPARE(
+        h.forms->created(),
+        (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
+                     "TEditRemoteForm", "TFileBrowserForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
+                     "TReplaceForm", "TScanResultsForm", "TScanSettingsForm", "TVirtualRemoteConfigForm",
+                     "TLoadingProgressForm", "TMessageForm", "TChoiceForm", "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

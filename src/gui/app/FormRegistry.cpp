@@ -12,6 +12,10 @@
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
+#include "gui/search/TFileBrowserForm.h"
+#include "gui/search/TReplaceForm.h"
+#include "gui/search/TScanResultsForm.h"
+#include "gui/search/TScanSettingsForm.h"
 #include "gui/sheet/TEditChannelForm.h"
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
@@ -62,6 +66,12 @@ QWidget* createRemoteScanForm(FormRegistry& forms)
     return scan;
 }
 
+// The folder list lives in the settings store.
+QWidget* createFileBrowserForm(FormRegistry& forms)
+{
+    return new TFileBrowserForm(forms.context().settings(), forms.mainForm());
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -81,13 +91,15 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TEditChannelForm",
          [](FormRegistry& f) { return createChild<TEditChannelForm>(f, "EditChannelForm"); }},
         {"TEditRemoteForm", createEditRemoteForm},
-        {"TFileBrowserForm", {}},
+        {"TFileBrowserForm", createFileBrowserForm},
         {"TFormPinEdit", [](FormRegistry& f) { return createChild<TFormPinEdit>(f, "FormPinEdit"); }},
         {"TFormPin", [](FormRegistry& f) { return createChild<TFormPin>(f, "FormPin"); }},
         {"TRemoteScanForm", createRemoteScanForm},
-        {"TReplaceForm", {}},
-        {"TScanResultsForm", {}},
-        {"TScanSettingsForm", {}},
+        {"TReplaceForm", [](FormRegistry& f) { return createChild<TReplaceForm>(f, "ReplaceForm"); }},
+        {"TScanResultsForm",
+         [](FormRegistry& f) { return createChild<TScanResultsForm>(f, "ScanResultsForm"); }},
+        {"TScanSettingsForm",
+         [](FormRegistry& f) { return createChild<TScanSettingsForm>(f, "ScanSettingsForm"); }},
         {"TVirtualRemoteConfigForm",
          [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteConfigForm(); }},
         {"TLoadingProgressForm",
