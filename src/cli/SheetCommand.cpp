@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/SheetReportCommand.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
@@ -18,6 +19,7 @@ const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
                          "  show FILE [--json]     print a settings file, readable or as JSON\n"
                          "  new FILE               write an empty settings sheet\n"
                          "  import JSON FILE       write a settings file from its JSON form\n"
+                         "  report FILE --pdf OUT  write the printed report of a settings file as PDF\n"
                          "\n"
                          "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
@@ -199,6 +201,8 @@ int import(const Arguments& a)
 int Cli::runSheet(const QStringList& args)
 {
     const QString command = args.value(0);
+    if (command == QLatin1String("report"))
+        return runSheetReport(args.mid(1));
     struct Command
     {
         const char* name;
