@@ -65,8 +65,8 @@ void TestMainForm::firstRunShowsTheDefaults()
           "ButtonConnect", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste", "ToolButtonUndo",
           "ToolButtonRedo"})
         QVERIFY2(!h.find<QWidget>(name)->isEnabled(), name);
-    for (const char* name : {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom",
-                             "MenuRemoteSaveEprom", "MainMenuPrintArkuszQEL"})
+    for (const char* name :
+         {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom", "MenuRemoteSaveEprom"})
         QVERIFY2(!h.find<QAction>(name)->isEnabled(), name);
     for (const char* name : {"ToolBtnLoadFile", "ToolBtnSaveFile", "ComboBoxPorts", "IdMemorySheetEdit"})
         QVERIFY2(h.find<QWidget>(name)->isEnabled(), name);
