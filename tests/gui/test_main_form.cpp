@@ -249,7 +249,7 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
              (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
                           "TEditRemoteForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
                           "TVirtualRemoteConfigForm", "TLoadingProgressForm", "TMessageForm", "TChoiceForm",
-                          "TRemoteForm"}));
+                          "TRaportForm", "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }
