@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,7 +91,11 @@ TRaportForm::TRaportForm(const SheetDocument& document, QWidget* parent)
     layout->addWidget(ToolBar1);
     layout->addWidget(frxPreview, 1);
     layout->addWidget(StatusBar);
-    resize(720, 820);
+    // A page's width to read it by, within the screen it opens on.
+    QSize start(720, 820);
+    if (const QScreen* screen = parent ? parent->screen() : this->screen())
+        start = start.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(start.expandedTo(minimumSizeHint()));
 
     connect(ToolButtonPrint, &QToolButton::clicked, this, &TRaportForm::ToolButtonPrintClick);
     connect(ToolButtonPdf, &QToolButton::clicked, this, &TRaportForm::ToolButtonPdfClick);
