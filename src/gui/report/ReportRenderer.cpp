@@ -114,14 +114,6 @@ void ReportRenderer::paginate(QPaintDevice* device)
     }
 }
 
-QList<int> ReportRenderer::rowsOnPage(int page) const
-{
-    QList<int> list;
-    for (const Placed& placed : m_pages.value(page))
-        list.append(placed.row);
-    return list;
-}
-
 void ReportRenderer::paintBand(QPainter& painter, const ReportBand& band, const QStringList& texts,
                                double top, double height) const
 {

@@ -32,10 +32,6 @@ public:
     // when the device cannot be painted on.
     bool render(QPagedPaintDevice& device);
 
-    // The rows on page (indexes into the content's rows), in printing order.
-    QList<int> rowsOnPage(int page) const;
-    const ReportContent& content() const { return m_content; }
-
 private:
     struct Placed
     {

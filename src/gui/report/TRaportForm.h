@@ -41,7 +41,6 @@ public:
     // The printer the report was last built for ("" = none in the system).
     const QString& reportPrinter() const { return m_reportPrinter; }
     QPrintPreviewWidget* preview() const { return frxPreview; }
-    const ReportContent& content() const { return m_content; }
 
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButtonPrint = nullptr;
