@@ -8,6 +8,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "core/search/SheetMerge.h"
+#include "cli/SheetReportCommand.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
@@ -24,6 +25,7 @@ const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
                          "  import JSON FILE       write a settings file from its JSON form\n"
                          "  merge SHEET FILE --out OUT [--replace all|none]\n"
                          "                         merge a settings file into a sheet\n"
+                         "  report FILE --pdf OUT  write the printed report of a settings file as PDF\n"
                          "\n"
                          "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
@@ -255,6 +257,8 @@ int merge(const Arguments& a)
 int Cli::runSheet(const QStringList& args)
 {
     const QString command = args.value(0);
+    if (command == QLatin1String("report"))
+        return runSheetReport(args.mid(1));
     struct Command
     {
         const char* name;

@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/SheetReportCommand.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void printUsage(std::FILE* to)
                "  sheet import JSON FILE       write a settings file from its JSON form\n"
                "  sheet merge SHEET FILE --out OUT [--replace all|none]\n"
                "                               merge a settings file into a sheet\n"
+               "  sheet report FILE --pdf OUT  write a settings file's printed report as PDF\n"
                "  ports                        list the programmers' ports\n"
                "  receiver info|read|write|press|monitor|security|reset\n"
                "                               a receiver through its programmer\n"
@@ -36,8 +38,8 @@ void printUsage(std::FILE* to)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    const std::unique_ptr<QCoreApplication> app = Cli::makeApplication(argc, argv);
+    QStringList args = app->arguments();
     args.removeFirst();
     if (args.isEmpty()) {
         CliOutput::error(QStringLiteral("missing COMMAND"));

@@ -65,8 +65,8 @@ void TestMainForm::firstRunShowsTheDefaults()
           "ButtonConnect", "ToolButtonCut", "ToolButtonCopy", "ToolButtonPaste", "ToolButtonUndo",
           "ToolButtonRedo"})
         QVERIFY2(!h.find<QWidget>(name)->isEnabled(), name);
-    for (const char* name : {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom",
-                             "MenuRemoteSaveEprom", "MainMenuPrintArkuszQEL"})
+    for (const char* name :
+         {"MainMenuCut", "MainMenuCopy", "MainMenuPaste", "MenuRemoteLoadEprom", "MenuRemoteSaveEprom"})
         QVERIFY2(!h.find<QAction>(name)->isEnabled(), name);
     for (const char* name : {"ToolBtnLoadFile", "ToolBtnSaveFile", "ComboBoxPorts", "IdMemorySheetEdit"})
         QVERIFY2(h.find<QWidget>(name)->isEnabled(), name);
@@ -250,7 +250,7 @@ void TestMainForm::startUpOrderIsOneListOfNineteen()
         (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
                      "TEditRemoteForm", "TFileBrowserForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
                      "TReplaceForm", "TScanResultsForm", "TScanSettingsForm", "TVirtualRemoteConfigForm",
-                     "TLoadingProgressForm", "TMessageForm", "TChoiceForm", "TRemoteForm"}));
+                     "TLoadingProgressForm", "TMessageForm", "TChoiceForm", "TRaportForm", "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

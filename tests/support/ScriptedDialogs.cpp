@@ -7,8 +7,8 @@ namespace {
 
 const char* kindName(int kind)
 {
-    static const char* const names[] = {"message box", "open-file dialog", "save-file dialog", "font dialog",
-                                        "modal window"};
+    static const char* const names[] = {"message box", "open-file dialog", "save-file dialog",
+                                        "font dialog", "modal window",     "print dialog"};
     return names[kind];
 }
 
@@ -102,6 +102,22 @@ ScriptedDialogs& ScriptedDialogs::answerExec(int result)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::answerPrint(std::function<void(QPrinter&)> choose)
+{
+    Answer answer(Kind::Print);
+    answer.choosePrinter = std::move(choose);
+    m_answers.append(answer);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::cancelPrint()
+{
+    Answer answer(Kind::Print);
+    answer.accept = false;
+    m_answers.append(answer);
+    return *this;
+}
+
 int ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption, unsigned flags)
 {
     m_messages.append({text, caption, flags});
@@ -144,6 +160,17 @@ bool ScriptedDialogs::chooseFont(QWidget*, QFont& font)
     if (!take(Kind::Font, font.family(), answer) || !answer.accept)
         return false;
     font = answer.font;
+    return true;
+}
+
+bool ScriptedDialogs::print(QPrinter& printer, QWidget*)
+{
+    ++m_printRequests;
+    Answer answer(Kind::Print);
+    if (!take(Kind::Print, QStringLiteral("print"), answer) || !answer.accept)
+        return false;
+    if (answer.choosePrinter)
+        answer.choosePrinter(printer);
     return true;
 }
 

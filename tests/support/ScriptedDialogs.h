@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QPrinter;
+
 // Answers the program's questions from a script. Queue the answers in the
 // order the program will ask; each question takes the next answer, which
 // must be of its kind (a message for a message box, an open-file answer for
@@ -41,6 +43,10 @@ public:
     ScriptedDialogs& cancelSaveFile();
     ScriptedDialogs& answerFont(const QFont& font);
     ScriptedDialogs& cancelFont();
+    // The print dialog confirmed, choose setting up the printer as the user
+    // would (an output file, another printer), or cancelled.
+    ScriptedDialogs& answerPrint(std::function<void(QPrinter&)> choose = {});
+    ScriptedDialogs& cancelPrint();
     // A modal window: shown (not modally), handed to fill, which must close
     // it (click its OK, call done(), ...); exec returns the window's result.
     ScriptedDialogs& answerExec(std::function<void(QDialog*)> fill);
@@ -52,12 +58,14 @@ public:
     bool saveFile(QWidget* parent, FileDialogRequest& request) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     int exec(QDialog* dialog) override;
+    bool print(QPrinter& printer, QWidget* parent) override;
 
     // What the program asked, in order, answered or not.
     const QList<Message>& messages() const { return m_messages; }
     const QList<FileDialogRequest>& fileRequests() const { return m_fileRequests; }
     const QList<QFont>& fontRequests() const { return m_fontRequests; }
     const QStringList& executed() const { return m_executed; } // objectNames
+    int printRequests() const { return m_printRequests; }
     int pending() const { return int(m_answers.size()); }
     const QStringList& failures() const { return m_failures; }
 
@@ -68,7 +76,8 @@ private:
         OpenFile,
         SaveFile,
         Font,
-        Exec
+        Exec,
+        Print
     };
     struct Answer
     {
@@ -80,6 +89,7 @@ private:
         int filterIndex = 0;
         QFont font;
         std::function<void(QDialog*)> fill;
+        std::function<void(QPrinter&)> choosePrinter;
     };
 
     bool take(Kind kind, const QString& question, Answer& answer);
@@ -91,6 +101,7 @@ private:
     QList<FileDialogRequest> m_fileRequests;
     QList<QFont> m_fontRequests;
     QStringList m_executed;
+    int m_printRequests = 0;
     QStringList m_failures;
     Dialogs* m_previous = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "gui/search/TReplaceForm.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/search/TScanSettingsForm.h"
+#include "gui/report/TRaportForm.h"
 #include "gui/sheet/TEditChannelForm.h"
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
@@ -106,7 +107,8 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
          [](FormRegistry& f) { return createChild<TLoadingProgressForm>(f, "LoadingProgressForm"); }},
         {"TMessageForm", [](FormRegistry& f) { return createChild<TMessageForm>(f, "MessageForm"); }},
         {"TChoiceForm", [](FormRegistry& f) { return createChild<TChoiceForm>(f, "ChoiceForm"); }},
-        {"TRaportForm", {}},
+        {"TRaportForm",
+         [](FormRegistry& f) -> QWidget* { return new TRaportForm(f.context().document(), f.mainForm()); }},
         {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
     };
     return order;

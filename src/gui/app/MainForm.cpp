@@ -202,6 +202,7 @@ void TMainForm::wireCommands()
     connect(m->MenuOptions, &QAction::triggered, this, &TMainForm::MenuOptionsClick);
     connect(m->MainMenuQuit, &QAction::triggered, this, &TMainForm::MainMenuQuitClick);
     connect(m->MainMenuAbout, &QAction::triggered, this, &TMainForm::MainMenuAboutClick);
+    connect(m->MainMenuPrintArkuszQEL, &QAction::triggered, this, &TMainForm::MainMenuPrintClick);
     connect(m->MainMenuHelpSoft, &QAction::triggered, m_help, &HelpCommands::MainMenuHelpSoftClick);
     connect(m->MainMenuHelpReciever, &QAction::triggered, m_help, &HelpCommands::MainMenuHelpRecieverClick);
     connect(m->MainMenuHelpRecieverSorrel, &QAction::triggered, m_help,

@@ -123,6 +123,7 @@ public:
     void MenuOptionsClick();
     void MainMenuQuitClick();
     void MainMenuAboutClick();
+    void MainMenuPrintClick();
     void AppMinimize();
     void AppRestore();
     void AppHint(const QString& hint);

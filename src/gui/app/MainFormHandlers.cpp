@@ -26,6 +26,7 @@
 #include "gui/link/SecurityPanel.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
+#include "gui/report/TRaportForm.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/MainStatusBar.h"
@@ -104,6 +105,12 @@ void TMainForm::MainMenuAboutClick()
 {
     if (TAboutForm* about = m_forms ? m_forms->form<TAboutForm>() : nullptr)
         Dialogs::current().exec(about);
+}
+
+void TMainForm::MainMenuPrintClick()
+{
+    if (TRaportForm* report = m_forms ? m_forms->form<TRaportForm>() : nullptr)
+        Dialogs::current().exec(report);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

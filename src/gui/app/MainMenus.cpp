@@ -32,7 +32,6 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenuPrint = menu(MainMenu, "MainMenuPrint", QStringLiteral("Raporty"));
     MainMenuPrintArkuszQEL =
         item(MainMenuPrint, "MainMenuPrintArkuszQEL", QStringLiteral("Arkusz nastaw QEL ORV"));
-    MainMenuPrintArkuszQEL->setEnabled(false); // enabled by the report's command
 
     MainMenuEdit = menu(MainMenu, "MainMenuEdit", QStringLiteral("Edycja"));
     // The history gives these their captions ("Cofnij: ...") once it exists.

@@ -7,9 +7,11 @@
 
 class QDialog;
 class QFont;
+class QPrinter;
 class QWidget;
 
-// Every modal question, file chooser, font chooser and modal window goes
+// Every modal question, file chooser, font chooser, print dialog and modal
+// window goes
 // through this seam, so GUI tests can answer them without a person and an
 // unexpected question fails the test instead of hanging it.
 class Dialogs
@@ -29,6 +31,9 @@ public:
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
     // Shows a window modally; returns its result (QDialog::exec()).
     virtual int exec(QDialog* dialog) = 0;
+    // The system's print dialog for printer: true when the user chose to
+    // print, printer then set as chosen; on cancel nothing is to be printed.
+    virtual bool print(QPrinter& printer, QWidget* parent) = 0;
 
     // The process-wide instance: the widget one unless a test installed its
     // own. setCurrent returns the previous override; nullptr restores the

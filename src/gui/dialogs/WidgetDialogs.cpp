@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLayout>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QWindow>
 
@@ -103,6 +104,13 @@ int WidgetDialogs::exec(QDialog* dialog)
     centreOnParent(dialog);
     OnTopWindowsLowered lowered(dialog);
     return dialog->exec();
+}
+
+bool WidgetDialogs::print(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    OnTopWindowsLowered lowered(&dialog);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString WidgetDialogs::qtNameFilter(const FileDialogRequest::Type& type)

@@ -5,7 +5,7 @@
 class QFileDialog;
 
 // The real dialogs: our own message window (TMessageForm), QFileDialog,
-// QFontDialog and QDialog::exec. A modal window opens centred on the window
+// QFontDialog, QPrintDialog and QDialog::exec. A modal window opens centred on the window
 // it belongs to, and our always-on-top windows stay below it while it is open.
 class WidgetDialogs : public Dialogs
 {
@@ -15,6 +15,7 @@ public:
     bool saveFile(QWidget* parent, FileDialogRequest& request) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     int exec(QDialog* dialog) override;
+    bool print(QPrinter& printer, QWidget* parent) override;
 
     // Sets up a file dialog from a request: the types as Qt name filters, the
     // start folder and name, the selected type and the default extension that

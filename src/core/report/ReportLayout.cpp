@@ -1,0 +1,124 @@
+#include "core/report/ReportLayout.h"
+
+namespace {
+
+using Kind = ReportBand::Kind;
+using DataSet = ReportBand::DataSet;
+
+constexpr Qt::Alignment CentreTop = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment Centre = Qt::AlignCenter;
+constexpr Qt::Alignment LeftTop = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment RightTop = Qt::AlignRight | Qt::AlignTop;
+
+ReportText text(double left, double width, double height, Qt::Alignment alignment, int fontSize,
+                const QString& caption, bool expression = false)
+{
+    ReportText t;
+    t.left = left;
+    t.width = width;
+    t.height = height;
+    t.alignment = alignment;
+    t.fontSize = fontSize;
+    t.text = caption;
+    t.expression = expression;
+    return t;
+}
+
+ReportBand band(Kind kind, double top, double height, DataSet dataSet, QList<ReportText> texts)
+{
+    ReportBand b;
+    b.kind = kind;
+    b.top = top;
+    b.height = height;
+    b.dataSet = dataSet;
+    b.texts = std::move(texts);
+    return b;
+}
+
+// A table's header: each cell a line on its right, but the last.
+ReportBand header(double top, const QList<std::pair<double, QString>>& cells)
+{
+    QList<ReportText> texts;
+    double left = 0;
+    for (const auto& [width, caption] : cells) {
+        ReportText t = text(left, width, 6, Centre, 10, caption);
+        t.lineRight = true;
+        texts.append(t);
+        left += width;
+    }
+    texts.last().lineRight = false;
+    return band(Kind::Header, top, 4, DataSet::None, texts);
+}
+
+// A table's rows under the same columns: each cell lines on its top and
+// right, the last only on its top.
+ReportBand rows(double top, DataSet dataSet, const ReportBand& header, const QStringList& variables)
+{
+    QList<ReportText> texts;
+    for (qsizetype i = 0; i < header.texts.size(); ++i) {
+        const ReportText& column = header.texts.at(i);
+        ReportText t = text(column.left, column.width, 6, LeftTop, 10,
+                            QLatin1Char('[') + variables.at(i) + QLatin1Char(']'), true);
+        t.lineTop = true;
+        t.lineRight = i + 1 < header.texts.size();
+        texts.append(t);
+    }
+    return band(Kind::MasterData, top, 4, dataSet, texts);
+}
+
+QString pair(const QString& first, const QString& second)
+{
+    return QStringLiteral("%1 %2").arg(first, second);
+}
+
+} // namespace
+
+QString ReportLayout::reportName()
+{
+    return QStringLiteral("Wydruk arkusza nastaw ORV");
+}
+
+ReportLayout ReportLayout::sheetReport()
+{
+    ReportLayout layout;
+    QList<ReportBand>& b = layout.m_bands;
+    b.append(band(Kind::ReportTitle, 0, 15, DataSet::None,
+                  {text(0, 190, 10, CentreTop, 16, QStringLiteral("Arkusz Nastaw QEL ORV"))}));
+    b.append(band(Kind::MasterData, 15, 8, DataSet::RemoteTitle,
+                  {text(0, 190, 10, CentreTop, 12, QStringLiteral("[rem_title]"), true)}));
+    const ReportBand remoteHeader =
+        header(23, {{15, QStringLiteral("Nr p.")},
+                    {20, pair(QStringLiteral("Id"), QStringLiteral("pilota"))},
+                    {80, QStringLiteral("Opis pilota")},
+                    {15, QStringLiteral("Przyc.")},
+                    {15, QStringLiteral("Przyc.")},
+                    {15, QStringLiteral("Przyc.")},
+                    {15, QStringLiteral("Przyc.")},
+                    {15, pair(QStringLiteral("Blok."), QStringLiteral("kopiow"))}});
+    b.append(remoteHeader);
+    b.append(rows(27, DataSet::Remotes, remoteHeader,
+                  {QStringLiteral("rem_lp"), QStringLiteral("rem_id"), QStringLiteral("rem_opis"),
+                   QStringLiteral("rem_p1"), QStringLiteral("rem_p2"), QStringLiteral("rem_p3"),
+                   QStringLiteral("rem_p4"), QStringLiteral("rem_blok")}));
+    b.append(band(Kind::MasterData, 31, 8, DataSet::ChannelTitle,
+                  {text(0, 190, 10, CentreTop, 12, QStringLiteral("[chn_title]"), true)}));
+    const ReportBand channelHeader = header(39, {{15, QStringLiteral("Nr p.")},
+                                                 {135, QStringLiteral("Opis kanału")},
+                                                 {40, QStringLiteral("Tryb pracy [czas w sek.]")}});
+    b.append(channelHeader);
+    b.append(rows(43, DataSet::Channels, channelHeader,
+                  {QStringLiteral("chn_lp"), QStringLiteral("chn_opis"), QStringLiteral("chn_tryb")}));
+    b.append(band(
+        Kind::PageFooter, 47, 6, DataSet::None,
+        {text(0, 95, 5, LeftTop, 8, QStringLiteral("[Date] [Time]"), true),
+         text(95, 95, 5, RightTop, 8, QStringLiteral("%1: [Page#]").arg(QStringLiteral("Strona")), true)}));
+    return layout;
+}
+
+int ReportLayout::footerBand() const
+{
+    for (qsizetype i = 0; i < m_bands.size(); ++i)
+        if (m_bands.at(i).kind == ReportBand::Kind::PageFooter)
+            return int(i);
+    return -1;
+}

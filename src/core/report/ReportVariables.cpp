@@ -1,0 +1,98 @@
+#include "core/report/ReportVariables.h"
+
+#include "core/sheet/SerialWord.h"
+#include "core/sheet/SettingsSheet.h"
+
+namespace {
+
+int nextOccupied(const SettingsSheet& sheet, int after)
+{
+    for (int slot = after + 1; slot < SettingsSheet::RemoteCount; ++slot)
+        if (!sheet.Remotes[std::size_t(slot)].isEmpty())
+            return slot;
+    return -1;
+}
+
+} // namespace
+
+void ReportVariables::ResetReportCursors()
+{
+    m_occupiedCount = m_sheet.countOccupied();
+    m_remoteCursor = nextOccupied(m_sheet, -1);
+}
+
+void ReportVariables::NextRemote()
+{
+    const int next = nextOccupied(m_sheet, m_remoteCursor);
+    if (next >= 0)
+        m_remoteCursor = next;
+}
+
+QString ReportVariables::ButtonText(std::uint16_t channels)
+{
+    QString text(5, u' ');
+    if (channels != 0)
+        text[0] = QStringLiteral("Kanal").at(0);
+    for (int c = 0; c < 4; ++c)
+        if (channels & (1u << c))
+            text[c + 1] = QChar(u'1' + c);
+    return text;
+}
+
+QString ReportVariables::ModeText(const ChannelRecord& channel)
+{
+    if (channel.Transient)
+        return QStringLiteral("Tryb chwilowy");
+    if (channel.Time == 0)
+        return QStringLiteral("Bistabilny");
+    QString text = QString::asprintf("Monostabilny [%.1f]", channel.Time / 10.0);
+    if (channel.DoublePress)
+        text += QLatin1Char(' ') + QStringLiteral("Pdwójne przyciśnięcie");
+    return text;
+}
+
+bool ReportVariables::GetValue(const QString& name, QVariant& value) const
+{
+    if (name == QLatin1String("rem_title")) {
+        value = QStringLiteral("Ustawienia pilotów");
+        return true;
+    }
+    if (name == QLatin1String("chn_title")) {
+        value = QStringLiteral("Ustawienia kanałów");
+        return true;
+    }
+    if (name.startsWith(QLatin1String("rem_"))) {
+        if (m_remoteCursor < 0 || m_remoteCursor >= SettingsSheet::RemoteCount)
+            return false;
+        const RemoteRecord& remote = m_sheet.Remotes[std::size_t(m_remoteCursor)];
+        if (name == QLatin1String("rem_lp"))
+            value = m_remoteCursor + 1;
+        else if (name == QLatin1String("rem_id"))
+            value = FormatSerial(remote.SerialWord);
+        else if (name == QLatin1String("rem_opis"))
+            value = remote.Description.toString();
+        else if (name == QLatin1String("rem_blok"))
+            value = remote.isCopyLocked() ? QStringLiteral("tak") : QStringLiteral("nie");
+        else if (name.size() == 6 && name.startsWith(QLatin1String("rem_p")) && name.at(5) >= u'1' &&
+                 name.at(5) <= u'4')
+            value = ButtonText(remote.ButtonChannels[std::size_t(name.at(5).unicode() - u'1')]);
+        else
+            return false;
+        return true;
+    }
+    if (name.startsWith(QLatin1String("chn_"))) {
+        if (m_channelCursor < 0 || m_channelCursor >= SettingsSheet::ChannelCount)
+            return false;
+        const ChannelRecord& channel = m_sheet.Channels[std::size_t(m_channelCursor)];
+        if (name == QLatin1String("chn_lp"))
+            value = m_channelCursor + 1;
+        else if (name == QLatin1String("chn_opis"))
+            value = channel.Description.toString();
+        else if (name == QLatin1String("chn_tryb"))
+            value = ModeText(channel);
+        else
+            return false;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,198 @@
+// The report window: opened from the main menu on the sheet as it is, paged
+// with its tool bar, printed through the print dialog and saved as a PDF.
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "core/sheet/SheetDocument.h"
+#include "gui/report/TRaportForm.h"
+#include "test_main_form_harness.h"
+
+namespace {
+
+void fillSheet(SheetDocument& document, int remotes)
+{
+    for (int slot = 0; slot < remotes; ++slot) {
+        RemoteRecord r;
+        r.SerialWord = std::uint32_t(7000 + slot);
+        r.ButtonChannels = {1, 2, 4, 8};
+        r.Description.assign(QStringLiteral("Pilot %1").arg(slot + 1));
+        document.setRemote(slot, r);
+    }
+}
+
+// pdfinfo's page count of a PDF file; -1 without poppler-utils or a readable file.
+int pdfPages(const QString& path, QString* title = nullptr)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        return -1;
+    QProcess p;
+    p.start(pdfinfo, {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (title)
+        *title = QRegularExpression(QStringLiteral("Title:\\s+([^\\n]*)")).match(out).captured(1);
+    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out).captured(1).toInt();
+}
+
+bool isPdf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
+
+} // namespace
+
+class TestReportWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theMenuOpensTheSheetsReportAndItsButtonsPageThroughIt();
+    void printingGoesThroughThePrintDialog();
+    void thePdfButtonSavesTheSamePages();
+};
+
+void TestReportWindow::theMenuOpensTheSheetsReportAndItsButtonsPageThroughIt()
+{
+    MainFormHarness h;
+    h.start();
+    fillSheet(h.context->document(), SettingsSheet::RemoteCount);
+    QAction* menu = h.find<QAction>("MainMenuPrintArkuszQEL");
+    QVERIFY(menu->isEnabled());
+
+    QString statusAtOpen = QStringLiteral("unset");
+    QStringList statuses;
+    int pages = 0;
+    h.dialogs.answerExec([&](QDialog* dialog) {
+        auto* report = qobject_cast<TRaportForm*>(dialog);
+        QVERIFY(report);
+        pages = report->preview()->pageCount();
+        statusAtOpen = report->StatusText->text();
+        report->ToolButtonPrior->click(); // already on the first page
+        statuses << report->StatusText->text();
+        report->ToolButtonNext->click();
+        statuses << report->StatusText->text();
+        for (int i = 0; i < pages; ++i)
+            report->ToolButtonNext->click(); // past the last page, it stays there
+        statuses << report->StatusText->text();
+        report->ToolButtonPrior->click();
+        statuses << report->StatusText->text();
+        report->ToolButtonExit->click();
+    });
+    menu->trigger();
+    QCOMPARE(h.dialogs.executed(), QStringList{QStringLiteral("RaportForm")});
+    QVERIFY2(pages >= 10, qPrintable(QString::number(pages)));
+    QCOMPARE(statusAtOpen, QString());
+    const QString of = QStringLiteral(" z %1").arg(pages);
+    QCOMPARE(statuses, (QStringList{QStringLiteral("Strona 1") + of, QStringLiteral("Strona 2") + of,
+                                    QStringLiteral("Strona %1").arg(pages) + of,
+                                    QStringLiteral("Strona %1").arg(pages - 1) + of}));
+
+    // Opened again, it shows the sheet as it is now, from the first page and
+    // with an empty status bar.
+    h.context->document().clear(true, false);
+    h.dialogs.answerExec([&](QDialog* dialog) {
+        auto* report = qobject_cast<TRaportForm*>(dialog);
+        pages = report->preview()->pageCount();
+        statusAtOpen = report->StatusText->text();
+        dialog->reject();
+    });
+    menu->trigger();
+    QCOMPARE(pages, 1);
+    QCOMPARE(statusAtOpen, QString());
+}
+
+void TestReportWindow::printingGoesThroughThePrintDialog()
+{
+    MainFormHarness h;
+    h.create();
+    fillSheet(h.context->document(), 60);
+    auto* report = h.forms->form<TRaportForm>();
+    QVERIFY(report);
+    report->show();
+    const int pages = report->preview()->pageCount();
+    QVERIFY(pages >= 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    auto toFile = [](const QString& path) {
+        return [path](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        };
+    };
+
+    // Cancelled: nothing is printed and nothing is said.
+    h.dialogs.cancelPrint();
+    report->ToolButtonPrint->click();
+    QCOMPARE(h.dialogs.printRequests(), 1);
+    QVERIFY(h.dialogs.messages().isEmpty());
+
+    // Confirmed, to a PDF printer: the preview's pages.
+    h.dialogs.answerPrint(toFile(pdf));
+    report->ToolButtonPrint->click();
+    QVERIFY(isPdf(pdf));
+    const int printed = pdfPages(pdf);
+    if (printed >= 0)
+        QCOMPARE(printed, pages);
+    QVERIFY(h.dialogs.messages().isEmpty());
+
+    // A printer that cannot print: the user is told.
+    h.dialogs.answerPrint(toFile(dir.filePath(QStringLiteral("no-such-folder/printed.pdf"))))
+        .answerMessage(MbResult::Ok, QStringLiteral("Drukowanie zostało anulowane."));
+    report->ToolButtonPrint->click();
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald USB"));
+    QCOMPARE(h.dialogs.messages().first().flags & Mb::IconMask, unsigned(Mb::IconWarning));
+    report->hide();
+}
+
+void TestReportWindow::thePdfButtonSavesTheSamePages()
+{
+    MainFormHarness h;
+    h.create();
+    fillSheet(h.context->document(), 60);
+    QTemporaryDir dir;
+    h.context->document().setFileName(dir.filePath(QStringLiteral("osiedle.qel")));
+    auto* report = h.forms->form<TRaportForm>();
+    report->show();
+
+    // Cancelled: no file.
+    h.dialogs.cancelSaveFile();
+    report->ToolButtonPdf->click();
+    QCOMPARE(h.dialogs.fileRequests().size(), 1);
+    QCOMPARE(h.dialogs.fileRequests().first().fileName, dir.filePath(QStringLiteral("osiedle.pdf")));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // Saved, the extension added: the preview's pages, under the report's name.
+    h.dialogs.answerSaveFile(dir.filePath(QStringLiteral("raport")));
+    report->ToolButtonPdf->click();
+    const QString saved = dir.filePath(QStringLiteral("raport.pdf"));
+    QVERIFY(isPdf(saved));
+    QString title;
+    const int pages = pdfPages(saved, &title);
+    if (pages >= 0) {
+        QCOMPARE(pages, report->preview()->pageCount());
+        QCOMPARE(title, QStringLiteral("Wydruk arkusza nastaw ORV"));
+    }
+
+    // A file that cannot be written: the message names it and nothing is left.
+    const QString bad = dir.filePath(QStringLiteral("no-such-folder/raport.pdf"));
+    h.dialogs.answerSaveFile(bad).answerMessage(MbResult::Ok, bad);
+    report->ToolButtonPdf->click();
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(h.dialogs.messages().first().flags & Mb::IconMask, unsigned(Mb::IconError));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("raport.pdf")});
+    report->hide();
+}
+
+QTEST_MAIN(TestReportWindow)
+#include "test_report_window.moc"
