@@ -9,6 +9,7 @@
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
 #include "gui/link/TLoadingProgressForm.h"
+#include "gui/search/TScanProgressForm.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
@@ -88,6 +89,8 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TReplaceForm", {}},
         {"TScanResultsForm", {}},
         {"TScanSettingsForm", {}},
+        {"TScanProgressForm",
+         [](FormRegistry& f) { return createChild<TScanProgressForm>(f, "ScanProgressForm"); }},
         {"TVirtualRemoteConfigForm",
          [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteConfigForm(); }},
         {"TLoadingProgressForm",
