@@ -32,7 +32,7 @@ private Q_SLOTS:
     void firstRunShowsTheDefaults();
     void everyDesignedControlIsThereByName();
     void firstCloseWritesTheStoreLevelByLevel();
-    void startUpOrderIsOneListOfNineteen();
+    void startUpOrderIsOneList();
     void firstRunOpensWideEnoughForEveryColumn();
     void storedPlacementIsAppliedAndStoredBack();
     void zoomedWindowKeepsTheOldGeometry();
@@ -235,22 +235,36 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
         QVERIFY2(stored.hasKey("Pilot", key), key);
 }
 
-void TestMainForm::startUpOrderIsOneListOfNineteen()
+void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 19);
+    QCOMPARE(int(order.size()), 20);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
-    QCOMPARE(QLatin1String(order[18].className), QLatin1String("TRemoteForm"));
+    QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
 
     MainFormHarness h;
     h.create();
-    QCOMPARE(
-        h.forms->created(),
-        (QStringList{"TMainForm", "TOptionsForm", "TAboutForm", "TConnectingForm", "TEditChannelForm",
-                     "TEditRemoteForm", "TFileBrowserForm", "TFormPinEdit", "TFormPin", "TRemoteScanForm",
-                     "TReplaceForm", "TScanResultsForm", "TScanSettingsForm", "TVirtualRemoteConfigForm",
-                     "TLoadingProgressForm", "TMessageForm", "TChoiceForm", "TRaportForm", "TRemoteForm"}));
+    QCOMPARE(h.forms->created(), (QStringList{"TMainForm",
+                                              "TOptionsForm",
+                                              "TAboutForm",
+                                              "TConnectingForm",
+                                              "TEditChannelForm",
+                                              "TEditRemoteForm",
+                                              "TFileBrowserForm",
+                                              "TFormPinEdit",
+                                              "TFormPin",
+                                              "TRemoteScanForm",
+                                              "TReplaceForm",
+                                              "TScanResultsForm",
+                                              "TScanSettingsForm",
+                                              "TScanProgressForm",
+                                              "TVirtualRemoteConfigForm",
+                                              "TLoadingProgressForm",
+                                              "TMessageForm",
+                                              "TChoiceForm",
+                                              "TRaportForm",
+                                              "TRemoteForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

@@ -57,7 +57,6 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
                              QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
     // Enabled by the commands bound to them.
-    ToolBtnScan->setEnabled(false);
     ToolButtonReduction->setEnabled(false);
     ToolButtonKasuj->setEnabled(false);
 

@@ -12,11 +12,12 @@
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
+#include "gui/report/TRaportForm.h"
 #include "gui/search/TFileBrowserForm.h"
 #include "gui/search/TReplaceForm.h"
+#include "gui/search/TScanProgressForm.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/search/TScanSettingsForm.h"
-#include "gui/report/TRaportForm.h"
 #include "gui/sheet/TEditChannelForm.h"
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
@@ -101,6 +102,8 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
          [](FormRegistry& f) { return createChild<TScanResultsForm>(f, "ScanResultsForm"); }},
         {"TScanSettingsForm",
          [](FormRegistry& f) { return createChild<TScanSettingsForm>(f, "ScanSettingsForm"); }},
+        {"TScanProgressForm",
+         [](FormRegistry& f) { return createChild<TScanProgressForm>(f, "ScanProgressForm"); }},
         {"TVirtualRemoteConfigForm",
          [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteConfigForm(); }},
         {"TLoadingProgressForm",

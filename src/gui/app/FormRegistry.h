@@ -31,7 +31,7 @@ public:
         std::function<QWidget*(FormRegistry&)> create;
     };
 
-    // The start-up order: all nineteen windows.
+    // The start-up order: the nineteen designed windows and the search's progress.
     static const std::vector<Entry>& startupOrder();
 
     FormRegistry(AppContext& context, StartupArguments arguments);

@@ -169,6 +169,7 @@ void TMainForm::createSubsystems()
     createGridCommands();
     createEvents();
     createRemoteControls();
+    createSearch();
 }
 
 void TMainForm::wireDocument()

@@ -37,6 +37,7 @@ class RemoteEditing;
 class RemoteGridCommands;
 class RemoteGridInput;
 class SecurityCommands;
+class SettingsSearch;
 class TRemoteForm;
 class TransferCommands;
 class TVirtualRemoteConfigForm;
@@ -96,6 +97,7 @@ public:
     CloseSequence* closeSequence() const { return m_close; }
     MainTray* tray() const { return m_tray; }
     TransferCommands* transfers() const { return m_transfers; }
+    SettingsSearch* search() const { return m_search; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
     RemoteEditing* remoteEditing() const { return m_remoteEditing; }
     ChannelEditing* channelEditing() const { return m_channelEditing; }
@@ -144,6 +146,8 @@ private:
     void wireCommands();
     void createReceiverCommands();
     void wireReceiverCommands();
+    void createSearch();
+    void searchFormsCreated();
     void createEditorCommands();
     void wireEditorCommands();
     void createHistoryCommands();
@@ -196,6 +200,7 @@ private:
     ConnectionControl* m_connection = nullptr;
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
+    SettingsSearch* m_search = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
     RemoteEditing* m_remoteEditing = nullptr;
     ChannelEditing* m_channelEditing = nullptr;

@@ -97,6 +97,7 @@ void TMainForm::formsCreated()
     m_transfers->setProgressWindow(progress);
     setProgressWindow(progress);
     m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
+    searchFormsCreated();
 }
 
 void TMainForm::wireReceiverCommands()
@@ -110,7 +111,6 @@ void TMainForm::wireReceiverCommands()
             &TransferCommands::MenuRemoteLoadEpromClick);
     connect(sheet->MenuRemoteSaveEprom, &QAction::triggered, m_transfers,
             &TransferCommands::MenuRemoteSaveEpromClick);
-    connect(m_transfers, &TransferCommands::searchAfterLoad, d->ToolBtnScan, &QPushButton::click);
     SecurityPanel* security = m_layout->security;
     connect(security->ButtonPin, &QPushButton::clicked, m_security, &SecurityCommands::ButtonPinClick);
     connect(security->CheckBoxGlobalnaBlokadaKopiowania, &QPushButton::clicked, m_security,
