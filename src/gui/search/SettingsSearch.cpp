@@ -60,8 +60,9 @@ void SettingsSearch::searchAfterLoad()
 bool SettingsSearch::askToGoOn()
 {
     if (m_parts.document.savedToDisk() && m_parts.document.savedToReceiver())
-        return message(QStringLiteral("Nie dokonano żadnych zmian od ostatniego zapisu. Czy chcesz skanować?"),
-                       Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+        return message(
+                   QStringLiteral("Nie dokonano żadnych zmian od ostatniego zapisu. Czy chcesz skanować?"),
+                   Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     return m_parts.askBeforeReplacing();
 }
 

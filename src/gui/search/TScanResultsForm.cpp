@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -57,9 +58,25 @@ TScanResultsForm::TScanResultsForm(QWidget* parent) : QDialog(parent)
     buttons.row->removeWidget(ButtonCancel);
     buttons.row->insertWidget(0, ButtonCancel);
 
+    // The files the search could not read, all in one place with the
+    // reader's reason; hidden when every file was read.
+    GroupBoxErrors = new QGroupBox(this);
+    GroupBoxErrors->setObjectName(QStringLiteral("GroupBoxErrors"));
+    MemoErrors = new QPlainTextEdit(GroupBoxErrors);
+    MemoErrors->setObjectName(QStringLiteral("MemoErrors"));
+    MemoErrors->setReadOnly(true);
+    MemoErrors->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoErrors->setAccessibleName(QStringLiteral("Pliki, których nie udało się odczytać"));
+    MemoErrors->setFixedHeight(MemoErrors->fontMetrics().lineSpacing() * 5 + 12);
+    auto* errorsLayout = new QVBoxLayout(GroupBoxErrors);
+    errorsLayout->setContentsMargins(6, 4, 6, 6);
+    errorsLayout->addWidget(MemoErrors);
+    GroupBoxErrors->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(group, 1);
+    layout->addWidget(GroupBoxErrors);
     layout->addLayout(buttons.row);
 
     setMinimumSize(QSize(350, 200).expandedTo(minimumSizeHint()));
@@ -71,6 +88,22 @@ void TScanResultsForm::setResults(const QList<ScanResult>& results)
     m_model->setResults(results);
     // The row number's column fits the longest number.
     m_columns->fitText(ScanResultsModel::NumberColumn, QString::number(results.size()));
+}
+
+void TScanResultsForm::setErrors(const QList<ScanError>& errors)
+{
+    QStringList lines;
+    for (const ScanError& error : errors) {
+        // The reader's text ends with the file's name; one line per file reads better.
+        QString reason = error.error;
+        const qsizetype name = reason.indexOf(QStringLiteral("\r\nNazwa pliku:"));
+        if (name >= 0)
+            reason.truncate(name);
+        lines << error.path + QStringLiteral(": ") + reason.simplified();
+    }
+    GroupBoxErrors->setTitle(QStringLiteral("Nie udało się odczytać plików: %1").arg(errors.size()));
+    MemoErrors->setPlainText(lines.join(u'\n'));
+    GroupBoxErrors->setVisible(!errors.isEmpty());
 }
 
 int TScanResultsForm::selectedResult() const

@@ -6,6 +6,8 @@
 #include "core/search/ScanResult.h"
 
 class GridColumns;
+class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class ScanResultsModel;
@@ -21,6 +23,8 @@ public:
     explicit TScanResultsForm(QWidget* parent = nullptr);
 
     void setResults(const QList<ScanResult>& results);
+    // The files that could not be read, shown below the results.
+    void setErrors(const QList<ScanError>& errors);
     // The selected result's index into the results, -1 when none is.
     int selectedResult() const;
 
@@ -29,6 +33,8 @@ public:
     QTableView* StringGridScans = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    QGroupBox* GroupBoxErrors = nullptr;
+    QPlainTextEdit* MemoErrors = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
