@@ -74,6 +74,7 @@ TMainForm* TestAutosaveWindow::startAndRead(MainFormHarness& h, ReceiverModel& m
     TMainForm* m = h.start();
     OptionValues values = h.context->options().values();
     values.loadEepromAfterConnect = true;
+    values.searchAfterLoad = false;
     values.autoSave = true;
     h.context->options().setValues(values);
     h.dialogs.answerExec(waitUntilClosed); // the progress window of the start-up read
