@@ -26,7 +26,10 @@ void TMainForm::createSearch()
     DataOperationsPanel* d = m_layout->dataOperations;
     QAction* scan = CommandButton::commandFor(d->ToolBtnScan, "ScanCommand");
     connect(scan, &QAction::triggered, m_search, &SettingsSearch::ToolBtnScanClick);
-    connect(m_transfers, &TransferCommands::searchAfterLoad, m_search, &SettingsSearch::searchAfterLoad);
+    // Queued: the search starts once the read's progress window has ended
+    // and the receiver's controls are back.
+    connect(m_transfers, &TransferCommands::searchAfterLoad, m_search, &SettingsSearch::searchAfterLoad,
+            Qt::QueuedConnection);
 }
 
 void TMainForm::searchFormsCreated()

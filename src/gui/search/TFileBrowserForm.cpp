@@ -139,7 +139,7 @@ TFileBrowserForm::TFileBrowserForm(SettingsFile& settings, QWidget* parent)
 
     updateOk();
     setMinimumSize(QSize(350, 350).expandedTo(minimumSizeHint()));
-    resize(QSize(640, 440).expandedTo(QSize(TitleBarWidth(this), 0)));
+    resize(QSize(820, 480).expandedTo(QSize(TitleBarWidth(this), 0)));
     Splitter->setSizes({width() / 2, buttonColumn->width(), width() / 2});
 }
 

@@ -6,9 +6,12 @@
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/search/ScoreText.h"
 #include "gui/search/ScanResultsModel.h"
@@ -88,6 +91,19 @@ void TScanResultsForm::setResults(const QList<ScanResult>& results)
     m_model->setResults(results);
     // The row number's column fits the longest number.
     m_columns->fitText(ScanResultsModel::NumberColumn, QString::number(results.size()));
+    // Wide enough for the longest path, as far as the screen allows: the
+    // paths are what the user tells the files apart by.
+    const QFontMetrics metrics = StringGridScans->fontMetrics();
+    int widest = 0;
+    for (const ScanResult& result : results)
+        widest = std::max(widest, metrics.horizontalAdvance(result.path));
+    const int fixed = StringGridScans->columnWidth(ScanResultsModel::NumberColumn) +
+                      StringGridScans->columnWidth(ScanResultsModel::ScoreColumn);
+    const int wanted = fixed + widest + 16 + width() - StringGridScans->viewport()->width();
+    const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
+    const int cap = where ? where->availableGeometry().width() * 8 / 10 : wanted;
+    if (width() < std::min(wanted, cap))
+        resize(std::min(wanted, cap), height());
 }
 
 void TScanResultsForm::setErrors(const QList<ScanError>& errors)
