@@ -135,27 +135,38 @@ TEST(SearchMerge, RemoteQuestionShowsBothRemotes)
 
 // Each answer in turn: Yes replaces (the sheet's counter stays), a closed
 // question replaces nothing and the next one is asked, "Nie, wszystkie"
-// ends the step. The answer is fresh for the remotes after the channels'.
-TEST(SearchMerge, AnswersReplaceSkipOrEndTheStep)
+// asks nothing more while what matches is still taken. The answer is
+// fresh for the remotes after the channels'.
+TEST(SearchMerge, AnswersReplaceSkipOrSayNoToTheRest)
 {
-    auto sheet = sheetWith({{0, remote(1, 40)}, {1, remote(2)}, {2, remote(3)}, {3, remote(4)}});
-    auto file = sheetWith({{0, remote(11, 0, u"nowy")}, {1, remote(12)}, {2, remote(13)}, {3, remote(14)}});
+    auto sheet =
+        sheetWith({{0, remote(1, 40)}, {1, remote(2)}, {2, remote(3)}, {3, remote(4)}, {5, remote(6)}});
+    auto file = sheetWith({{0, remote(11, 0, u"nowy")},
+                           {1, remote(12)},
+                           {2, remote(13)},
+                           {3, remote(14)},
+                           {4, remote(4)},
+                           {5, remote(6, 0, u"wraca")}});
     file->Channels[0].Time = 1;
-    file->Channels[2].Time = 3;                             // never reached
-    file->Channels[3].Description.assign(u"nie przyjdzie"); // equal time, but after the end
+    file->Channels[2].Time = 3;                          // not asked: no to the rest
+    file->Channels[3].Description.assign(u"przychodzi"); // equal time: taken
     ScriptedAsker script;
     script.answers = {A::NoAll, A::Yes, A::Closed, A::NoAll};
     MergeSheet(*sheet, *file, script.asker());
     EXPECT_EQ(script.questions.size(), 4);
     EXPECT_EQ(sheet->Channels[0].Time, 5);
     EXPECT_EQ(sheet->Channels[2].Time, 5);
-    EXPECT_TRUE(sheet->Channels[3].Description.isEmpty());
+    EXPECT_EQ(sheet->Channels[3].Description.toString(), QStringLiteral("przychodzi"));
     EXPECT_EQ(sheet->Remotes[0].SerialWord, 11u);
     EXPECT_EQ(sheet->Remotes[0].Counter, 40);
     EXPECT_EQ(sheet->Remotes[0].Description.toString(), QStringLiteral("nowy"));
     EXPECT_EQ(sheet->Remotes[1].SerialWord, 2u);
     EXPECT_EQ(sheet->Remotes[2].SerialWord, 3u);
     EXPECT_EQ(sheet->Remotes[3].SerialWord, 4u);
+    // Neither asked nor warned of (its serial is in slot 4), and the match after it comes back.
+    EXPECT_TRUE(script.warnings.isEmpty());
+    EXPECT_TRUE(sheet->Remotes[4].isEmpty());
+    EXPECT_EQ(sheet->Remotes[5].Description.toString(), QStringLiteral("wraca"));
 }
 
 // A remote of the file already in an earlier slot of the sheet (as merged

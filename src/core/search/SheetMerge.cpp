@@ -48,12 +48,14 @@ void mergeChannels(SettingsSheet& sheet, const SettingsSheet& file, const MergeA
             mine = theirs;
             continue;
         }
+        // "Nie, wszystkie" says no to every question left; what matches is
+        // still taken, or its description would be lost for its place in the list.
+        if (answer == ReplaceAnswer::NoAll)
+            continue;
         if (answer != ReplaceAnswer::YesAll)
             answer = ask(asker, SearchTexts::channelQuestion(int(c) + 1, mine, theirs));
         if (replaces(answer))
             mine = theirs;
-        else if (answer == ReplaceAnswer::NoAll)
-            return;
     }
 }
 
@@ -69,6 +71,9 @@ void mergeRemotes(SettingsSheet& sheet, const SettingsSheet& file, const MergeAs
             takeRemote(mine, theirs);
             continue;
         }
+        // After "Nie, wszystkie" a difference is neither asked about nor warned of.
+        if (answer == ReplaceAnswer::NoAll)
+            continue;
         // An empty slot of the file is never "already in the sheet": matching
         // its serial 0 against earlier empty slots would skip every remote
         // the file no longer holds, so it is asked about like any other.
@@ -84,8 +89,6 @@ void mergeRemotes(SettingsSheet& sheet, const SettingsSheet& file, const MergeAs
                 mine = theirs; // the slot emptied whole, no counter of a remote gone
             else
                 takeRemote(mine, theirs);
-        } else if (answer == ReplaceAnswer::NoAll) {
-            return;
         }
     }
 }
