@@ -32,11 +32,14 @@
 
 #include <functional>
 
+#include "core/search/SearchTexts.h"
 #include "gui/app/Application.h"
 #include "gui/app/MainLayout.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/search/TReplaceForm.h"
+#include "gui/search/TScanResultsForm.h"
 #include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
@@ -311,6 +314,26 @@ QList<View> views(MainFormHarness& h)
                          message->Prepare(text, QStringLiteral("Corvald USB"), flags);
                      }});
             }
+        } else if (auto* replace = qobject_cast<TReplaceForm*>(window)) {
+            // The merge's longest question, with a multi remote's serial word.
+            list.append({className, window, [replace] {
+                             RemoteRecord mine;
+                             mine.SerialWord = 0xC0000005;
+                             mine.ButtonChannels = {15, 15, 15, 15};
+                             RemoteRecord theirs = mine;
+                             theirs.CopyLock = 0;
+                             replace->Label->setText(SearchTexts::remoteQuestion(704, mine, theirs));
+                         }});
+        } else if (auto* results = qobject_cast<TScanResultsForm*>(window)) {
+            list.append({className, window, [results] {
+                             results->setResults(
+                                 {{QStringLiteral("/home/serwis/Archiwum/2024/Zielone Wzgórze/"
+                                                  "brama główna.qel"),
+                                   100.0},
+                                  {QStringLiteral("/home/serwis/Archiwum/inne.qel"), 5.0}});
+                             results->setErrors({{QStringLiteral("/home/serwis/Archiwum/zly.qel"),
+                                                  QStringLiteral("Nieprawidłowy format pliku")}});
+                         }});
         } else if (auto* choice = qobject_cast<TChoiceForm*>(window)) {
             list.append({className, window, {}});
             list.append(
