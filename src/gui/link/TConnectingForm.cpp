@@ -2,6 +2,7 @@
 
 #include "core/link/ReceiverSession.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/DialogLayout.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -63,16 +64,12 @@ TConnectingForm::TConnectingForm(ReceiverSession& session, QWidget* parent)
     TimerConnect->setInterval(ConnectIntervalMs);
     connect(TimerConnect, &QTimer::timeout, this, &TConnectingForm::TimerConnectTimer);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonCancel);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->setSpacing(10);
     layout->addWidget(LabelStatus);
     layout->addWidget(ProgressBar);
-    layout->addLayout(buttons);
+    layout->addLayout(CenteredButtonRow(ButtonCancel));
     setStatus(kConnecting);
     // The designed size is where it starts; its contents set the minimum.
     resize(QSize(320, 120).expandedTo(sizeHint()));

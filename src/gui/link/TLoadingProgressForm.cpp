@@ -39,15 +39,11 @@ TLoadingProgressForm::TLoadingProgressForm(QWidget* parent)
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(CancelButton, &QPushButton::clicked, this, &TLoadingProgressForm::cancelClicked);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CancelButton);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->setSpacing(10);
     layout->addWidget(ProgressBar);
-    layout->addLayout(buttons);
+    layout->addLayout(CenteredButtonRow(CancelButton));
     // The designed size is where it starts, widened for the longer caption
     // in the title bar; its contents set the minimum.
     const int titleWidth = std::max(TitleBarWidth(this, captionOf(Transfer::Read)),

@@ -12,6 +12,7 @@
 
 #include "core/search/FileSearch.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/ElidedLabel.h"
 
 namespace {
@@ -44,16 +45,12 @@ TScanProgressForm::TScanProgressForm(QWidget* parent)
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     connect(ButtonCancel, &QPushButton::clicked, this, &TScanProgressForm::ButtonCancelClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonCancel);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->setSpacing(8);
     layout->addWidget(LabelCount);
     layout->addWidget(LabelFolder);
-    layout->addLayout(buttons);
+    layout->addLayout(CenteredButtonRow(ButtonCancel));
     resize(QSize(460, 0).expandedTo(sizeHint()));
 }
 

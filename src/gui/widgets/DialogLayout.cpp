@@ -34,3 +34,12 @@ int TitleBarWidth(const QWidget* window, const QString& caption)
     // The title bar's icon and its buttons take about this much beside the caption.
     return QFontMetrics(bold).horizontalAdvance(caption) + 120;
 }
+
+QHBoxLayout* CenteredButtonRow(QPushButton* button)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    row->addStretch();
+    return row;
+}

@@ -20,6 +20,9 @@ struct OkCancelButtons
 
 OkCancelButtons MakeOkCancelButtons(QDialog* dialog);
 
+// A row holding one button in its middle (a progress window's cancel button).
+QHBoxLayout* CenteredButtonRow(QPushButton* button);
+
 // The width a dialog needs for its caption (or for caption) in a bold title
 // bar beside the title bar's buttons.
 int TitleBarWidth(const QWidget* window);
