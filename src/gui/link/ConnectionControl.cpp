@@ -26,7 +26,8 @@ ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window
     // dialog still runs, and its answer moves the activity on.
     connect(&m_parts.session, &ReceiverSession::stateChanged, this, [this](ReceiverSession::State state) {
         if (state == ReceiverSession::State::Connecting)
-            m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Pobieranie wersji urządzenia"));
+            m_parts.status.setPanelText(MainStatusBar::Activity,
+                                        QStringLiteral("Pobieranie wersji urządzenia"));
     });
 }
 
