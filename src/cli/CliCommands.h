@@ -21,5 +21,6 @@ int runPorts(const QStringList& args);
 int runReceiver(const QStringList& args);
 int runEvents(const QStringList& args);
 int runSearch(const QStringList& args);
+int runLanguage(const QStringList& args);
 
 } // namespace Cli

@@ -29,6 +29,7 @@ void printUsage(std::FILE* to)
                "                               the last events of an events log\n"
                "  search (--sheet FILE | --receiver) PATH...\n"
                "                               the settings files best matching a sheet\n"
+               "  language template|check      the translators' tools for language files\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",
                to);
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
         return Cli::runEvents(args);
     if (command == QLatin1String("search"))
         return Cli::runSearch(args);
+    if (command == QLatin1String("language"))
+        return Cli::runLanguage(args);
     CliOutput::error(command.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(command)
                                               : QStringLiteral("unknown command '%1'").arg(command));
     printUsage(stderr);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// What a translator needs to fix in a language file: format messages whose
+// conversions differ from the built-in text's (the program would keep its
+// own text), message lines longer than their capacity (the program cuts
+// them), and missing lines at the end (their entries keep their texts).
+namespace LanguageFileCheck {
+
+struct Problem
+{
+    int line;        // the entry's line number
+    QString key;     // where the line belongs (the table's key)
+    QString problem; // what is wrong, in lower case
+};
+
+QList<Problem> check(QByteArrayView bytes);
+
+} // namespace LanguageFileCheck

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+#include "core/language/LanguageEntry.h"
+
+// The fixed list of every text a language file replaces, in file order. A file
+// is positional: its n-th line belongs to entry n whatever its key says, so the
+// positions and the conversions of the format messages never change.
+namespace LanguageTable {
+
+inline constexpr int Count = 476;
+
+std::span<const LanguageEntry> entries();
+// Entry by line number, 1..Count; nullptr outside.
+const LanguageEntry* entry(int number);
+// A message whose built-in text carries printf conversions; the program passes
+// it arguments, so a replacement must carry the same conversions.
+bool isFormat(const LanguageEntry& entry);
+// The key written before the bar: the line number and where the text belongs,
+// "017 message, remote editor, at most 44" or "182 TMainForm.ToolBtnLoadFile hint".
+QString key(const LanguageEntry& entry);
+
+} // namespace LanguageTable
