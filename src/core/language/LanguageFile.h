@@ -39,7 +39,9 @@ public:
     const char* message(int number) const;
 
     // The current texts as a language file (CP1250, CR LF), each line keyed
-    // with its number and place; reading it back gives the same texts.
+    // with its number and place; reading it back gives the same texts, but for
+    // a message's backslash before another character (the reader's escapes
+    // cannot express one; the built-in texts have none).
     QByteArray toBytes() const;
 
     // The largest file load() reads.
