@@ -1,0 +1,73 @@
+// corvald-cli language: the template is the generated Polski.lng and the
+// built-in table; the check names what a translator got wrong.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/language/LanguageFile.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST(CliLanguage, TemplateIsTheShippedPolishFileAndChecksClean)
+{
+    const CliRun run = runCli({QStringLiteral("language"), QStringLiteral("template")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, LanguageFile().toBytes());
+    const QString polish = QStringLiteral(CORVALD_BIN_DIR "/Polski.lng");
+    EXPECT_EQ(contents(polish), run.out);
+
+    const CliRun check = runCli({QStringLiteral("language"), QStringLiteral("check"), polish});
+    EXPECT_EQ(check.exitCode, 0) << check.out.constData();
+    EXPECT_TRUE(check.out.isEmpty());
+}
+
+TEST(CliLanguage, CheckListsFormatsLongLinesAndMissingLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("English.lng"));
+    QList<QByteArray> lines = LanguageFile().toBytes().split('\n').mid(0, 300);
+    lines[2] = "003 message|Channel %s\r";
+    lines[29] = "030 message|A header far too long for its cell\r";
+    ASSERT_TRUE(writeFile(path, lines.join('\n') + '\n'));
+
+    const CliRun run = runCli({QStringLiteral("language"), QStringLiteral("check"), path});
+    EXPECT_EQ(run.exitCode, 2);
+    const QList<QByteArray> out = run.out.trimmed().split('\n');
+    ASSERT_EQ(out.size(), 2 + 176) << run.out.constData();
+    const QByteArray prefix = path.toUtf8() + ':';
+    EXPECT_EQ(out[0], prefix + "3: 003 message, channel editor, at most 33: conversions %s differ from the "
+                               "built-in %i");
+    EXPECT_EQ(
+        out[1],
+        prefix +
+            "30: 030 message, main window, at most 22: 34 characters, more than the 22 its text can hold");
+    EXPECT_EQ(out[2], prefix + "301: 301 TEditChannelForm: missing");
+    EXPECT_EQ(out.last(), prefix + "476: 476 TMainForm.ButtonScrollEvents: missing");
+}
+
+TEST(CliLanguage, UnreadableFileAndBadArguments)
+{
+    const CliRun missing =
+        runCli({QStringLiteral("language"), QStringLiteral("check"), QStringLiteral("/nonexistent/x.lng")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.startsWith("corvald-cli: language check: cannot open"))
+        << missing.err.constData();
+    EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("check")}).exitCode, 64);
+    EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("translate")}).exitCode, 64);
+}
+
+} // namespace
