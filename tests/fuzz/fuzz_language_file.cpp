@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (LanguageTable::isFormat(e) &&
             !FormatConversions::sameArguments(QByteArrayView(message), QByteArrayView(e.text)))
             std::abort();
-        // A backslash reads back only at the end of its line.
-        if (!std::strchr(message, '\\') && std::strcmp(again.message(e.number), message) != 0)
+        // A backslash reads back only at the end of its line, and an escaped
+        // character in a full buffer's last place loses its letter to the cut.
+        const std::size_t length = std::strlen(message);
+        const bool escapedLast = length == std::size_t(e.capacity) && length > 0 &&
+                                 std::strchr("\a\b\f\n\r\t\v", message[length - 1]) != nullptr;
+        if (!std::strchr(message, '\\') && !escapedLast && std::strcmp(again.message(e.number), message) != 0)
             std::abort();
     }
     return 0;

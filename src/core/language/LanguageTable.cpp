@@ -591,11 +591,18 @@ const LanguageEntry* entry(int number)
 
 bool isFormat(const LanguageEntry& entry)
 {
-    if (entry.kind != EntryKind::Message)
-        return false;
-    // The built-in texts are ASCII where their conversions are.
-    const FormatConversions::Scan conversions = FormatConversions::scan(QByteArrayView(entry.text));
-    return conversions.valid && !conversions.arguments.isEmpty();
+    // Scanned once: loading a file asks for every message.
+    static const std::array<bool, Count> formats = [] {
+        std::array<bool, Count> f{};
+        for (const LanguageEntry& e : Entries) {
+            // The built-in texts are ASCII where their conversions are.
+            const FormatConversions::Scan conversions = FormatConversions::scan(QByteArrayView(e.text));
+            f[std::size_t(e.number - 1)] =
+                e.kind == EntryKind::Message && conversions.valid && !conversions.arguments.isEmpty();
+        }
+        return f;
+    }();
+    return entry.number >= 1 && entry.number <= Count && formats[std::size_t(entry.number - 1)];
 }
 
 QString key(const LanguageEntry& entry)
