@@ -170,3 +170,11 @@ QList<QWidget*> FormRegistry::windows() const
         list.append(created.second);
     return list;
 }
+
+QWidget* FormRegistry::window(QLatin1String className) const
+{
+    for (const auto& created : m_forms)
+        if (QLatin1String(created.first) == className)
+            return created.second;
+    return nullptr;
+}

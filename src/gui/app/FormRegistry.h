@@ -56,6 +56,8 @@ public:
     QStringList created() const;
     // The windows created, in creation order (what the text-fit check walks).
     QList<QWidget*> windows() const;
+    // The window of the class named className, once created.
+    QWidget* window(QLatin1String className) const;
 
     AppContext& context() const { return m_context; }
     const StartupArguments& arguments() const { return m_arguments; }

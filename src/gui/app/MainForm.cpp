@@ -170,6 +170,7 @@ void TMainForm::createSubsystems()
     createEvents();
     createRemoteControls();
     createSearch();
+    createLanguage();
 }
 
 void TMainForm::wireDocument()

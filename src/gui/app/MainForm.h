@@ -23,6 +23,7 @@ class FileCommands;
 class FormRegistry;
 class HelpCommands;
 class HistoryCommands;
+class LanguageCommands;
 class MainLayout;
 class MainMenus;
 class MainStatusBar;
@@ -98,6 +99,7 @@ public:
     MainTray* tray() const { return m_tray; }
     TransferCommands* transfers() const { return m_transfers; }
     SettingsSearch* search() const { return m_search; }
+    LanguageCommands* language() const { return m_language; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
     RemoteEditing* remoteEditing() const { return m_remoteEditing; }
     ChannelEditing* channelEditing() const { return m_channelEditing; }
@@ -147,6 +149,8 @@ private:
     void createReceiverCommands();
     void wireReceiverCommands();
     void createSearch();
+    void createLanguage();
+    void refreshLanguageTexts();
     void searchFormsCreated();
     void createEditorCommands();
     void wireEditorCommands();
@@ -201,6 +205,7 @@ private:
     TransferCommands* m_transfers = nullptr;
     SecurityCommands* m_security = nullptr;
     SettingsSearch* m_search = nullptr;
+    LanguageCommands* m_language = nullptr;
     ReceiverDispatcher* m_dispatcher = nullptr;
     RemoteEditing* m_remoteEditing = nullptr;
     ChannelEditing* m_channelEditing = nullptr;

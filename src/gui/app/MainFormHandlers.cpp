@@ -2,6 +2,8 @@
 // application-wide handlers and the commands of the window itself.
 #include "gui/app/MainForm.h"
 
+#include "gui/app/LanguageCommands.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +50,7 @@ void TMainForm::FormShow()
     // name is kept and stored again at close.
     m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"),
                                            QStringLiteral("Polski"));
+    m_language->ApplyStartLanguage();
     SetDeviceControls(false);
     m_timerAutomat->start();
     StartupProbe::reportWhenPainted(this);

@@ -12,6 +12,7 @@
 #include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
@@ -98,6 +99,7 @@ void TMainForm::formsCreated()
     setProgressWindow(progress);
     m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
     searchFormsCreated();
+    m_language->setForms(m_forms);
 }
 
 void TMainForm::wireReceiverCommands()

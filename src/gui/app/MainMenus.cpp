@@ -49,7 +49,6 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
 
     // Filled from the language files once they are read; until then empty and off.
     MainMenuLanguage = menu(MainMenu, "MainMenuLanguage", QStringLiteral("Język"));
-    MainMenuLanguage->setEnabled(false);
 
     MainMenuHelp = menu(MainMenu, "MainMenuHelp", QStringLiteral("Pomoc"));
     MainMenuHelpIndex = menu(MainMenuHelp, "MainMenuHelpIndex", QStringLiteral("Pomoc"));

@@ -128,6 +128,11 @@ bool ConnectionControl::Disconnect()
     return true;
 }
 
+void ConnectionControl::refreshLook()
+{
+    setConnectedLook(m_parts.session.isOpen());
+}
+
 void ConnectionControl::setConnectedLook(bool connected)
 {
     const QString caption = connected ? QStringLiteral("Rozłącz") : QStringLiteral("Połącz");

@@ -48,6 +48,8 @@ public:
     void Connect();
     // True when the link has stopped.
     bool Disconnect();
+    // The connect button's caption and picture again (after a language change).
+    void refreshLook();
 
 protected:
     // The port list's default-button rule.

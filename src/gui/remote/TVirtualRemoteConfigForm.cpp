@@ -32,7 +32,7 @@ TVirtualRemoteConfigForm::TVirtualRemoteConfigForm(VirtualRemoteConfig& config, 
     setWindowTitle(QStringLiteral("Konfiguracja wirtualnego plota"));
 
     GroupDescription = new QGroupBox(QStringLiteral("Opis"), this);
-    GroupDescription->setObjectName(QStringLiteral("GroupBoxDescription"));
+    GroupDescription->setObjectName(QStringLiteral("Label3"));
     DescriptionEdit = new QLineEdit(GroupDescription);
     DescriptionEdit->setObjectName(QStringLiteral("DescriptionEdit"));
     DescriptionEdit->setMaxLength(int(DescriptionText::maxLength));
@@ -43,7 +43,7 @@ TVirtualRemoteConfigForm::TVirtualRemoteConfigForm(VirtualRemoteConfig& config, 
     auto* buttonsRow = new QHBoxLayout;
     for (std::size_t b = 0; b < GroupButton.size(); ++b) {
         auto* group = new QGroupBox(QStringLiteral("Przycisk %1").arg(b + 1), this);
-        group->setObjectName(QStringLiteral("GroupBoxP%1").arg(b + 1));
+        group->setObjectName(QStringLiteral("Label%1").arg(b + 6));
         auto* column = new QVBoxLayout(group);
         for (std::size_t c = 0; c < CheckBox[b].size(); ++c) {
             auto* box = new QCheckBox(QStringLiteral("Kanał %1").arg(c + 1), group);

@@ -26,7 +26,7 @@ TScanResultsForm::TScanResultsForm(QWidget* parent) : QDialog(parent)
 
     const QString title = QStringLiteral("Lista plików");
     auto* group = new QGroupBox(title, this);
-    group->setObjectName(QStringLiteral("GroupBoxFiles"));
+    group->setObjectName(QStringLiteral("GroupBox"));
 
     m_model = new ScanResultsModel(this);
     StringGridScans = new QTableView(group);

@@ -40,16 +40,14 @@ TScanSettingsForm::TScanSettingsForm(QWidget* parent)
     // The start states are the criteria's defaults.
     const ScanCriteria defaults;
     QVBoxLayout* channels = nullptr;
-    QGroupBox* channelGroup =
-        group(this, "GroupBoxChannels", QStringLiteral("Opcje skanowania kanałów"), &channels);
+    QGroupBox* channelGroup = group(this, "Label1", QStringLiteral("Opcje skanowania kanałów"), &channels);
     CheckBoxC1 = box(channelGroup, channels, "CheckBoxC1", QStringLiteral("Sprawdzaj opis kanałów"),
                      defaults.channelDescriptions);
     CheckBoxC2 = box(channelGroup, channels, "CheckBoxC2", QStringLiteral("Sprawdzaj ustawienia kanałów"),
                      defaults.channelSettings);
 
     QVBoxLayout* remotes = nullptr;
-    QGroupBox* remoteGroup =
-        group(this, "GroupBoxRemotes", QStringLiteral("Opcje skanowania pilotów"), &remotes);
+    QGroupBox* remoteGroup = group(this, "Label2", QStringLiteral("Opcje skanowania pilotów"), &remotes);
     CheckBoxR1 = box(remoteGroup, remotes, "CheckBoxR1", QStringLiteral("Sprawdzaj opis pilota"),
                      defaults.remoteDescriptions);
     CheckBoxR2 = box(remoteGroup, remotes, "CheckBoxR2", QStringLiteral("Sprawdzaj numer seryjny pilota"),
@@ -62,7 +60,7 @@ TScanSettingsForm::TScanSettingsForm(QWidget* parent)
                      QStringLiteral("Sprawdzaj blokade kopiowania pilota"), defaults.copyLocks);
 
     QVBoxLayout* extra = nullptr;
-    QGroupBox* extraGroup = group(this, "GroupBoxExtra", QStringLiteral("Dodatkowe opcje"), &extra);
+    QGroupBox* extraGroup = group(this, "Label3", QStringLiteral("Dodatkowe opcje"), &extra);
     CheckBoxNoEmpty = box(extraGroup, extra, "CheckBoxNoEmpty", QStringLiteral("Pomiń puste pola arkusza"),
                           defaults.skipEmpty);
 

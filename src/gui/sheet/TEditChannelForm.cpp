@@ -110,7 +110,7 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
     EditTime->setAccessibleName(timeTitle);
     EditTime->setMinimumWidth(EditTime->fontMetrics().horizontalAdvance(QStringLiteral("6553,55")) + 16);
     auto* note = new QLabel(QStringLiteral("wpisz zero jeśli ma być bistabilny"), this);
-    note->setObjectName(QStringLiteral("LabelTimeNote"));
+    note->setObjectName(QStringLiteral("Label1"));
     note->setTextFormat(Qt::PlainText);
     auto* timeLayout = new QHBoxLayout;
     timeLayout->addWidget(EditTime);
@@ -130,8 +130,13 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(LabelChannel);
-    layout->addWidget(frame(this, descriptionTitle, descriptionLayout));
-    layout->addWidget(frame(this, timeTitle, timeLayout));
+    // The frames keep the designed labels' names, which the language files address.
+    QWidget* descriptionFrame = frame(this, descriptionTitle, descriptionLayout);
+    descriptionFrame->setObjectName(QStringLiteral("Label2"));
+    QWidget* timeFrame = frame(this, timeTitle, timeLayout);
+    timeFrame->setObjectName(QStringLiteral("Label"));
+    layout->addWidget(descriptionFrame);
+    layout->addWidget(timeFrame);
     layout->addWidget(CBTransientMode);
     layout->addWidget(CBDblSwitch);
     layout->addSpacing(4);

@@ -68,6 +68,7 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     auto* buttonsRow = new QHBoxLayout;
     for (int b = 0; b < 4; ++b) {
         auto* box = new QGroupBox(QStringLiteral("Przycisk %1").arg(b + 1), this);
+        box->setObjectName(QStringLiteral("Label%1").arg(b + 4));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(6, 4, 6, 6);
         for (int c = 0; c < 4; ++c) {
@@ -82,6 +83,7 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     CheckBoxCopyBlock = new QCheckBox(QStringLiteral("Tak"), this);
     CheckBoxCopyBlock->setObjectName(QStringLiteral("CheckBoxCopyBlock"));
     QGroupBox* copyFrame = frame(this, QStringLiteral("Blokada kopiow"), CheckBoxCopyBlock);
+    copyFrame->setObjectName(QStringLiteral("Label8"));
     CheckBoxCopyBlock->setAccessibleName(
         QStringLiteral("%1: %2").arg(copyFrame->title(), CheckBoxCopyBlock->text()));
     auto* copyColumn = new QVBoxLayout;
@@ -128,8 +130,13 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     serialLine->setContentsMargins(0, 0, 0, 0);
     serialLine->addWidget(RemoteIdEdit, 1);
     serialLine->addWidget(CheckBoxMulti);
-    serialRow->addWidget(frame(this, QStringLiteral("Numer porządkowy pilota"), RemoteNoEdit));
-    serialRow->addWidget(frame(this, QStringLiteral("Numer seryjny"), serialBox), 1);
+    // The frames keep the designed labels' names, which the language files address.
+    QGroupBox* numberFrame = frame(this, QStringLiteral("Numer porządkowy pilota"), RemoteNoEdit);
+    numberFrame->setObjectName(QStringLiteral("Label1"));
+    QGroupBox* serialFrame = frame(this, QStringLiteral("Numer seryjny"), serialBox);
+    serialFrame->setObjectName(QStringLiteral("Label2"));
+    serialRow->addWidget(numberFrame);
+    serialRow->addWidget(serialFrame, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(ButtonScanRemote);
@@ -141,7 +148,9 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addLayout(serialRow);
-    layout->addWidget(frame(this, QStringLiteral("Opis"), DescriptionEdit));
+    QGroupBox* descriptionFrame = frame(this, QStringLiteral("Opis"), DescriptionEdit);
+    descriptionFrame->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(descriptionFrame);
     layout->addLayout(buttonsRow);
     layout->addSpacing(4);
     layout->addLayout(bottom);

@@ -1,0 +1,215 @@
+#include "gui/app/LanguageCommands.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include "core/language/LanguageFile.h"
+#include "core/language/LanguageTable.h"
+#include "core/language/Texts.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/widgets/Hints.h"
+#include "gui/widgets/RadioGroup.h"
+
+namespace {
+
+const QString Extension = QStringLiteral(".lng");
+
+// A control's accessible name follows its caption or hint when it was one.
+void renameAccessible(QObject* target, const QString& before, const QString& after)
+{
+    if (auto* widget = qobject_cast<QWidget*>(target))
+        if (widget->accessibleName().isEmpty() || widget->accessibleName() == before)
+            widget->setAccessibleName(after);
+}
+
+// The tab that shows page, when page is a tab widget's page.
+bool setTabText(QWidget* page, const QString& text)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    const int index = tabs ? tabs->indexOf(page) : -1;
+    if (index < 0)
+        return false;
+    tabs->setTabText(index, text);
+    return true;
+}
+
+void setCaption(QObject* target, const QString& text)
+{
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        action->setText(text);
+    } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+        menu->setTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        renameAccessible(target, button->text(), text);
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(target)) {
+        renameAccessible(target, label->text(), text);
+        label->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(target)) {
+        group->setTitle(text);
+    } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+        if (widget->isWindow())
+            widget->setWindowTitle(text);
+        else if (!setTabText(widget, text))
+            renameAccessible(target, widget->accessibleName(), text);
+    }
+}
+
+void setHint(QObject* target, const QString& text)
+{
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        Hints::set(action, text);
+    } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+        // A picture-only button is named by its hint.
+        renameAccessible(target, widget->toolTip(), Hints::shortPart(text));
+        Hints::set(widget, text);
+    }
+}
+
+} // namespace
+
+LanguageCommands::LanguageCommands(const Parts& parts, QObject* parent) : QObject(parent), m_parts(parts)
+{
+    setObjectName(QStringLiteral("LanguageCommands"));
+}
+
+QStringList LanguageCommands::folders() const
+{
+    const QString exe = QCoreApplication::applicationDirPath();
+    QStringList list;
+    if (!QDir(exe).entryList({QStringLiteral("*") + Extension}, QDir::Files).isEmpty())
+        list << exe;
+    else
+        list << QDir::cleanPath(exe + QStringLiteral("/../share/corvald/languages"));
+    if (!m_parts.userFolder.isEmpty())
+        list << QDir::cleanPath(m_parts.userFolder + QStringLiteral("/languages"));
+    return list;
+}
+
+void LanguageCommands::FillLanguageMenu()
+{
+    m_paths.clear();
+    for (const QString& folder : folders()) {
+        const QFileInfoList files =
+            QDir(folder).entryInfoList({QStringLiteral("*") + Extension}, QDir::Files | QDir::Readable);
+        for (const QFileInfo& file : files) {
+            const QString name = file.fileName().section(u'.', 0, 0);
+            if (!name.isEmpty())
+                m_paths.insert(name, file.absoluteFilePath());
+        }
+    }
+    QMenu& menu = m_parts.menu;
+    menu.clear();
+    delete m_group;
+    m_group = new QActionGroup(this);
+    m_group->setExclusive(true);
+    m_parts.languageNames.clear();
+    // QMap keeps the names sorted and each once.
+    for (auto it = m_paths.cbegin(); it != m_paths.cend(); ++it) {
+        QAction* item = menu.addAction(it.key());
+        item->setObjectName(QStringLiteral("MenuLanguage_") + it.key());
+        item->setCheckable(true);
+        item->setData(int(m_parts.languageNames.size()));
+        m_group->addAction(item);
+        m_parts.languageNames.append(it.key());
+        connect(item, &QAction::triggered, this, [this, item] { MenuLoadLanguageClick(item); });
+    }
+    menu.setEnabled(!m_paths.isEmpty());
+}
+
+void LanguageCommands::ApplyStartLanguage()
+{
+    for (QAction* item : m_parts.menu.actions())
+        if (item->text() == m_parts.languageName) {
+            item->setChecked(true);
+            break;
+        }
+    if (!m_parts.languageName.isEmpty() && m_paths.contains(m_parts.languageName))
+        LoadLanguageFile(m_paths.value(m_parts.languageName));
+}
+
+void LanguageCommands::MenuLoadLanguageClick(QAction* item)
+{
+    const int tag = item->data().toInt();
+    if (tag < 0 || tag >= m_parts.languageNames.size())
+        return;
+    m_parts.languageName = m_parts.languageNames[tag];
+    item->setChecked(true);
+    LoadLanguageFile(m_paths.value(m_parts.languageName));
+}
+
+bool LanguageCommands::LoadLanguageFile(const QString& path)
+{
+    LanguageFile& language = Texts::current();
+    if (!language.load(path))
+        return false;
+    applyEntries(language.linesRead());
+    if (m_parts.refresh)
+        m_parts.refresh();
+    return true;
+}
+
+void LanguageCommands::applyEntries(int lines)
+{
+    if (!m_forms)
+        return;
+    for (const LanguageEntry& entry : LanguageTable::entries()) {
+        // Only what the file held: a short file leaves the rest as it is.
+        if (entry.number > lines)
+            break;
+        if (entry.kind == EntryKind::Message || entry.kind == EntryKind::Filter)
+            continue; // read where they are used
+        QWidget* window = m_forms->window(QLatin1String(entry.place));
+        if (!window)
+            continue;
+        QObject* target = *entry.control ? window->findChild<QObject*>(QLatin1String(entry.control)) : window;
+        if (!target)
+            continue;
+        const QString text = Texts::text(entry.number);
+        switch (entry.kind) {
+        case EntryKind::Caption:
+            setCaption(target, text);
+            break;
+        case EntryKind::Hint:
+            setHint(target, text);
+            break;
+        case EntryKind::Item:
+            if (auto* group = qobject_cast<RadioGroup*>(target))
+                group->setItemText(entry.item, text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QStringList LanguageCommands::missingTargets() const
+{
+    // The grid's popup shows the Edit menu's own cut, copy and paste (one
+    // command in every place): those lines have the Edit menu's items.
+    const QStringList shared{QStringLiteral("MenuCut"), QStringLiteral("MenuCopy"),
+                             QStringLiteral("MenuPaste")};
+    QStringList missing;
+    if (!m_forms)
+        return missing;
+    for (const LanguageEntry& entry : LanguageTable::entries()) {
+        if (entry.kind == EntryKind::Message || entry.kind == EntryKind::Filter)
+            continue;
+        QWidget* window = m_forms->window(QLatin1String(entry.place));
+        if (shared.contains(QLatin1String(entry.control)))
+            continue;
+        if (!window || (*entry.control && !window->findChild<QObject*>(QLatin1String(entry.control))))
+            missing << LanguageTable::key(entry);
+    }
+    return missing;
+}

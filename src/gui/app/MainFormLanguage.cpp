@@ -1,0 +1,61 @@
+// The main window's part: the language menu and the texts a language file
+// changes outside the windows' own controls.
+
+#include "gui/app/MainForm.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "core/language/Texts.h"
+#include "core/link/ReceiverSession.h"
+#include "gui/app/DeviceControls.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/LanguageCommands.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/link/ConnectionControl.h"
+#include "gui/search/ScanResultsModel.h"
+#include "gui/search/TScanResultsForm.h"
+#include "gui/sheet/ChannelGridModel.h"
+#include "gui/sheet/RemoteGridModel.h"
+#include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
+
+namespace {
+
+QStringList texts(std::initializer_list<int> numbers)
+{
+    QStringList list;
+    for (int number : numbers)
+        list << Texts::text(number);
+    return list;
+}
+
+} // namespace
+
+void TMainForm::createLanguage()
+{
+    m_language = new LanguageCommands({*m_menus->MainMenuLanguage, m_languageName, m_languageNames,
+                                       QFileInfo(m_settings.path()).absolutePath(),
+                                       [this] { refreshLanguageTexts(); }},
+                                      this);
+    m_language->FillLanguageMenu();
+}
+
+void TMainForm::refreshLanguageTexts()
+{
+    // The administrative lock's hint says whether the receiver supports it.
+    m_deviceControls->UpdateAdminLockAvailability(m_session.isOpen() && m_session.accessGranted());
+    SheetPage* sheet = m_layout->sheetPage;
+    sheet->remoteModel->setHeaders(texts({30, 391, 31, 32, 33, 34, 35, 474}));
+    sheet->channelModel->setHeaders(texts({36, 37, 38, 39}));
+    if (auto* results = m_forms ? m_forms->form<TScanResultsForm>() : nullptr)
+        Q_EMIT results->model()->headerDataChanged(Qt::Horizontal, 0, results->model()->columnCount() - 1);
+    // Their owners fill the panels again at their next update.
+    m_status->clearPanels();
+    RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
+    m_connection->refreshLook();
+    sheet->StringGridChannels->viewport()->update();
+    ArrangeLayout();
+}

@@ -1,0 +1,196 @@
+// The language menu and what a language file changes in the windows: every
+// text entry finds its control, a file's captions, hints and items reach the
+// windows, a short file leaves the rest, and the choice survives a restart.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/language/LanguageFile.h"
+#include "core/language/LanguageTable.h"
+#include "core/language/Texts.h"
+#include "gui/app/CloseSequence.h"
+#include "gui/app/LanguageCommands.h"
+#include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
+#include "gui/options/OptionsForm.h"
+#include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/RadioGroup.h"
+#include "test_main_form_harness.h"
+
+namespace {
+
+// The built-in table as a file, with lines replaced: entry number -> text.
+QByteArray languageFile(const QMap<int, QByteArray>& replaced, int lines = LanguageTable::Count)
+{
+    LanguageFile builtIn;
+    const QList<QByteArray> all = builtIn.toBytes().split('\n');
+    QByteArray out;
+    for (int n = 1; n <= lines; ++n) {
+        QByteArray line = all[n - 1];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (replaced.contains(n))
+            line = line.left(line.indexOf('|') + 1) + replaced[n];
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+int entryOf(const char* place, const char* control, EntryKind kind)
+{
+    for (const LanguageEntry& e : LanguageTable::entries())
+        if (e.kind == kind && QLatin1String(e.place) == QLatin1String(place) &&
+            QLatin1String(e.control) == QLatin1String(control))
+            return e.number;
+    return 0;
+}
+
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void everyTextEntryFindsItsControl();
+    void aFileChangesCaptionsHintsAndItems();
+    void aShortFileLeavesTheRest();
+    void theMenuListsEachNameOnceAndTheChoiceSurvivesARestart();
+
+private:
+    void writeLanguage(MainFormHarness& h, const QString& name, const QByteArray& bytes);
+};
+
+void TestLanguage::init()
+{
+    // Every test starts from the built-in texts.
+    Texts::current() = LanguageFile();
+}
+
+void TestLanguage::cleanup()
+{
+    Texts::current() = LanguageFile();
+}
+
+void TestLanguage::writeLanguage(MainFormHarness& h, const QString& name, const QByteArray& bytes)
+{
+    const QString folder = h.settingsFolder() + QStringLiteral("/languages");
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".lng"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void TestLanguage::everyTextEntryFindsItsControl()
+{
+    MainFormHarness h;
+    h.create();
+    const QStringList missing = h.main->language()->missingTargets();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+}
+
+void TestLanguage::aFileChangesCaptionsHintsAndItems()
+{
+    MainFormHarness h;
+    h.create();
+    const int caption = entryOf("TMainForm", "ToolBtnLoadFile", EntryKind::Caption);
+    const int hint = entryOf("TMainForm", "ToolBtnLoadFile", EntryKind::Hint);
+    const int window = entryOf("TOptionsForm", "", EntryKind::Caption);
+    QVERIFY(caption && hint && window);
+    int item = 0;
+    for (const LanguageEntry& e : LanguageTable::entries())
+        if (e.kind == EntryKind::Item && QLatin1String(e.control) == QLatin1String("RadioGroupLogSound") &&
+            e.item == 1)
+            item = e.number;
+    QVERIFY(item);
+    const QString path = h.home.filePath(QStringLiteral("Test.lng"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(languageFile({{caption, "Load file"},
+                             {hint, "Loads a settings file"},
+                             {window, "Options"},
+                             {item, "PC speaker"},
+                             {61, "Connect"}}));
+    file.close();
+
+    QVERIFY(h.main->language()->LoadLanguageFile(path));
+    auto* load = h.find<QPushButton>("ToolBtnLoadFile");
+    QCOMPARE(load->text(), QStringLiteral("Load file"));
+    QCOMPARE(load->toolTip(), QStringLiteral("Loads a settings file"));
+    QCOMPARE(load->accessibleName(), QStringLiteral("Load file"));
+    QCOMPARE(h.forms->optionsForm()->windowTitle(), QStringLiteral("Options"));
+    auto* sound = h.forms->optionsForm()->findChild<RadioGroup*>(QStringLiteral("RadioGroupLogSound"));
+    QCOMPARE(sound->itemText(1), QStringLiteral("PC speaker"));
+    // What was copied out of the texts earlier follows: the connect button,
+    // the grids' headers, and the status bar filled again by its owners.
+    QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Connect"));
+    QCOMPARE(h.main->ui()->sheetPage->StringGridRemote->model()->headerData(0, Qt::Horizontal).toString(),
+             Texts::text(30));
+    QCOMPARE(h.main->status()->panelText(MainStatusBar::Connection), QString());
+    QVERIFY(!h.main->status()->panelText(MainStatusBar::ChangeState).isEmpty());
+}
+
+void TestLanguage::aShortFileLeavesTheRest()
+{
+    MainFormHarness h;
+    h.create();
+    auto* load = h.find<QPushButton>("ToolBtnLoadFile");
+    const QString before = load->text();
+    // Only the messages, the first with a foreign format (its default stays).
+    const QString path = h.home.filePath(QStringLiteral("Short.lng"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = languageFile({{51, "Unknown remote %i"}}, 176);
+    bytes.chop(2); // no final line feed
+    file.write(bytes);
+    file.close();
+    QVERIFY(h.main->language()->LoadLanguageFile(path));
+    QCOMPARE(load->text(), before);
+    QVERIFY(Texts::text(51).contains(QStringLiteral("%s")));
+    // A file that cannot be read changes nothing and says nothing.
+    QVERIFY(!h.main->language()->LoadLanguageFile(h.home.filePath(QStringLiteral("none.lng"))));
+    QVERIFY(h.dialogs.messages().isEmpty());
+}
+
+void TestLanguage::theMenuListsEachNameOnceAndTheChoiceSurvivesARestart()
+{
+    const int caption = entryOf("TMainForm", "ToolBtnLoadFile", EntryKind::Caption);
+    {
+        MainFormHarness h;
+        h.writeConfig("[Interfejs]\r\nLanguage=Polski\r\n");
+        writeLanguage(h, QStringLiteral("Testowy"), languageFile({{caption, "Load file"}}));
+        writeLanguage(h, QStringLiteral("Angielski.old"), languageFile({}));
+        h.start();
+        h.main->language()->FillLanguageMenu();
+        QStringList names;
+        for (QAction* item : h.main->menus()->MainMenuLanguage->actions())
+            names << item->text();
+        QVERIFY(names.contains(QStringLiteral("Testowy")));
+        QCOMPARE(names.count(QStringLiteral("Angielski")), 1);
+        QVERIFY(std::is_sorted(names.begin(), names.end()));
+        QAction* test =
+            h.main->menus()->MainMenuLanguage->actions().at(names.indexOf(QStringLiteral("Testowy")));
+        test->trigger();
+        QVERIFY(test->isChecked());
+        QCOMPARE(h.main->LanguageName(), QStringLiteral("Testowy"));
+        QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Load file"));
+        QVERIFY(h.main->close());
+
+        // The next start takes the stored choice.
+        Texts::current() = LanguageFile();
+        h.forms.reset();
+        h.context.reset();
+        h.start();
+        QCOMPARE(h.main->LanguageName(), QStringLiteral("Testowy"));
+        QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Load file"));
+    }
+}
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"
