@@ -2,6 +2,8 @@
 // built-in table; the check names what a translator got wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +33,31 @@ TEST(CliLanguage, TemplateIsTheShippedPolishFileAndChecksClean)
     EXPECT_EQ(contents(polish), run.out);
 
     const CliRun check = runCli({QStringLiteral("language"), QStringLiteral("check"), polish});
+    EXPECT_EQ(check.exitCode, 0) << check.out.constData();
+    EXPECT_TRUE(check.out.isEmpty());
+}
+
+// The shipped translation keeps every line where the template has it (the
+// keys agree), is plain ASCII in CR LF lines, and passes the check.
+TEST(CliLanguage, EnglishKeepsTheTemplateLinesAndChecksClean)
+{
+    const QString english = QStringLiteral(CORVALD_BIN_DIR "/English.lng");
+    const QByteArray bytes = contents(english);
+    ASSERT_FALSE(bytes.isEmpty()) << "no " << english.toStdString();
+    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> keys = LanguageFile().toBytes().split('\n');
+    ASSERT_EQ(lines.size(), keys.size());
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        EXPECT_TRUE(line.endsWith('\r')) << "line " << i + 1;
+        EXPECT_EQ(line.left(line.indexOf('|')), keys[i].left(keys[i].indexOf('|'))) << "line " << i + 1;
+        EXPECT_TRUE(
+            std::all_of(line.begin(), line.end(), [](char c) { return c == '\r' || (c >= ' ' && c < 127); }))
+            << "line " << i + 1;
+    }
+
+    const CliRun check = runCli({QStringLiteral("language"), QStringLiteral("check"), english});
     EXPECT_EQ(check.exitCode, 0) << check.out.constData();
     EXPECT_TRUE(check.out.isEmpty());
 }
