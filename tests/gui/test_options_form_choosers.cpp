@@ -52,7 +52,7 @@ void TestOptionsChoosers::choosingDefaultFileChecksItUnlessEepromIsOn()
 
     const FileDialogRequest& request = dialogs.fileRequests().last();
     QCOMPARE(request.fileName, QStringLiteral("/data/a.qel"));
-    QCOMPARE(request.filter, QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*"));
+    QCOMPARE(request.filter, QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"));
 
     dialogs.cancelOpenFile();
     child<QPushButton>("SettingsFileNameButton")->click();
@@ -87,7 +87,7 @@ void TestOptionsChoosers::defaultExtensionFollowsType()
 {
     FileDialogRequest request;
     request.filter = QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela "
-                                    "(*.xls)|*.xls|Wszystie pliki (*.*)|*.*");
+                                    "(*.xls)|*.xls|Wszystkie pliki (*.*)|*.*");
     request.defaultExtension = QStringLiteral("txt");
     request.extensionPerFilter = {QStringLiteral(".txt"), QStringLiteral(".xls"), QString()};
     request.initialFolder = m_home.path();
@@ -97,7 +97,7 @@ void TestOptionsChoosers::defaultExtensionFollowsType()
     WidgetDialogs::configure(dialog, request, false);
     QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Pliki tekstowe (*.txt)"),
                                                 QStringLiteral("Pliki rozpoznawane przez Excela (*.xls)"),
-                                                QStringLiteral("Wszystie pliki (*)")}));
+                                                QStringLiteral("Wszystkie pliki (*)")}));
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     QVERIFY(types);

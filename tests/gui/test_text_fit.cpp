@@ -32,8 +32,11 @@
 
 #include <functional>
 
+#include "core/language/LanguageFile.h"
+#include "core/language/Texts.h"
 #include "core/search/SearchTexts.h"
 #include "gui/app/Application.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -364,6 +367,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyWindowShowsItsCaptionsWhole();
     void everyControlHasAnAccessibleName();
+    void everyWindowShowsItsCaptionsWholeInEnglish();
     void theCheckFindsCutCaptions();
     void qtSpeaksPolish();
     void identifierShowsTheStartOfItsText();
@@ -388,6 +392,25 @@ void TestTextFit::everyWindowShowsItsCaptionsWhole()
         QVERIFY2(faults.isEmpty(),
                  qPrintable(view.name + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "))));
     }
+}
+
+void TestTextFit::everyWindowShowsItsCaptionsWholeInEnglish()
+{
+    MainFormHarness h;
+    h.create();
+    QVERIFY(h.main->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), Texts::text(181));
+    const QList<View> list = views(h);
+    QStringList faults;
+    for (const View& view : list) {
+        showView(view);
+        const QStringList clipped = clippedTexts(view.window);
+        view.window->hide();
+        if (!clipped.isEmpty())
+            faults << view.name + QStringLiteral(":\n  ") + clipped.join(QStringLiteral("\n  "));
+    }
+    Texts::current() = LanguageFile();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void TestTextFit::everyControlHasAnAccessibleName()

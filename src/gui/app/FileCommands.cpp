@@ -5,6 +5,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
@@ -33,10 +34,11 @@ void FileCommands::readFolders()
     m_saveFolder = m_settings.readString(folderSection(), SaveKey);
 }
 
-FileDialogRequest FileCommands::request(const QString& folder) const
+FileDialogRequest FileCommands::request(const QString& folder, bool save) const
 {
     FileDialogRequest r;
-    r.filter = filter();
+    // The filters in the language chosen.
+    r.filter = Texts::text(save ? 222 : 221);
     r.initialFolder = folder;
     r.filterIndex = 1;
     return r;
@@ -60,7 +62,7 @@ QString FileCommands::withQelExtension(const QString& name, int filterIndex)
 
 void FileCommands::ToolBtnSaveFileClick()
 {
-    FileDialogRequest r = request(m_saveFolder);
+    FileDialogRequest r = request(m_saveFolder, true);
     r.fileName = m_document.fileName();
     if (r.fileName.isEmpty())
         r.fileName = defaultFileName(QDateTime::currentDateTime());
@@ -83,7 +85,7 @@ void FileCommands::ToolBtnLoadFileClick()
 {
     if (!m_guard.askBeforeReplacing())
         return;
-    FileDialogRequest r = request(m_openFolder);
+    FileDialogRequest r = request(m_openFolder, false);
     r.fileMustExist = true;
     if (!Dialogs::current().openFile(m_parent, r))
         return;

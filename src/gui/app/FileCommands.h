@@ -21,7 +21,6 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
-    static QString filter() { return QStringLiteral("Pliki nastaw (*.qel)|*.qel|Wszystkie pliki (*.*)|*.*"); }
     static QString folderSection() { return QStringLiteral("Katalogi"); }
 
     // A loaded sheet reaches the receiver through autosave, which asks first.
@@ -51,7 +50,7 @@ public:
 
 private:
     void showError(const QString& text);
-    FileDialogRequest request(const QString& folder) const;
+    FileDialogRequest request(const QString& folder, bool save) const;
 
     SheetDocument& m_document;
     SheetEdits& m_edits;

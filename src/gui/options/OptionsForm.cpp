@@ -36,12 +36,7 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 } // namespace
 
 TOptionsForm::TOptionsForm(SettingsFile& settings, Options& options, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings),
-      m_options(options),
-      m_filterEvents(QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Pliki rozpoznawane przez Excela "
-                                    "(*.xls)|*.xls|Wszystie pliki (*.*)|*.*")),
-      m_filterQel(QStringLiteral("Pliki nastaw EEPROM (*.qel)|*.qel|Wszystie pliki (*.*)|*.*")),
-      m_filterSound(QStringLiteral("Pliki dźwiękowe (*.wav)|*.wav|Wszystie pliki (*.*)|*.*"))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_settings(settings), m_options(options)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Opcje"));

@@ -68,9 +68,6 @@ private:
     SettingsFile& m_settings;
     Options& m_options;
     // File-dialog filters (language texts).
-    QString m_filterEvents;
-    QString m_filterQel;
-    QString m_filterSound;
 
     QGroupBox* m_label3 = nullptr;
     QCheckBox* m_checkBoxZapisywanieZdarzen = nullptr;

@@ -2,6 +2,7 @@
 // interplay of its check boxes, the file and font choosers and the sound test.
 #include "gui/options/OptionsForm.h"
 
+#include "core/language/Texts.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/dialogs/Dialogs.h"
@@ -156,7 +157,7 @@ void TOptionsForm::CheckBoxZapisywanieZdarzenClick()
 void TOptionsForm::SettingsFileNameButtonClick()
 {
     FileDialogRequest request;
-    request.filter = m_filterQel;
+    request.filter = Texts::text(353);
     request.fileName = m_settingsFileNameEdit->text();
     request.defaultExtension = QStringLiteral(".qel");
     request.extensionPerFilter = {QStringLiteral(".qel"), QString()};
@@ -170,7 +171,7 @@ void TOptionsForm::SettingsFileNameButtonClick()
 void TOptionsForm::FileEventsLogButtonClick()
 {
     FileDialogRequest request;
-    request.filter = m_filterEvents;
+    request.filter = Texts::text(352);
     request.fileName = m_fileEventsLogEdit->text();
     request.defaultExtension = QStringLiteral("txt");
     request.extensionPerFilter = {QStringLiteral(".txt"), QStringLiteral(".xls"), QString()};
@@ -181,7 +182,7 @@ void TOptionsForm::FileEventsLogButtonClick()
 void TOptionsForm::BrowseSoundButtonClick()
 {
     FileDialogRequest request;
-    request.filter = m_filterSound;
+    request.filter = Texts::text(354);
     request.fileName = m_soundFileEdit->text();
     request.fileMustExist = true;
     if (Dialogs::current().openFile(this, request))
