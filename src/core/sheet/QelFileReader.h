@@ -26,8 +26,8 @@ class SettingsSheet;
 class QelFileReader
 {
 public:
-    // True on success; otherwise errorString() holds the error text (in the current language),
-    // which ends with "\r\nNazwa pliku: " and the path.
+    // True on success; otherwise errorString() holds the error text (in the
+    // current language), which ends with the file-name line and the path.
     bool read(const QString& path, SettingsSheet& sheet);
     // The same over bytes already in memory; path only names them in errors.
     bool readData(QByteArrayView data, const QString& path, SettingsSheet& sheet);

@@ -49,7 +49,7 @@ struct Error
     bool isNull() const { return message == 0; }
 };
 
-// The error's text followed by "\r\nNazwa pliku: " and the path; empty for no error.
+// The error's text followed by the file-name line and the path; empty for no error.
 QString text(const Error& error);
 
 // The errors; "detail" is the standard error text of the failure.

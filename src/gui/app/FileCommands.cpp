@@ -5,6 +5,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
@@ -81,7 +82,7 @@ void FileCommands::ToolBtnSaveFileClick()
 
 void FileCommands::ToolBtnLoadFileClick()
 {
-    if (!m_guard.askBeforeReplacing())
+    if (!m_guard.askBeforeReplacing(UnsavedChangesGuard::Replacing::FromFile))
         return;
     FileDialogRequest r = request(m_openFolder);
     r.fileMustExist = true;
@@ -103,8 +104,7 @@ bool FileCommands::LoadFile(const QString& path)
         return false;
     }
     if (newer)
-        showError(QStringLiteral("Wersja pliku jest nowsza od obsługiwanej przez program.\n"
-                                 "Niektóre ustawienia mogły zostać załadowane niepoprawnie."));
+        showError(Texts::text(75));
     m_autosave.apply(need);
     return true;
 }
