@@ -155,7 +155,7 @@ void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
         QCOMPARE(form->EditTime->text(), QStringLiteral("1,25"));
 
         form->EditTime->clear();
-        h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Należy podać czas z dokładnośćią do 0,1 sek."));
+        h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Należy podać czas z dokładnością do 0,1 sek."));
         form->ButtonOk->click();
         QVERIFY(form->isVisible());
         QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Corvald"));
@@ -257,7 +257,7 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Zapisuje konfiguracje odbiornika"));
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
-                              QStringLiteral("Zapisano konfiguracje urądzenia"), Ceiling);
+                              QStringLiteral("Zapisano konfiguracje urządzenia"), Ceiling);
     QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
     QVERIFY(!h.context->document().savedToDisk() && h.context->document().savedToReceiver());
 

@@ -279,7 +279,7 @@ void TestClipboard::pasteThatDoesNotFitChangesNothing()
     SheetDocument& document = h.context->document();
     putRemotes({remote(1), remote(2), remote(3), remote(4)});
     setCurrentRow(h, 702);
-    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Aby zmieścily się wszystkie piloty ze schowka, "
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Aby zmieściły się wszystkie piloty ze schowka, "
                                                          "musisz umieścić je wyżej w arkuszu"));
     m->menus()->MainMenuPaste->trigger();
     QCOMPARE(h.dialogs.messages().last().flags, unsigned(Mb::Ok));

@@ -207,7 +207,7 @@ void TestEventsPage::soundFileThatIsMissingIsReported()
     values.eventSound = Options::SoundFile;
     values.soundFile = h.home.filePath(QStringLiteral("brak.wav"));
     h.context->options().setValues(values);
-    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie mogę odnaleść wybranego dźwięku pliku."));
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Nie mogę odnaleźć wybranego dźwięku pliku."));
     m->events()->AddEvent(3, QString(), 1, 0x1, 7);
     QCOMPARE(h.dialogs.messages().value(0).flags, unsigned(Mb::Ok | Mb::IconError));
     QCOMPARE(h.dialogs.messages().value(0).caption, QStringLiteral("Corvald USB"));

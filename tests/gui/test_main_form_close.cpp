@@ -74,7 +74,7 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
 
     // No: the usual questions follow (here the disk question, cancelled).
     h.context->document().setSavedToDisk(false);
-    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urzadzeniem."))
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urządzeniem."))
         .answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
     QVERIFY(!m->close());
     QVERIFY(m->isVisible());

@@ -74,7 +74,7 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, Ceiling);
     QVERIFY(m->status()
                 ->panelText(MainStatusBar::Activity)
-                .startsWith(QStringLiteral("Odebarno sygnał nieznanego pilota - numer seryjny ")));
+                .startsWith(QStringLiteral("Odebrano sygnał nieznanego pilota - numer seryjny ")));
     QCOMPARE(known.count(), 2);
 }
 

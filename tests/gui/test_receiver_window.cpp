@@ -367,7 +367,7 @@ void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
     QVERIFY(h.context->autosave().writeNow(both));
     QCOMPARE(panel(m, MainStatusBar::Activity), QStringLiteral("Wysyłam żądanie zapisu pilota 6 z 704"));
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
-                              QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
+                              QStringLiteral("Zapisano pilot w pamięci urządzenia"), Ceiling);
     QVERIFY(sim.dump(&held));
     QCOMPARE(held.GetRemote(5).SerialWord, 777u);
     QCOMPARE(held.GetRemote(9).SerialWord, a.SerialWord);
@@ -439,7 +439,7 @@ void TestReceiverWindow::pinSettingsChangeTheReceiver()
     QVERIFY(h.find<ToggleButton>("ButtonPin")->Down());
     // Autosave writes the settings block; access stays granted.
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
-                              QStringLiteral("Zapisano konfiguracje urądzenia"), Ceiling);
+                              QStringLiteral("Zapisano konfiguracje urządzenia"), Ceiling);
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     QVERIFY(held.PinRequired());

@@ -490,7 +490,7 @@ void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Wysyłam żądanie zapisu pilota 5 z 704"));
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
-                              QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
+                              QStringLiteral("Zapisano pilot w pamięci urządzenia"), Ceiling);
     QCOMPARE(model.memory().GetRemote(4).SerialWord, std::uint32_t(0x0444444));
     QCOMPARE(model.memory().GetRemote(4).ChannelMap, std::uint16_t(0x84A1));
     QVERIFY(!document.savedToDisk() && document.savedToReceiver());

@@ -635,7 +635,7 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
              QStringLiteral("Wysyłam żądanie zapisu pilota 4 z 704"));
     QCOMPARE(h.context->session().queuedRequests(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
-                              QStringLiteral("Zapisano pilot w pamięci urzadzenia"), Ceiling);
+                              QStringLiteral("Zapisano pilot w pamięci urządzenia"), Ceiling);
     const ReceiverImage held = model.memory();
     QCOMPARE(held.GetRemote(3).SerialWord, 8888u);
     QCOMPARE(held.GetRemote(8).SerialWord, 3333u);

@@ -305,7 +305,7 @@ QList<View> views(MainFormHarness& h)
                 {"abortretryignore", Mb::AbortRetryIgnore | Mb::IconStop,
                  QStringLiteral("Brak komunikacji z urządzeniem.")},
                 {"long", Mb::YesNo | Mb::IconQuestion,
-                 QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować utratę "
+                 QStringLiteral("Brak komunikacji z urządzeniem. Zamknięcie programu może spowodować utratę "
                                 "zmian.\nCzy zamknąć program?\n")
                      .repeated(6)},
             };

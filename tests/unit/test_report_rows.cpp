@@ -125,7 +125,7 @@ TEST(ReportRows, ChannelModes)
         const char16_t* text;
     };
     const Case cases[] = {
-        {5, 0, 1, u"Monostabilny [0.5] Pdwójne przyciśnięcie"},
+        {5, 0, 1, u"Monostabilny [0.5] Podwójne przyciśnięcie"},
         {123, 0, 0, u"Monostabilny [12.3]"},
         {0, 0, 1, u"Bistabilny"},
         {0, 0, 0, u"Bistabilny"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
 #include "core/time/Clock.h"
@@ -24,7 +25,7 @@ void RemoteLearner::start()
     dropCount();
     m_refusal.reset();
     m_remoteText.clear();
-    m_hintText = QStringLiteral("Aby dodać pilota wciśnij przycisk trzykrotnie");
+    m_hintText = Texts::text(23);
 }
 
 void RemoteLearner::stop()
@@ -76,9 +77,8 @@ RemoteLearner::Step RemoteLearner::pressUnknown(std::uint32_t serialWord, std::u
     }
     Step step;
     if (m_pressesLeft > 0) {
-        m_remoteText = QStringLiteral("Wykryto pilota o numerze %1").arg(FormatSerial(serialWord));
-        m_hintText = m_pressesLeft == 2 ? QStringLiteral("Wciśnij przycisk jeszcze dwa razy")
-                                        : QStringLiteral("Wciśnij przycisk jeszcze raz");
+        m_remoteText = Texts::format(17, qUtf8Printable(FormatSerial(serialWord)));
+        m_hintText = Texts::text(m_pressesLeft == 2 ? 18 : 19);
         m_promptCheckAt = now() + PromptRecheckMs;
         step.promptChanged = true;
         step.beeps.append(PressBeep);
@@ -102,10 +102,7 @@ RemoteLearner::Step RemoteLearner::tick()
     const std::int64_t t = now();
     Step step;
     if (m_refusal && t >= m_refusal->dueAt) {
-        m_remoteText = (m_refusal->holder == Holder::Sheet
-                            ? QStringLiteral("Ten pilot jest już zapisany w arkuszu na pozycji %1")
-                            : QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji %1"))
-                           .arg(m_refusal->position);
+        m_remoteText = Texts::format(m_refusal->holder == Holder::Sheet ? 21 : 22, m_refusal->position);
         m_hintText.clear();
         m_refusal.reset();
         dropCount();

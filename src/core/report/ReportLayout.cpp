@@ -1,4 +1,5 @@
 #include "core/report/ReportLayout.h"
+#include "core/language/Texts.h"
 
 namespace {
 
@@ -75,26 +76,25 @@ QString pair(const QString& first, const QString& second)
 
 QString ReportLayout::reportName()
 {
-    return QStringLiteral("Wydruk arkusza nastaw ORV");
+    return Texts::text(124);
 }
 
 ReportLayout ReportLayout::sheetReport()
 {
     ReportLayout layout;
     QList<ReportBand>& b = layout.m_bands;
-    b.append(band(Kind::ReportTitle, 0, 15, DataSet::None,
-                  {text(0, 190, 10, CentreTop, 16, QStringLiteral("Arkusz Nastaw QEL ORV"))}));
+    b.append(
+        band(Kind::ReportTitle, 0, 15, DataSet::None, {text(0, 190, 10, CentreTop, 16, Texts::text(125))}));
     b.append(band(Kind::MasterData, 15, 8, DataSet::RemoteTitle,
                   {text(0, 190, 10, CentreTop, 12, QStringLiteral("[rem_title]"), true)}));
-    const ReportBand remoteHeader =
-        header(23, {{15, QStringLiteral("Nr p.")},
-                    {20, pair(QStringLiteral("Id"), QStringLiteral("pilota"))},
-                    {80, QStringLiteral("Opis pilota")},
-                    {15, QStringLiteral("Przyc.")},
-                    {15, QStringLiteral("Przyc.")},
-                    {15, QStringLiteral("Przyc.")},
-                    {15, QStringLiteral("Przyc.")},
-                    {15, pair(QStringLiteral("Blok."), QStringLiteral("kopiow"))}});
+    const ReportBand remoteHeader = header(23, {{15, Texts::text(138)},
+                                                {20, pair(Texts::text(132), Texts::text(139))},
+                                                {80, Texts::text(140)},
+                                                {15, Texts::text(133)},
+                                                {15, Texts::text(134)},
+                                                {15, Texts::text(135)},
+                                                {15, Texts::text(136)},
+                                                {15, pair(Texts::text(137), Texts::text(141))}});
     b.append(remoteHeader);
     b.append(rows(27, DataSet::Remotes, remoteHeader,
                   {QStringLiteral("rem_lp"), QStringLiteral("rem_id"), QStringLiteral("rem_opis"),
@@ -102,16 +102,14 @@ ReportLayout ReportLayout::sheetReport()
                    QStringLiteral("rem_p4"), QStringLiteral("rem_blok")}));
     b.append(band(Kind::MasterData, 31, 8, DataSet::ChannelTitle,
                   {text(0, 190, 10, CentreTop, 12, QStringLiteral("[chn_title]"), true)}));
-    const ReportBand channelHeader = header(39, {{15, QStringLiteral("Nr p.")},
-                                                 {135, QStringLiteral("Opis kanału")},
-                                                 {40, QStringLiteral("Tryb pracy [czas w sek.]")}});
+    const ReportBand channelHeader =
+        header(39, {{15, Texts::text(142)}, {135, Texts::text(143)}, {40, Texts::text(144)}});
     b.append(channelHeader);
     b.append(rows(43, DataSet::Channels, channelHeader,
                   {QStringLiteral("chn_lp"), QStringLiteral("chn_opis"), QStringLiteral("chn_tryb")}));
-    b.append(band(
-        Kind::PageFooter, 47, 6, DataSet::None,
-        {text(0, 95, 5, LeftTop, 8, QStringLiteral("[Date] [Time]"), true),
-         text(95, 95, 5, RightTop, 8, QStringLiteral("%1: [Page#]").arg(QStringLiteral("Strona")), true)}));
+    b.append(band(Kind::PageFooter, 47, 6, DataSet::None,
+                  {text(0, 95, 5, LeftTop, 8, QStringLiteral("[Date] [Time]"), true),
+                   text(95, 95, 5, RightTop, 8, Texts::text(419) + QStringLiteral(": [Page#]"), true)}));
     return layout;
 }
 

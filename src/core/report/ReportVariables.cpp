@@ -1,5 +1,6 @@
 #include "core/report/ReportVariables.h"
 
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
 
@@ -31,8 +32,9 @@ void ReportVariables::NextRemote()
 QString ReportVariables::ButtonText(std::uint16_t channels)
 {
     QString text(5, u' ');
-    if (channels != 0)
-        text[0] = QStringLiteral("Kanal").at(0);
+    const QString channel = Texts::text(420);
+    if (channels != 0 && !channel.isEmpty())
+        text[0] = channel.at(0);
     for (int c = 0; c < 4; ++c)
         if (channels & (1u << c))
             text[c + 1] = QChar(u'1' + c);
@@ -42,23 +44,23 @@ QString ReportVariables::ButtonText(std::uint16_t channels)
 QString ReportVariables::ModeText(const ChannelRecord& channel)
 {
     if (channel.Transient)
-        return QStringLiteral("Tryb chwilowy");
+        return Texts::text(472);
     if (channel.Time == 0)
-        return QStringLiteral("Bistabilny");
-    QString text = QString::asprintf("Monostabilny [%.1f]", channel.Time / 10.0);
+        return Texts::text(130);
+    QString text = Texts::format(131, channel.Time / 10.0);
     if (channel.DoublePress)
-        text += QLatin1Char(' ') + QStringLiteral("Pdwójne przyciśnięcie");
+        text += QLatin1Char(' ') + Texts::text(473);
     return text;
 }
 
 bool ReportVariables::GetValue(const QString& name, QVariant& value) const
 {
     if (name == QLatin1String("rem_title")) {
-        value = QStringLiteral("Ustawienia pilotów");
+        value = Texts::text(126);
         return true;
     }
     if (name == QLatin1String("chn_title")) {
-        value = QStringLiteral("Ustawienia kanałów");
+        value = Texts::text(129);
         return true;
     }
     if (name.startsWith(QLatin1String("rem_"))) {
@@ -72,7 +74,7 @@ bool ReportVariables::GetValue(const QString& name, QVariant& value) const
         else if (name == QLatin1String("rem_opis"))
             value = remote.Description.toString();
         else if (name == QLatin1String("rem_blok"))
-            value = remote.isCopyLocked() ? QStringLiteral("tak") : QStringLiteral("nie");
+            value = Texts::text(remote.isCopyLocked() ? 127 : 128);
         else if (name.size() == 6 && name.startsWith(QLatin1String("rem_p")) && name.at(5) >= u'1' &&
                  name.at(5) <= u'4')
             value = ButtonText(remote.ButtonChannels[std::size_t(name.at(5).unicode() - u'1')]);

@@ -27,7 +27,7 @@ struct Outcome
     bool done = false;
     bool read = false;
     double score = 0.0;
-    QString error;
+    QelFormat::Error error; // its text is made after the threads end
 };
 
 } // namespace
@@ -75,7 +75,7 @@ bool FileSearch::run(const QStringList& entries)
             if (o.read)
                 o.score = ScoreSheet(m_sheet, *scan, m_criteria);
             else
-                o.error = reader.errorString();
+                o.error = reader.error();
             o.done = true;
             const int count = scored.fetch_add(1) + 1;
             if (reports && m_progress && sinceProgress.elapsed() >= ProgressEveryMs) {
@@ -102,7 +102,7 @@ bool FileSearch::run(const QStringList& entries)
         if (o.read)
             m_results.append({files[i], o.score});
         else
-            m_errors.append({files[i], std::move(o.error)});
+            m_errors.append({files[i], QelFormat::text(o.error)});
     }
     // Best first; equal scores stay in the walk's order.
     std::stable_sort(m_results.begin(), m_results.end(),

@@ -1,5 +1,6 @@
 #include "core/search/SearchTexts.h"
 
+#include "core/language/Texts.h"
 #include "core/sheet/ChannelRecord.h"
 #include "core/sheet/RemoteRecord.h"
 
@@ -7,30 +8,10 @@ namespace SearchTexts {
 
 namespace {
 
-// The formats as the language files hold them (printf style, UTF-8 here).
-const char ChannelQuestion[] = "Czy chcesz zastąpić nastawy kanału w arkuszu %i nowymi nastawami z pliku?\n"
-                               "Arkusz:\n  Czas: %5.1f\nPlik:\n  Czas: %5.1f";
-const char RemoteQuestion[] = "Czy chcesz zastąpić nastawy pilota w arkuszu %i nowymi nastawami z pliku?\n"
-                              "Arkusz:\n"
-                              "  Nr seryjny pilota:   %i\n"
-                              "  Blokada kopiowania:   %s\n"
-                              "  Przycisk 1:   %s\n"
-                              "  Przycisk 2:   %s\n"
-                              "  Przycisk 3:   %s\n"
-                              "  Przycisk 4:   %s\n"
-                              "Plik:\n"
-                              "  Nr seryjny pilota:   %i\n"
-                              "  Blokada kopiowania:   %s\n"
-                              "  Przycisk 1:   %s\n"
-                              "  Przycisk 2:   %s\n"
-                              "  Przycisk 3:   %s\n"
-                              "  Przycisk 4:   %s";
-const char DuplicateWarning[] =
-    "Pomijam pozycję %i, z pliku ponieważ zawiera ona pilota, który jest już w arkuszu";
-
-const char* lockText(const RemoteRecord& r)
+// The copy lock as the sheet's side and the file's side of the question say it.
+QByteArray lockText(const RemoteRecord& r, bool file)
 {
-    return r.CopyLock != 0 ? "Tak" : "Nie";
+    return Texts::text(r.CopyLock != 0 ? (file ? 97 : 95) : (file ? 98 : 96)).toUtf8();
 }
 
 // "K1 K3 " for a button driving channels 1 and 3; empty for none.
@@ -39,7 +20,7 @@ QByteArray buttonText(std::uint16_t channels)
     QByteArray text;
     for (int c = 0; c < 4; ++c)
         if (channels & (1u << c))
-            text += "K" + QByteArray::number(c + 1) + ' ';
+            text += Texts::format(94, c + 1).toUtf8();
     return text;
 }
 
@@ -47,7 +28,7 @@ QByteArray buttonText(std::uint16_t channels)
 
 QString channelQuestion(int channel, const ChannelRecord& sheet, const ChannelRecord& file)
 {
-    return QString::asprintf(ChannelQuestion, channel, sheet.Time / 10.0, file.Time / 10.0);
+    return Texts::format(92, channel, sheet.Time / 10.0, file.Time / 10.0);
 }
 
 QString remoteQuestion(int position, const RemoteRecord& sheet, const RemoteRecord& file)
@@ -56,16 +37,18 @@ QString remoteQuestion(int position, const RemoteRecord& sheet, const RemoteReco
                              buttonText(sheet.ButtonChannels[2]), buttonText(sheet.ButtonChannels[3])};
     const QByteArray f[4] = {buttonText(file.ButtonChannels[0]), buttonText(file.ButtonChannels[1]),
                              buttonText(file.ButtonChannels[2]), buttonText(file.ButtonChannels[3])};
-    return QString::asprintf(RemoteQuestion, position,
-                             static_cast<int>(static_cast<std::int32_t>(sheet.SerialWord)), lockText(sheet),
-                             s[0].constData(), s[1].constData(), s[2].constData(), s[3].constData(),
-                             static_cast<int>(static_cast<std::int32_t>(file.SerialWord)), lockText(file),
-                             f[0].constData(), f[1].constData(), f[2].constData(), f[3].constData());
+    const QByteArray sheetLock = lockText(sheet, false);
+    const QByteArray fileLock = lockText(file, true);
+    return Texts::format(99, position, static_cast<int>(static_cast<std::int32_t>(sheet.SerialWord)),
+                         sheetLock.constData(), s[0].constData(), s[1].constData(), s[2].constData(),
+                         s[3].constData(), static_cast<int>(static_cast<std::int32_t>(file.SerialWord)),
+                         fileLock.constData(), f[0].constData(), f[1].constData(), f[2].constData(),
+                         f[3].constData());
 }
 
 QString duplicateWarning(int position)
 {
-    return QString::asprintf(DuplicateWarning, position);
+    return Texts::format(93, position);
 }
 
 } // namespace SearchTexts

@@ -1,42 +1,43 @@
 #include "core/sheet/HistoryKind.h"
+#include "core/language/Texts.h"
 
 QString historyDescription(HistoryKind kind)
 {
     switch (kind) {
     case HistoryKind::EmptySheet:
-        return QStringLiteral("Pusty arkusz");
+        return Texts::text(435);
     case HistoryKind::WholeRead:
-        return QStringLiteral("Odczytanie całej pamięci odbiornika");
+        return Texts::text(446);
     case HistoryKind::PinChange:
-        return QStringLiteral("Zmiana kodu PIN odbiornika");
+        return Texts::text(447);
     case HistoryKind::GlobalCopyLock:
-        return QStringLiteral("Globalna blokada kopiowania");
+        return Texts::text(448);
     case HistoryKind::AdminCopyLock:
-        return QStringLiteral("Administracyjna blokada kopiowania");
+        return Texts::text(449);
     case HistoryKind::ChannelEdit:
-        return QStringLiteral("Edycja kanału");
+        return Texts::text(450);
     case HistoryKind::RemoteEntry:
-        return QStringLiteral("Wpisanie pilota");
+        return Texts::text(451);
     case HistoryKind::RemoteEdit:
-        return QStringLiteral("Edycja pilota");
+        return Texts::text(452);
     case HistoryKind::RemoteDelete:
-        return QStringLiteral("Usunięcie pilota");
+        return Texts::text(453);
     case HistoryKind::RemoteRead:
-        return QStringLiteral("Odczytanie pilota z EEPROM");
+        return Texts::text(454);
     case HistoryKind::RemoteCut:
-        return QStringLiteral("Wycięty pilot z arkusza");
+        return Texts::text(455);
     case HistoryKind::RemotePaste:
-        return QStringLiteral("Wklejony pilot do arkusza");
+        return Texts::text(456);
     case HistoryKind::ClearSheet:
-        return QStringLiteral("Wymazanie arkusza");
+        return Texts::text(457);
     case HistoryKind::Compaction:
-        return QStringLiteral("Kompaktowanie arkusza pilotów");
+        return Texts::text(458);
     case HistoryKind::Rename:
-        return QStringLiteral("Zmiana nazwy odbiornika");
+        return Texts::text(459);
     case HistoryKind::FileLoad:
-        return QStringLiteral("Ładowanie arkusza z pliku");
+        return Texts::text(461);
     case HistoryKind::DescriptionSearch:
-        return QStringLiteral("Wyszukiwanie opisu do nastaw");
+        return Texts::text(460);
     case HistoryKind::RemoteSwap:
         return QStringLiteral("Zmiana pilotów miejscami");
     }

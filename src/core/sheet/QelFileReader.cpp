@@ -57,7 +57,8 @@ RecordHeader headerAt(const std::uint8_t* p)
 
 // One sub-record of an entry: its tag and length must be the expected ones.
 // Returns the payload, or nullptr with *error set.
-const std::uint8_t* takeSubRecord(Cursor& in, std::uint16_t tag, std::uint16_t length, QString* error)
+const std::uint8_t* takeSubRecord(Cursor& in, std::uint16_t tag, std::uint16_t length,
+                                  QelFormat::Error* error)
 {
     const std::uint8_t* h = in.take(RecordHeaderSize);
     if (!h) {
@@ -76,7 +77,7 @@ const std::uint8_t* takeSubRecord(Cursor& in, std::uint16_t tag, std::uint16_t l
 }
 
 // The entry's own payload: the 4-byte index, written but not used on reading.
-bool takeEntryIndex(Cursor& in, const RecordHeader& header, QString* error)
+bool takeEntryIndex(Cursor& in, const RecordHeader& header, QelFormat::Error* error)
 {
     if (header.length != EntryIndexSize) {
         *error = unexpectedData();
@@ -91,7 +92,7 @@ bool takeEntryIndex(Cursor& in, const RecordHeader& header, QString* error)
 
 // Records beyond the sheet's slots or channels are read in full (so the
 // records after them stay in step) into a scratch record and dropped.
-bool readRemote(Cursor& in, const RecordHeader& header, RemoteRecord& r, QString* error)
+bool readRemote(Cursor& in, const RecordHeader& header, RemoteRecord& r, QelFormat::Error* error)
 {
     if (!takeEntryIndex(in, header, error))
         return false;
@@ -116,7 +117,7 @@ bool readRemote(Cursor& in, const RecordHeader& header, RemoteRecord& r, QString
     return true;
 }
 
-bool readChannel(Cursor& in, const RecordHeader& header, ChannelRecord& c, QString* error)
+bool readChannel(Cursor& in, const RecordHeader& header, ChannelRecord& c, QelFormat::Error* error)
 {
     if (!takeEntryIndex(in, header, error))
         return false;
@@ -157,7 +158,7 @@ QString openFailureText(const QFile& file)
 
 bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
 {
-    m_error.clear();
+    m_error = {};
     m_version = 0;
     m_newerVersion = false;
 
@@ -205,7 +206,7 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
 
 bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsSheet& sheet)
 {
-    m_error.clear();
+    m_error = {};
     m_version = 0;
     m_newerVersion = false;
     sheet.Identifier.clear();
@@ -216,7 +217,7 @@ bool QelFileReader::parseInto(QByteArrayView data, SettingsSheet& sheet, const Q
 {
     m_remotesRead = 0;
     m_remoteTextsRead = 0;
-    QString error;
+    QelFormat::Error error;
     const bool parsed = parse(data, sheet, &error);
     // The slots not read are cleared afterwards rather than all of them
     // first: the same sheet, without writing every slot twice.
@@ -241,7 +242,7 @@ void QelFileReader::clearRemotesFrom(SettingsSheet& sheet, std::size_t numbers, 
     }
 }
 
-bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* error)
+bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::Error* error)
 {
     Cursor in(data);
     const std::uint8_t* head = in.take(HeaderSize);
@@ -341,8 +342,9 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QString* er
     return true;
 }
 
-bool QelFileReader::fail(const QString& error, const QString& path)
+bool QelFileReader::fail(QelFormat::Error error, const QString& path)
 {
-    m_error = withFileName(error, path);
+    error.path = path;
+    m_error = std::move(error);
     return false;
 }

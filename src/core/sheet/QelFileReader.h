@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sheet/QelFormat.h"
+
 class SettingsSheet;
 
 // Reads a settings file (.qel) into a sheet: the 704 remote slots, the 4
@@ -24,8 +26,8 @@ class SettingsSheet;
 class QelFileReader
 {
 public:
-    // True on success; otherwise errorString() holds the error text (Polish),
-    // which ends with "\r\nNazwa pliku: " and the path.
+    // True on success; otherwise errorString() holds the error text (in the
+    // current language), which ends with the file-name line and the path.
     bool read(const QString& path, SettingsSheet& sheet);
     // The same over bytes already in memory; path only names them in errors.
     bool readData(QByteArrayView data, const QString& path, SettingsSheet& sheet);
@@ -34,8 +36,11 @@ public:
     // For a search that compares no descriptions.
     void setDescriptionsWanted(bool wanted) { m_descriptionsWanted = wanted; }
 
-    // The last read's error text; empty after a successful read.
-    QString errorString() const { return m_error; }
+    // The last read's error text; empty after a successful read. Made in the
+    // current language: the user interface's thread (or the CLI) only.
+    QString errorString() const { return QelFormat::text(m_error); }
+    // The last read's error, for a thread that cannot make its text.
+    const QelFormat::Error& error() const { return m_error; }
 
     // The header's version word of the last read (0 before a header was read).
     std::uint16_t version() const { return m_version; }
@@ -44,12 +49,12 @@ public:
     bool newerVersion() const { return m_newerVersion; }
 
 private:
-    bool parse(QByteArrayView data, SettingsSheet& sheet, QString* error);
+    bool parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::Error* error);
     bool parseInto(QByteArrayView data, SettingsSheet& sheet, const QString& path);
     void clearRemotesFrom(SettingsSheet& sheet, std::size_t numbers, std::size_t texts) const;
-    bool fail(const QString& error, const QString& path);
+    bool fail(QelFormat::Error error, const QString& path);
 
-    QString m_error;
+    QelFormat::Error m_error;
     std::uint16_t m_version = 0;
     bool m_newerVersion = false;
     bool m_descriptionsWanted = true;

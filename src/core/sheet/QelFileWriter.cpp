@@ -47,10 +47,12 @@ QString writeFailureText(const QFileDevice& file, int savedErrno)
     return qt_error_string(savedErrno != 0 ? savedErrno : EIO);
 }
 
-bool fail(const QString& text, const QString& path, QString* error)
+bool fail(Error failure, const QString& path, QString* error)
 {
+    failure.path = path;
+    failure.writing = true;
     if (error)
-        *error = withFileName(text, path);
+        *error = text(failure);
     return false;
 }
 

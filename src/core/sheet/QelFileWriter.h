@@ -19,8 +19,8 @@ public:
     // whose texts are all empty).
     static constexpr qsizetype EmptySheetSize = 26170;
 
-    // True on success; otherwise *error (when given) gets the error text
-    // (Polish), which ends with "\r\nNazwa pliku: " and the path.
+    // True on success; otherwise *error (when given) gets the error text (in
+    // the current language), which ends with the file-name line and the path.
     static bool write(const QString& path, const SettingsSheet& sheet, QString* error = nullptr);
     // The file's bytes.
     static QByteArray toBytes(const SettingsSheet& sheet);

@@ -1,88 +1,142 @@
 #include "core/sheet/QelFormat.h"
 
-// Texts are joined rather than filled with arg(), so a path or a system text
-// holding "%1" cannot change them.
+#include "core/language/Texts.h"
+
 namespace QelFormat {
+
+namespace {
+
+// The message entries of the settings file's errors.
+enum Message : int
+{
+    ReadWriteFailed = 160,
+    UnexpectedData = 161,
+    IdentifierTooLong = 162,
+    ErrorOccurred = 163,
+    ApproximateDescription = 164,
+    DescriptionTooLong = 165,
+    ChannelDescriptionTooLong = 166,
+    SkippedRecordCut = 167,
+    UnexpectedEnd = 168,
+    UnexpectedError = 169,
+    UnknownVersion = 170,
+    FormatUnreadable = 171,
+    OpenFailed = 172,
+    ReaderFileName = 173,
+    CloseFailed = 174,
+    OpenFailedForWriting = 175,
+    WriterFileName = 176,
+};
+
+Error error(int message, const QString& detail = {}, std::uint16_t number = 0)
+{
+    return Error{message, detail, number, {}, false};
+}
+
+// The message alone. The detail and the path are arguments, never part of
+// a format, so a "%" in them cannot change the text.
+QString messageText(const Error& e)
+{
+    const QByteArray detail = e.detail.toUtf8();
+    switch (e.message) {
+    case UnknownVersion:
+        return Texts::format(e.message, unsigned(e.number));
+    case SkippedRecordCut:
+        return Texts::format(e.message, unsigned(e.number), detail.constData());
+    case ErrorOccurred:
+        return Texts::text(ErrorOccurred) + u'\n' + Texts::text(ApproximateDescription) + e.detail;
+    case UnexpectedData:
+    case IdentifierTooLong:
+    case DescriptionTooLong:
+    case ChannelDescriptionTooLong:
+        return Texts::text(e.message);
+    default:
+        return Texts::format(e.message, detail.constData());
+    }
+}
+
+} // namespace
 
 QString noErrorText()
 {
     return QStringLiteral("No error");
 }
 
-QString withFileName(const QString& text, const QString& path)
+QString text(const Error& e)
 {
-    return text + QStringLiteral("\r\nNazwa pliku: ") + path;
+    if (e.isNull())
+        return {};
+    return messageText(e) + Texts::text(e.writing ? WriterFileName : ReaderFileName) + e.path;
 }
 
-QString openFailed(const QString& detail)
+Error openFailed(const QString& detail)
 {
-    return QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :") + detail + u'.';
+    return error(OpenFailed, detail);
 }
 
-QString openFailedForWriting(const QString& detail)
+Error openFailedForWriting(const QString& detail)
 {
-    return QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: ") + detail + u'.';
+    return error(OpenFailedForWriting, detail);
 }
 
-QString formatUnreadable(const QString& detail)
+Error formatUnreadable(const QString& detail)
 {
-    return QStringLiteral("Błąd wczytywania formatu pliku.\r\nOpis błędu: :") + detail + u'.';
+    return error(FormatUnreadable, detail);
 }
 
-QString unknownVersion(std::uint16_t version)
+Error unknownVersion(std::uint16_t version)
 {
-    return QStringLiteral("Nierozpoznana wersja pliku (") + QString::number(version) + QStringLiteral(").");
+    return error(UnknownVersion, {}, version);
 }
 
-QString unexpectedError(const QString& detail)
+Error unexpectedError(const QString& detail)
 {
-    return QStringLiteral("Niespodziewany błąd.\r\nOpis błędu: ") + detail + u'.';
+    return error(UnexpectedError, detail);
 }
 
-QString unexpectedEnd(const QString& detail)
+Error unexpectedEnd(const QString& detail)
 {
-    return QStringLiteral("Niespodziewany koniec pliku.\r\nOpis błędu: ") + detail + u'.';
+    return error(UnexpectedEnd, detail);
 }
 
-QString unexpectedData()
+Error unexpectedData()
 {
-    return QStringLiteral("Niespodziewane dane.");
+    return error(UnexpectedData);
 }
 
-QString readWriteFailed(const QString& detail)
+Error readWriteFailed(const QString& detail)
 {
-    return QStringLiteral("Nastąpił błąd podczas czytania pliku nastaw.\r\nOpis błędu: ") + detail + u'.';
+    return error(ReadWriteFailed, detail);
 }
 
-QString descriptionTooLong()
+Error descriptionTooLong()
 {
-    return QStringLiteral("Zbyt długi opis arkusza");
+    return error(DescriptionTooLong);
 }
 
-QString channelDescriptionTooLong()
+Error channelDescriptionTooLong()
 {
-    return QStringLiteral("Zbyt długi opis kanału");
+    return error(ChannelDescriptionTooLong);
 }
 
-QString identifierTooLong()
+Error identifierTooLong()
 {
-    return QStringLiteral("Zbyt długa nazwa kanału");
+    return error(IdentifierTooLong);
 }
 
-QString identifierReadFailed(const QString& detail)
+Error identifierReadFailed(const QString& detail)
 {
-    return QStringLiteral("Wystąpił błąd\nPrzybliżony opis: ") + detail;
+    return error(ErrorOccurred, detail);
 }
 
-QString skippedRecordCut(std::uint16_t tag, const QString& detail)
+Error skippedRecordCut(std::uint16_t tag, const QString& detail)
 {
-    return QStringLiteral("Niespodziewany koniec pliku w pomijanej pozycji: ") + QString::number(tag) +
-           QStringLiteral(".\r\nOpis błędu: ") + detail + u'.';
+    return error(SkippedRecordCut, detail, tag);
 }
 
-QString closeFailed(const QString& detail)
+Error closeFailed(const QString& detail)
 {
-    return QStringLiteral("Błąd zamykania pliku.\r\nOpis błędu: ") + detail + u'.';
+    return error(CloseFailed, detail);
 }
 
 } // namespace QelFormat

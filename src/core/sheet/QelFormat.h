@@ -35,21 +35,37 @@ constexpr int EntryIndexSize = 4;
 // system saw no error (the data simply ended).
 QString noErrorText();
 
-// The error texts; "detail" is the standard error text of the failure.
-QString withFileName(const QString& text, const QString& path);
-QString openFailed(const QString& detail);           // reading
-QString openFailedForWriting(const QString& detail); // writing (no second colon)
-QString formatUnreadable(const QString& detail);
-QString unknownVersion(std::uint16_t version);
-QString unexpectedError(const QString& detail);
-QString unexpectedEnd(const QString& detail);
-QString unexpectedData();
-QString readWriteFailed(const QString& detail);
-QString descriptionTooLong();
-QString channelDescriptionTooLong();
-QString identifierTooLong();
-QString identifierReadFailed(const QString& detail);
-QString skippedRecordCut(std::uint16_t tag, const QString& detail);
-QString closeFailed(const QString& detail);
+// A failure of reading or writing a file, kept as its message and arguments:
+// its text is made where it is shown, in the language of that moment, and
+// never on the search's threads (the language texts are the user interface's).
+struct Error
+{
+    int message = 0;          // the message entry; 0: no error
+    QString detail;           // the standard error text of the failure
+    std::uint16_t number = 0; // the version or tag a message names
+    QString path;             // the file, named after the message
+    bool writing = false;     // the writer's copy of the file-name line
+
+    bool isNull() const { return message == 0; }
+};
+
+// The error's text followed by the file-name line and the path; empty for no error.
+QString text(const Error& error);
+
+// The errors; "detail" is the standard error text of the failure.
+Error openFailed(const QString& detail);           // reading
+Error openFailedForWriting(const QString& detail); // writing (no second colon)
+Error formatUnreadable(const QString& detail);
+Error unknownVersion(std::uint16_t version);
+Error unexpectedError(const QString& detail);
+Error unexpectedEnd(const QString& detail);
+Error unexpectedData();
+Error readWriteFailed(const QString& detail);
+Error descriptionTooLong();
+Error channelDescriptionTooLong();
+Error identifierTooLong();
+Error identifierReadFailed(const QString& detail);
+Error skippedRecordCut(std::uint16_t tag, const QString& detail);
+Error closeFailed(const QString& detail);
 
 } // namespace QelFormat

@@ -1,4 +1,5 @@
 #include "core/sheet/SettingsSheet.h"
+#include "core/language/Texts.h"
 
 #include <algorithm>
 
@@ -48,10 +49,10 @@ void SettingsSheet::restore(const SheetSnapshot& s)
 QString ChangeStatusText(bool savedToDisk, bool savedToReceiver)
 {
     if (!savedToDisk && !savedToReceiver)
-        return QStringLiteral("Zmiany nie są nigdzie zapisane");
+        return Texts::text(100);
     if (!savedToDisk)
-        return QStringLiteral("Zmiany nie zapisane na dysk");
+        return Texts::text(101);
     if (!savedToReceiver)
-        return QStringLiteral("Zmiany nie zapisane na EEPROM");
-    return QStringLiteral("Zmiany zapisane");
+        return Texts::text(102);
+    return Texts::text(103);
 }

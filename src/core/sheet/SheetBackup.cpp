@@ -1,4 +1,5 @@
 #include "core/sheet/SheetBackup.h"
+#include "core/language/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,7 @@ bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
             target = candidate;
         } else if (!QFileInfo::exists(candidate)) {
             m_error = QStringLiteral("Nie można zapisać kopii odczytu: ") + claim.errorString() +
-                      QStringLiteral("\r\nNazwa pliku: ") + QDir::toNativeSeparators(candidate);
+                      Texts::text(176) + QDir::toNativeSeparators(candidate);
             return false;
         }
     }

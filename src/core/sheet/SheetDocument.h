@@ -73,8 +73,8 @@ public:
     void restore(const SheetSnapshot& snapshot);
 
     const History& history() const { return m_history; }
-    // Starts the history again with its base step "Pusty arkusz" (also done
-    // by the constructor).
+    // Starts the history again with its base step, the empty sheet (also
+    // done by the constructor).
     void startHistory();
     // Records a finished step with the kind's description; payload in the
     // kind's layout (HistoryPayload). An unknown kind records nothing, but

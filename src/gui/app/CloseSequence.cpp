@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/MainTray.h"
@@ -40,10 +41,7 @@ bool CloseSequence::FormCloseQuery()
 
     ReceiverSession& session = m_parts.session;
     if (session.isOpen() && (session.isReconnecting() || !session.isLineReady())) {
-        const int answer =
-            ask(QStringLiteral("Brak komunikacji z urzadzeniem. Zamknięcie programu może spowodować "
-                               "utratę zmian.\nCzy zamknąć program?"),
-                Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+        const int answer = ask(Texts::text(403), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
         if (answer == MbResult::Yes)
             return true;
     }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSecurity.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
@@ -92,8 +93,5 @@ void DeviceControls::showLocks()
 
 QString DeviceControls::adminLockHint(bool supported)
 {
-    return supported
-               ? QStringLiteral("Włącza / wyłącza administracyjną blokadę zdalnego dopisywania pilotów")
-               : QStringLiteral("Funkcja obsługiwana wyłącznie przez odbiorniki z wersją firmware 2.7 i "
-                                "wyższą");
+    return supported ? Texts::text(400) : Texts::text(401);
 }

@@ -83,7 +83,7 @@ void FileCommands::ToolBtnSaveFileClick()
 
 void FileCommands::ToolBtnLoadFileClick()
 {
-    if (!m_guard.askBeforeReplacing())
+    if (!m_guard.askBeforeReplacing(UnsavedChangesGuard::Replacing::FromFile))
         return;
     FileDialogRequest r = request(m_openFolder, false);
     r.fileMustExist = true;
@@ -105,8 +105,7 @@ bool FileCommands::LoadFile(const QString& path)
         return false;
     }
     if (newer)
-        showError(QStringLiteral("Wersja pliku jest nowsza od obsługiwanej przez program.\n"
-                                 "Niektóre ustawienia mogły zostać załadowane niepoprawnie."));
+        showError(Texts::text(75));
     m_autosave.apply(need);
     return true;
 }

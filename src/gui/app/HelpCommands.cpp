@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/ProgramFolder.h"
 #include "gui/dialogs/Dialogs.h"
@@ -30,11 +31,8 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
     // sight, so a missing file counts as a failure here.
     if (QFileInfo(path).isFile() && Shell::current().openFile(path))
         return;
-    Dialogs::current().messageBox(
-        m_parent,
-        QStringLiteral("Plik pomocy nie został odnaleziony. Sprawdź czy zainstalowany jest plik pomocy\n") +
-            path,
-        QStringLiteral("Błąd otwierania pliku pomocy"), Mb::Ok | Mb::IconError);
+    Dialogs::current().messageBox(m_parent, Texts::text(384) + path, Texts::text(385),
+                                  Mb::Ok | Mb::IconError);
 }
 
 QString HelpCommands::server() const

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/language/Texts.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
@@ -115,7 +116,7 @@ void TMainForm::FormCreate()
             KeepRemoteOnTop();
     });
 
-    m_status->setPanelText(MainStatusBar::Connection, QStringLiteral("Wybierz port i połącz się"));
+    m_status->setPanelText(MainStatusBar::Connection, Texts::text(45));
     wireDocument();
     // The document starts empty and saved; what follows it shows that now.
     m_document.setFileName(QString());

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/language/Texts.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
@@ -40,10 +41,10 @@ void TMainForm::createReceiverCommands()
     const auto setDeviceControls = [controls](bool on) { controls->SetDeviceControls(on); };
     const auto showLocks = [controls] { controls->showLocks(); };
     UnsavedChangesGuard* guard = m_guard.get();
-    m_transfers = new TransferCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,
-                                        *m_status, [guard] { return guard->askBeforeReplacing(); }, m_options,
-                                        *m_layout->dataOperations->saveFile,
-                                        *m_layout->sheetPage->StringGridRemote, *this});
+    m_transfers = new TransferCommands(
+        {m_session, m_document, m_edits, m_autosave, setDeviceControls, *m_status,
+         [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
+         m_options, *m_layout->dataOperations->saveFile, *m_layout->sheetPage->StringGridRemote, *this});
     m_connection = new ConnectionControl(
         {m_session, m_document, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand,
          *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
@@ -82,9 +83,7 @@ void TMainForm::createReceiverCommands()
     });
     m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
     m_status->fitTexts(MainStatusBar::Connection,
-                       {QStringLiteral("Wybierz port i połącz się"), QStringLiteral("Rozłączono"),
-                        QStringLiteral("Brak połączenia z ORV"), QStringLiteral("Ponowne podłączanie do ORV"),
-                        QStringLiteral("Brak komunikacji z ORV"),
+                       {Texts::text(45), Texts::text(60), Texts::text(46), Texts::text(47), Texts::text(48),
                         QStringLiteral("Połączony z ORV (wersja odbiornika 9.9 MULTI)")});
 }
 

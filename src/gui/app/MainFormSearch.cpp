@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QPushButton>
 
+#include "core/language/Texts.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainLayout.h"
@@ -22,7 +23,9 @@ void TMainForm::createSearch()
 {
     UnsavedChangesGuard* guard = m_guard.get();
     m_search = new SettingsSearch(
-        {m_document, m_edits, m_autosave, [guard] { return guard->askBeforeReplacing(); }, *this}, this);
+        {m_document, m_edits, m_autosave,
+         [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::BySearch); }, *this},
+        this);
     DataOperationsPanel* d = m_layout->dataOperations;
     QAction* scan = CommandButton::commandFor(d->ToolBtnScan, "ScanCommand");
     connect(scan, &QAction::triggered, m_search, &SettingsSearch::ToolBtnScanClick);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/FloatingWindows.h"
@@ -9,15 +10,23 @@
 
 namespace {
 
-QString diskQuestion()
+// Each place that asks has its own copy of the two questions in the language
+// files: replacing from the receiver, from a file, by a search, and closing.
+int diskQuestion(UnsavedChangesGuard::Replacing by)
 {
-    return QStringLiteral("Nie zapisano zmian na dysk. Czy chcesz zapisać zmiany na dysk?");
+    switch (by) {
+    case UnsavedChangesGuard::Replacing::FromReceiver:
+        return 67;
+    case UnsavedChangesGuard::Replacing::FromFile:
+        return 73;
+    case UnsavedChangesGuard::Replacing::BySearch:
+        return 89;
+    }
+    return 73;
 }
 
-QString receiverQuestion()
-{
-    return QStringLiteral("Nie zapisano zmian do pamięci EEPROM. Czy chcesz zapisać zmiany do EEPROM?");
-}
+constexpr int ClosingDiskQuestion = 84;
+constexpr int ClosingReceiverQuestion = 85;
 
 } // namespace
 
@@ -38,17 +47,18 @@ bool UnsavedChangesGuard::anythingUnsaved() const
     return !m_document.savedToDisk() || !m_document.savedToReceiver();
 }
 
-bool UnsavedChangesGuard::askBeforeReplacing()
+bool UnsavedChangesGuard::askBeforeReplacing(Replacing by)
 {
     if (!m_document.savedToDisk()) {
-        const int answer = ask(diskQuestion());
+        const int answer = ask(Texts::text(diskQuestion(by)));
         if (answer == MbResult::Cancel)
             return false;
         if (answer == MbResult::Yes)
             m_saveFile->trigger();
     }
     if (!m_document.savedToReceiver()) {
-        const int answer = ask(receiverQuestion());
+        // The receiver's question follows its disk question by one entry.
+        const int answer = ask(Texts::text(diskQuestion(by) + 1));
         if (answer == MbResult::Cancel)
             return false;
         if (answer == MbResult::Yes)
@@ -60,7 +70,7 @@ bool UnsavedChangesGuard::askBeforeReplacing()
 UnsavedChangesGuard::Outcome UnsavedChangesGuard::askBeforeClosing()
 {
     if (!m_document.savedToDisk()) {
-        const int answer = ask(diskQuestion());
+        const int answer = ask(Texts::text(ClosingDiskQuestion));
         if (answer == MbResult::Cancel)
             return Outcome::Stop;
         if (answer == MbResult::Yes) {
@@ -73,7 +83,7 @@ UnsavedChangesGuard::Outcome UnsavedChangesGuard::askBeforeClosing()
     // could do nothing: the question is not asked. A running write still asks.
     if (m_document.savedToReceiver() || (!m_saveChip->isEnabled() && !m_windows.progressVisible()))
         return Outcome::GoOn;
-    const int answer = ask(receiverQuestion());
+    const int answer = ask(Texts::text(ClosingReceiverQuestion));
     if (answer == MbResult::Cancel)
         return Outcome::Stop;
     if (answer == MbResult::No)

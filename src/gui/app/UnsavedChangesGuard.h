@@ -23,9 +23,17 @@ public:
     UnsavedChangesGuard(SheetDocument& document, QWidget* parent, QAction* saveFile, QAction* saveChip,
                         const FloatingWindows& windows);
 
+    // What replaces the sheet: each asks in its own words.
+    enum class Replacing
+    {
+        FromReceiver,
+        FromFile,
+        BySearch,
+    };
+
     bool anythingUnsaved() const;
     // Before the sheet is replaced: Yes saves and goes on whatever came of it.
-    bool askBeforeReplacing();
+    bool askBeforeReplacing(Replacing by);
     // Before closing: a save to disk that did not happen stops; the receiver
     // is asked about only when its write command can run. Yes to it marks the
     // disk saved first (so the write asks nothing about the file) and goes on

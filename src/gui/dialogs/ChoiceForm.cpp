@@ -1,5 +1,6 @@
 #include "gui/dialogs/ChoiceForm.h"
 
+#include "core/language/Texts.h"
 #include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/RadioGroup.h"
 
@@ -48,8 +49,8 @@ int TChoiceForm::ItemIndex() const
 void TChoiceForm::PrepareForSave()
 {
     if (m_radioGroup->count() == 2)
-        m_radioGroup->addItem(QStringLiteral("Wszystkie jako &domyślny plik danych"));
-    setWindowTitle(QStringLiteral("Zapisywanie nastaw do pliku..."));
+        m_radioGroup->addItem(Texts::text(71));
+    setWindowTitle(Texts::text(72));
     // Wide enough for this longer caption in the title bar.
     resize(size().expandedTo(QSize(TitleBarWidth(this), 0)));
     m_radioGroup->setItemIndex(0);

@@ -18,9 +18,9 @@ public:
     RadioGroup* RadioGroupChoice() const { return m_radioGroup; }
     int ItemIndex() const;
 
-    // What the save-to-file command does: a third item "Wszystkie jako
-    // &domyślny plik danych" when the group holds exactly two, the caption
-    // "Zapisywanie nastaw do pliku..." and the first item selected.
+    // What the save-to-file command does: a third item (all as the default
+    // data file) when the group holds exactly two, the save caption and the
+    // first item selected.
     void PrepareForSave();
 
 protected:

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/events/EventLine.h"
+#include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/dialogs/Dialogs.h"
@@ -142,11 +143,8 @@ void EventsCommands::PlayEventSound()
         if (QFileInfo(file).isFile())
             Sound::current().playFile(file);
         else
-            Dialogs::current().messageBox(
-                &m_parts.window,
-                QStringLiteral(
-                    "Nie mogę odnaleść wybranego dźwięku pliku. Ponownie zlokalizuj dźwięk do odtworzenia"),
-                programName(), Mb::Ok | Mb::IconError);
+            Dialogs::current().messageBox(&m_parts.window, Texts::text(145), programName(),
+                                          Mb::Ok | Mb::IconError);
         break;
     }
     default:

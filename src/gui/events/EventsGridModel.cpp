@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "core/events/EventsLog.h"
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 
@@ -97,19 +98,20 @@ QVariant EventsGridModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     switch (section) {
     case 0:
-        return QStringLiteral("Data");
+        return Texts::text(40);
     case 1:
-        return QStringLiteral("Godzina");
+        return Texts::text(41);
     case 2:
-        return QStringLiteral("Nr p.");
+        return Texts::text(42);
     case DescriptionColumn:
-        return QStringLiteral("Opis");
+        return Texts::text(43);
     case SerialColumn:
-        return QStringLiteral("Numer seryjny\npilota");
+        return Texts::text(44);
     default: {
         const int channel = section - FirstChannelColumn;
-        return QStringLiteral("Kanał %1\n%2")
-            .arg(QString::number(channel + 1), m_document.channel(channel).Description.toString());
+        // One entry per channel: "Kanał 1\n%s" ... "Kanał 4\n%s".
+        return Texts::format(115 + channel,
+                             qUtf8Printable(m_document.channel(channel).Description.toString()));
     }
     }
 }

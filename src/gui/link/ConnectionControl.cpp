@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -26,8 +27,7 @@ ConnectionControl::ConnectionControl(const Parts& parts) : QObject(&parts.window
     // dialog still runs, and its answer moves the activity on.
     connect(&m_parts.session, &ReceiverSession::stateChanged, this, [this](ReceiverSession::State state) {
         if (state == ReceiverSession::State::Connecting)
-            m_parts.status.setPanelText(MainStatusBar::Activity,
-                                        QStringLiteral("Pobieranie wersji urządzenia"));
+            m_parts.status.setPanelText(MainStatusBar::Activity, Texts::text(65));
     });
 }
 
@@ -41,11 +41,8 @@ void ConnectionControl::ButtonConnectClick()
     // While a required PIN has not been given there is nothing to lose by
     // disconnecting, so nothing is asked.
     if (!session.pinRequired() || session.accessGranted()) {
-        const int answer = LinkMessages::ask(
-            &m_parts.window,
-            QStringLiteral("Rozłączenie spowoduje usunięcie historii zmian (Cofnij/Ponów) oraz wyczyszczenie "
-                           "arkusza.\nCzy na pewno rozłączyć odbiornik?"),
-            Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+        const int answer = LinkMessages::ask(&m_parts.window, Texts::text(436),
+                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
         if (answer != MbResult::Yes)
             return;
     }
@@ -66,7 +63,7 @@ void ConnectionControl::Connect()
 {
     QComboBox* ports = m_parts.ports.ComboBoxPorts;
     if (ports->count() == 0) {
-        LinkMessages::error(&m_parts.window, QStringLiteral("Nie wykryto odbiornika radiowego ORV"));
+        LinkMessages::error(&m_parts.window, Texts::text(395));
         return;
     }
     const QString port = ports->currentText();
@@ -94,7 +91,7 @@ void ConnectionControl::Connect()
     session.close();
     m_parts.setDeviceControls(false);
     setConnectedLook(false);
-    QString text = QStringLiteral("Nie udało się połączyć z wybranym portem COM.");
+    QString text = Texts::text(66);
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     LinkMessages::error(&m_parts.window, text);
@@ -108,7 +105,7 @@ bool ConnectionControl::Disconnect()
     if (session.isOpen() && m_connecting)
         m_connecting->StartDisconnect();
     if (session.isOpen()) {
-        LinkMessages::error(&m_parts.window, QStringLiteral("Nie udalo się rołączyć z wybranym portem COM."));
+        LinkMessages::error(&m_parts.window, Texts::text(62));
         setConnectedLook(true);
         return false;
     }
@@ -119,7 +116,7 @@ bool ConnectionControl::Disconnect()
         m_parts.closed();
     session.setPin(std::nullopt);
     m_parts.setDeviceControls(false);
-    m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Rozłączono"));
+    m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(60));
     setConnectedLook(false);
     if (m_parts.setConnectedPort)
         m_parts.setConnectedPort(QString());
@@ -135,7 +132,7 @@ void ConnectionControl::refreshLook()
 
 void ConnectionControl::setConnectedLook(bool connected)
 {
-    const QString caption = connected ? QStringLiteral("Rozłącz") : QStringLiteral("Połącz");
+    const QString caption = Texts::text(connected ? 63 : 61);
     m_parts.ports.ButtonConnect->setText(caption);
     m_parts.ports.ButtonConnect->setAccessibleName(caption);
     // The picture says what a click does: join the plug, or pull it.

@@ -1,5 +1,6 @@
 #include "gui/link/LinkMessages.h"
 
+#include "core/language/Texts.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/ProgramName.h"
 
@@ -17,7 +18,7 @@ void error(QWidget* parent, const QString& text)
 
 void ShowNoCommunication(QWidget* parent)
 {
-    error(parent, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
+    error(parent, Texts::text(148));
 }
 
 } // namespace LinkMessages

@@ -5,6 +5,7 @@
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
 #include "core/events/SignalChannels.h"
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/time/Clock.h"
@@ -32,8 +33,7 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
     connect(&router, &AnswerRouter::knownRemote, this, &ReceiverDispatcher::OnKnownRemote);
     connect(&router, &AnswerRouter::unknownRemote, this, &ReceiverDispatcher::OnUnknownRemote);
     connect(&router, &AnswerRouter::versionAnswer, this, &ReceiverDispatcher::OnVersion);
-    connect(&router, &AnswerRouter::resetDone, this,
-            [this] { activity(QStringLiteral("Zresetowano odbiornik")); });
+    connect(&router, &AnswerRouter::resetDone, this, [this] { activity(Texts::text(52)); });
     connect(&m_parts.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
     connect(&m_parts.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
     connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState);
@@ -76,15 +76,14 @@ void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
 {
     m_writingSettings = settings;
     if (!slots.isEmpty())
-        activity(QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slots.first() + 1));
+        activity(Texts::format(86, slots.first() + 1));
     else if (settings)
-        activity(QStringLiteral("Zapisuje konfiguracje odbiornika"));
+        activity(Texts::text(146));
 }
 
 void ReceiverDispatcher::onWritten()
 {
-    activity(m_writingSettings ? QStringLiteral("Zapisano konfiguracje urądzenia")
-                               : QStringLiteral("Zapisano pilot w pamięci urzadzenia"));
+    activity(m_writingSettings ? Texts::text(59) : Texts::text(58));
     m_parts.repaintRemotes();
 }
 
@@ -113,7 +112,7 @@ void ReceiverDispatcher::TimerQelTimer()
     warnAboutWrites();
     ReceiverSession& session = m_parts.session;
     if (!session.isOpen()) {
-        m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Brak połączenia z ORV"));
+        m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(46));
         m_statusRefresh = true;
         return;
     }
@@ -129,10 +128,10 @@ void ReceiverDispatcher::TimerQelTimer()
         session.tick();
     }
     if (session.isReconnecting()) {
-        m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Ponowne podłączanie do ORV"));
+        m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(47));
         m_statusRefresh = true;
     } else if (!session.isLineReady()) {
-        m_parts.status.setPanelText(MainStatusBar::Connection, QStringLiteral("Brak komunikacji z ORV"));
+        m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(48));
         m_statusRefresh = true;
     } else {
         showConnection();
@@ -166,11 +165,7 @@ void ReceiverDispatcher::warnAboutWrites()
         return;
     m_problemShownAt = now;
     // Shown without a modal loop: the dispatcher goes on and closes it.
-    m_problemWindow->Prepare(
-        QStringLiteral(
-            "Na tym komputerze występują problemy komunikacji z urządzeniem. Jeśli urządzenie jest "
-            "podłączone przez HUB USB, spróbuj podłączyć urządzenie bezpośrednio."),
-        programName(), Mb::Ok | Mb::IconWarning);
+    m_problemWindow->Prepare(Texts::text(405), programName(), Mb::Ok | Mb::IconWarning);
     m_problemWindow->setModal(false);
     m_problemWindow->show();
 }
@@ -185,11 +180,11 @@ void ReceiverDispatcher::showConnection()
         m_statusRefresh = false;
         m_parts.updateAdminLockAvailability(session.accessGranted());
     }
-    const QString connected = QStringLiteral("Połączony z ORV");
+    const QString connected = Texts::text(49);
     QString text = connected;
     if (version.known()) {
         text = QStringLiteral("%1 (%2 %3.%4%5)")
-                   .arg(connected, QStringLiteral("wersja odbiornika"))
+                   .arg(connected, Texts::text(402))
                    .arg(version.Major)
                    .arg(version.Minor)
                    .arg(session.isMulti() ? QStringLiteral(" MULTI") : QString());
@@ -231,14 +226,13 @@ void ReceiverDispatcher::OnKnownRemote(std::uint32_t serialWord, std::uint16_t c
         record.Counter = counter;
         m_parts.document.setRemote(slot, record);
     }
-    activity(QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
+    activity(Texts::format(50, slot + 1));
     Q_EMIT knownRemote(slot, button, mask, record.SerialWord, counter);
 }
 
 void ReceiverDispatcher::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button)
 {
-    activity(
-        QStringLiteral("Odebarno sygnał nieznanego pilota - numer seryjny %1").arg(FormatSerial(serialWord)));
+    activity(Texts::format(51, qUtf8Printable(FormatSerial(serialWord))));
     Q_EMIT unknownRemote(serialWord, counter, button);
 }
 
@@ -246,5 +240,5 @@ void ReceiverDispatcher::OnVersion(int, int, bool multi)
 {
     if (multi)
         return; // a MULTI receiver's version changes only the connection text
-    activity(QStringLiteral("Pobieranie konfiguracji urządzenia"));
+    activity(Texts::text(53));
 }

@@ -2,6 +2,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
@@ -43,7 +44,7 @@ void SecurityCommands::refuseConnection()
     // question only offers the disconnect again.
     while (m_parts.session.isOpen())
         m_parts.disconnect();
-    LinkMessages::error(&m_parts.window, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
+    LinkMessages::error(&m_parts.window, Texts::text(55));
     if (!m_parts.progressVisible())
         m_parts.setDeviceControls(AccessGranted());
 }
@@ -71,17 +72,13 @@ void SecurityCommands::ButtonPinClick()
 
 void SecurityCommands::CheckBoxGlobalnaBlokadaKopiowaniaClick()
 {
-    lockClicked(m_parts.panel.CheckBoxGlobalnaBlokadaKopiowania,
-                QStringLiteral("Czy włączyć globalną blokadę zdalnego kopiowania pilotów?"),
-                QStringLiteral("Czy wyłączyć globalną blokadę zdalnego kopiowania pilotów?"),
+    lockClicked(m_parts.panel.CheckBoxGlobalnaBlokadaKopiowania, Texts::text(392), Texts::text(393),
                 &SheetEdits::setGlobalLock);
 }
 
 void SecurityCommands::CheckBoxAdministracyjnaBlokadaKopiowaniaClick()
 {
-    lockClicked(m_parts.panel.CheckBoxAdministracyjnaBlokadaKopiowania,
-                QStringLiteral("Czy włączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
-                QStringLiteral("Czy wyłączyć administracyjną blokadę zdalnego kopiowania pilotów?"),
+    lockClicked(m_parts.panel.CheckBoxAdministracyjnaBlokadaKopiowania, Texts::text(396), Texts::text(397),
                 &SheetEdits::setAdminLock);
 }
 
@@ -99,8 +96,8 @@ void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& ask
 
 void SecurityCommands::ButtonResetClick()
 {
-    if (LinkMessages::ask(&m_parts.window, QStringLiteral("Czy na pewno wykonać reset urządzenia?"),
-                          Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
+    if (LinkMessages::ask(&m_parts.window, Texts::text(147), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) !=
+        MbResult::Yes)
         return;
     if (!m_parts.session.resetReceiver())
         LinkMessages::ShowNoCommunication(&m_parts.window);

@@ -1,5 +1,6 @@
 #include "gui/link/SecurityPanel.h"
 
+#include "core/language/Texts.h"
 #include "gui/widgets/PanelKit.h"
 
 SecurityPanel::SecurityPanel(QWidget* parent) : QFrame(parent)
@@ -14,8 +15,7 @@ SecurityPanel::SecurityPanel(QWidget* parent) : QFrame(parent)
     CheckBoxAdministracyjnaBlokadaKopiowania =
         Toggle::make(this, "CheckBoxAdministracyjnaBlokadaKopiowania",
                      QStringLiteral("Administracyjna blokada kopiowania pilotów"), 4);
-    Hints::set(CheckBoxAdministracyjnaBlokadaKopiowania,
-               QStringLiteral("Włącza / wyłącza administracyjną blokadę zdalnego dopisywania pilotów"));
+    Hints::set(CheckBoxAdministracyjnaBlokadaKopiowania, Texts::text(400));
     for (ToggleButton* b :
          {ButtonPin, CheckBoxGlobalnaBlokadaKopiowania, CheckBoxAdministracyjnaBlokadaKopiowania}) {
         b->setEnabled(false); // they need a connected receiver

@@ -1,5 +1,6 @@
 #include "gui/link/TConnectingForm.h"
 
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/DialogLayout.h"
@@ -17,9 +18,21 @@
 
 namespace {
 
-const QString kConnecting = QStringLiteral("Łączenie z urządzeniem ORV");
-const QString kDisconnecting = QStringLiteral("Rozłączanie od urządzenia ORV");
-const QString kBusy = QStringLiteral("Urządzenie zajęte. Rozłącz aktualne połączenie.");
+// Read when shown: the language may have changed since the window was made.
+QString kConnecting()
+{
+    return Texts::text(1);
+}
+
+QString kDisconnecting()
+{
+    return Texts::text(2);
+}
+
+QString kBusy()
+{
+    return Texts::text(475);
+}
 
 } // namespace
 
@@ -32,14 +45,14 @@ TConnectingForm::TConnectingForm(ReceiverSession& session, QWidget* parent)
     setObjectName(QStringLiteral("ConnectingForm"));
     setWindowTitle(QStringLiteral("Proszę czekać..."));
 
-    LabelStatus = new QLabel(kConnecting, this);
+    LabelStatus = new QLabel(kConnecting(), this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setTextFormat(Qt::PlainText);
     LabelStatus->setAlignment(Qt::AlignCenter);
     // As wide as the longest of its texts from the start, so the window
     // keeps its size while the texts alternate.
     int widest = 0;
-    for (const QString& text : {kConnecting, kDisconnecting, kBusy})
+    for (const QString& text : {kConnecting(), kDisconnecting(), kBusy()})
         widest = std::max(widest, LabelStatus->fontMetrics().horizontalAdvance(text));
     LabelStatus->setMinimumWidth(widest + 2 * LabelStatus->margin() + 2);
 
@@ -70,7 +83,7 @@ TConnectingForm::TConnectingForm(ReceiverSession& session, QWidget* parent)
     layout->addWidget(LabelStatus);
     layout->addWidget(ProgressBar);
     layout->addLayout(CenteredButtonRow(ButtonCancel));
-    setStatus(kConnecting);
+    setStatus(kConnecting());
     // The designed size is where it starts; its contents set the minimum.
     resize(QSize(320, 120).expandedTo(sizeHint()));
 }
@@ -80,7 +93,7 @@ void TConnectingForm::StartConnect(const QString& port)
     m_mode = Mode::Connect;
     m_port = port;
     m_openStarted = false;
-    setStatus(kConnecting);
+    setStatus(kConnecting());
     if (!isVisible())
         Dialogs::current().exec(this);
 }
@@ -90,7 +103,7 @@ void TConnectingForm::StartDisconnect()
     if (isVisible())
         return;
     m_mode = Mode::Disconnect;
-    setStatus(kDisconnecting);
+    setStatus(kDisconnecting());
     Dialogs::current().exec(this);
 }
 
@@ -140,9 +153,9 @@ void TConnectingForm::TimerConnectTimer()
     if (m_mode == Mode::Connect && m_session.openFailed()) {
         ++m_busyCount;
         if (m_busyCount == BusyTextTicks) {
-            setStatus(kBusy);
+            setStatus(kBusy());
         } else if (m_busyCount == 2 * BusyTextTicks) {
-            setStatus(kConnecting);
+            setStatus(kConnecting());
             m_busyCount = 0;
         }
     }

@@ -1,5 +1,6 @@
 #include "gui/link/TFormPin.h"
 
+#include "core/language/Texts.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/widgets/DialogLayout.h"
@@ -80,8 +81,8 @@ void TFormPin::ButtonOkClick()
         accept();
         return;
     }
-    Dialogs::current().messageBox(this, QStringLiteral("PIN musi zawierać 5 cyfr."),
-                                  QStringLiteral("Corvald"), Mb::Ok | Mb::IconInformation);
+    Dialogs::current().messageBox(this, Texts::text(153), QStringLiteral("Corvald"),
+                                  Mb::Ok | Mb::IconInformation);
     EditPin->setFocus();
 }
 

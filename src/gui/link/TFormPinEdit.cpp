@@ -1,5 +1,6 @@
 #include "gui/link/TFormPinEdit.h"
 
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSecurity.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -137,16 +138,13 @@ void TFormPinEdit::ButtonOkClick()
     }
     switch (ReceiverSecurity::checkNewPin(EditPin->text(), EditPin2->text())) {
     case ReceiverSecurity::PinProblem::TooShort:
-        Dialogs::current().messageBox(this, QStringLiteral("PIN musi zawierać 5 cyfr."), kCaption,
-                                      Mb::Ok | Mb::IconInformation);
+        Dialogs::current().messageBox(this, Texts::text(156), kCaption, Mb::Ok | Mb::IconInformation);
         return;
     case ReceiverSecurity::PinProblem::AllZeros:
-        Dialogs::current().messageBox(this, QStringLiteral("Kod PIN nie może zawierać samych zer."), kCaption,
-                                      Mb::Ok | Mb::IconWarning);
+        Dialogs::current().messageBox(this, Texts::text(154), kCaption, Mb::Ok | Mb::IconWarning);
         return;
     case ReceiverSecurity::PinProblem::Mismatch:
-        Dialogs::current().messageBox(this, QStringLiteral("Kody PIN nie są takie same."), kCaption,
-                                      Mb::Ok | Mb::IconWarning);
+        Dialogs::current().messageBox(this, Texts::text(155), kCaption, Mb::Ok | Mb::IconWarning);
         clearPin();
         return;
     case ReceiverSecurity::PinProblem::None:

@@ -9,14 +9,14 @@
 
 #include <algorithm>
 
+#include "core/language/Texts.h"
 #include "gui/widgets/DialogLayout.h"
 
 namespace {
 
 QString captionOf(TLoadingProgressForm::Transfer transfer)
 {
-    return transfer == TLoadingProgressForm::Transfer::Write ? QStringLiteral("Zapisywanie nastaw do EEPROM")
-                                                             : QStringLiteral("Ładowanie nastaw z EEPROM");
+    return transfer == TLoadingProgressForm::Transfer::Write ? Texts::text(28) : Texts::text(27);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetBackup.h"
 #include "core/sheet/SheetDocument.h"
@@ -87,9 +88,8 @@ void TransferCommands::ToolBtnLoadChipClick()
 void TransferCommands::ToolBtnSaveChipClick()
 {
     if (!m_parts.document.savedToDisk()) {
-        const int answer =
-            LinkMessages::ask(&m_parts.window, QStringLiteral("Czy aktualizować również plik z nastawami?"),
-                              Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+        const int answer = LinkMessages::ask(&m_parts.window, Texts::text(69),
+                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
         if (answer == MbResult::Yes)
             m_parts.saveFile.trigger();
     }
@@ -147,9 +147,8 @@ bool TransferCommands::showProgress(bool read)
 void TransferCommands::CancelButtonClick()
 {
     m_searchAfterLoad = false;
-    const int answer =
-        Dialogs::current().messageBox(m_progress, QStringLiteral("Na pewno chcesz przerwać bieżącą operację"),
-                                      QStringLiteral("Corvald"), Mb::YesNo | Mb::DefButton2);
+    const int answer = Dialogs::current().messageBox(m_progress, Texts::text(26), QStringLiteral("Corvald"),
+                                                     Mb::YesNo | Mb::DefButton2);
     if (answer != MbResult::Yes || !m_progress)
         return;
     if (!transferWatched()) {
@@ -234,8 +233,7 @@ void TransferCommands::MenuRemoteSaveEpromClick()
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
-    m_parts.status.setPanelText(MainStatusBar::Activity,
-                                QStringLiteral("Wysyłam żądanie zapisu pilota %1 z 704").arg(slot + 1));
+    m_parts.status.setPanelText(MainStatusBar::Activity, Texts::format(86, slot + 1));
 }
 
 void TransferCommands::MenuRemoteLoadEpromClick()
@@ -246,8 +244,7 @@ void TransferCommands::MenuRemoteLoadEpromClick()
         return;
     }
     m_readSlot = slot;
-    m_parts.status.setPanelText(MainStatusBar::Activity,
-                                QStringLiteral("Wysyłam żądanie odczytu pilota %1 z 704").arg(slot + 1));
+    m_parts.status.setPanelText(MainStatusBar::Activity, Texts::format(87, slot + 1));
 }
 
 void TransferCommands::onRemoteRead(int slot)
@@ -256,5 +253,5 @@ void TransferCommands::onRemoteRead(int slot)
         return; // a read nobody in the window asked for
     m_readSlot = -1;
     m_parts.edits.takeRemoteRead(slot, m_parts.session.receiverRemote(slot));
-    m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Odczytano rekord pilota"));
+    m_parts.status.setPanelText(MainStatusBar::Activity, Texts::text(54));
 }

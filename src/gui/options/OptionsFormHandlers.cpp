@@ -140,7 +140,7 @@ void TOptionsForm::SettingsFileNameCBClick()
         m_afterEpromLoadOpenBrowseCB->setEnabled(false);
     }
     if (m_settingsFileNameCB->isChecked() && m_settingsFileNameEdit->text().isEmpty()) {
-        warn(QStringLiteral("Należy podać nazwę pliku z nastawami domyślnymi"));
+        warn(Texts::text(151));
         m_settingsFileNameCB->setChecked(false);
     }
 }
@@ -193,7 +193,7 @@ void TOptionsForm::PlaySoundButtonClick()
 {
     switch (m_radioGroupLogSound->itemIndex()) {
     case Options::NoSound:
-        warn(QStringLiteral("Wybierz dźwięk do odtwarzania"));
+        warn(Texts::text(149));
         break;
     case Options::SystemSpeaker:
         Sound::current().beep(kTestToneHz, kTestToneMs);
@@ -204,7 +204,7 @@ void TOptionsForm::PlaySoundButtonClick()
             Sound::current().playFile(file.absoluteFilePath());
             break;
         }
-        warn(QStringLiteral("Podany plik nie istnieje wybierz inny plik dźwiękowy"));
+        warn(Texts::text(150));
         m_radioGroupLogSound->setItemIndex(Options::SystemSpeaker);
         Sound::current().beep(kTestToneHz, kTestToneMs);
         break;

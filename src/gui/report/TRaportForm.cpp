@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/report/ReportIcons.h"
@@ -81,8 +82,7 @@ TRaportForm::TRaportForm(const SheetDocument& document, QWidget* parent)
     StatusText = Hints::named<QLabel>(StatusBar, "StatusText");
     StatusText->setTextFormat(Qt::PlainText);
     // Room for the longest page text it will show.
-    StatusText->setMinimumWidth(
-        StatusText->fontMetrics().horizontalAdvance(QStringLiteral("Strona 9999 z 9999")));
+    StatusText->setMinimumWidth(StatusText->fontMetrics().horizontalAdvance(Texts::format(421, 9999, 9999)));
     StatusBar->addWidget(StatusText, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -151,7 +151,7 @@ void TRaportForm::ToolButtonPrintClick()
         frxPreview->updatePreview();
     m_printPrinter.setDocName(ReportLayout::reportName());
     if (!m_renderer->render(m_printPrinter))
-        showError(QStringLiteral("Drukowanie zostało anulowane."), Mb::Ok | Mb::IconWarning);
+        showError(Texts::text(418), Mb::Ok | Mb::IconWarning);
 }
 
 void TRaportForm::ToolButtonPdfClick()
@@ -191,8 +191,7 @@ void TRaportForm::ToolButtonNextClick()
 
 void TRaportForm::showPageNumber()
 {
-    StatusText->setText(
-        QStringLiteral("Strona %1 z %2").arg(frxPreview->currentPage()).arg(frxPreview->pageCount()));
+    StatusText->setText(Texts::format(421, frxPreview->currentPage(), frxPreview->pageCount()));
 }
 
 void TRaportForm::showError(const QString& text, unsigned flags)

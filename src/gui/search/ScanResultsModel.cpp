@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "core/language/Texts.h"
 #include "core/search/ScoreText.h"
 
 const int* ScanResultsModel::defaultWidths()
@@ -67,11 +68,11 @@ QVariant ScanResultsModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumberColumn:
-        return QStringLiteral("L.p.");
+        return Texts::text(157);
     case ScoreColumn:
-        return QStringLiteral("Zgodność");
+        return Texts::text(158);
     case PathColumn:
-        return QStringLiteral("Nazwa pliku");
+        return Texts::text(159);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/search/FileSearch.h"
 #include "core/search/SheetMerge.h"
 #include "core/sheet/QelFileReader.h"
@@ -60,9 +61,7 @@ void SettingsSearch::searchAfterLoad()
 bool SettingsSearch::askToGoOn()
 {
     if (m_parts.document.savedToDisk() && m_parts.document.savedToReceiver())
-        return message(
-                   QStringLiteral("Nie dokonano żadnych zmian od ostatniego zapisu. Czy chcesz skanować?"),
-                   Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+        return message(Texts::text(88), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     return m_parts.askBeforeReplacing();
 }
 
@@ -97,10 +96,9 @@ bool SettingsSearch::walk(const QStringList& entries)
     m_forms.results->setErrors(search.errors());
     if (m_results.isEmpty()) {
         if (search.errors().isEmpty())
-            message(QStringLiteral("Nie zeskanowano żadnego pliku"), Mb::Ok | Mb::IconInformation);
+            message(Texts::text(91), Mb::Ok | Mb::IconInformation);
         else
-            message(QStringLiteral("Nie zeskanowano żadnego pliku") + QStringLiteral("\n\n") +
-                        unreadableText(search.errors()),
+            message(Texts::text(91) + QStringLiteral("\n\n") + unreadableText(search.errors()),
                     Mb::Ok | Mb::IconWarning);
     }
     return true;

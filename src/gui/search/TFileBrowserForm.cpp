@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -159,12 +160,8 @@ void TFileBrowserForm::AddFolder(const QString& path)
     case FolderList::Outcome::AlreadyListed:
         break;
     case FolderList::Outcome::BelowListed:
-        Dialogs::current().messageBox(
-            this,
-            QStringLiteral(
-                "Wybrany katalog będzie przeszukiwany podczas przeszukiwania podkatalogów w katalogu %1")
-                .arg(result.folder),
-            Caption, Mb::Ok | Mb::IconWarning);
+        Dialogs::current().messageBox(this, Texts::format(24, qUtf8Printable(result.folder)), Caption,
+                                      Mb::Ok | Mb::IconWarning);
         break;
     case FolderList::Outcome::Added:
     case FolderList::Outcome::AddedRemovedNested:
@@ -173,13 +170,8 @@ void TFileBrowserForm::AddFolder(const QString& path)
                 delete ListBoxFiles->takeItem(i);
         ListBoxFiles->addItem(new PathItem(m_icons.icon(QFileInfo(path)), path));
         if (!result.removed.isEmpty())
-            Dialogs::current().messageBox(
-                this,
-                QStringLiteral(
-                    "Usunięto niektóre katalogi z listy, ponieważ zostaną one uwzględnione podczas "
-                    "przeszukiwania katalogu\n%1")
-                    .arg(path),
-                Caption, Mb::Ok | Mb::IconWarning);
+            Dialogs::current().messageBox(this, Texts::format(25, qUtf8Printable(path)), Caption,
+                                          Mb::Ok | Mb::IconWarning);
         break;
     }
     updateOk();

@@ -1,5 +1,6 @@
 #include "gui/sheet/ChannelGridModel.h"
 
+#include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 
 namespace {
@@ -9,10 +10,10 @@ constexpr int Widths[ChannelGridModel::ColumnCount] = {30, 180, 160, 120};
 QString modeText(const ChannelRecord& c)
 {
     if (c.Transient != 0)
-        return QStringLiteral("Chwilowy");
+        return Texts::text(76);
     if (c.Time > 0)
-        return QString::asprintf("Monostabilny [%.1f]", c.Time / 10.0);
-    return QStringLiteral("Bistabilny");
+        return Texts::format(77, c.Time / 10.0);
+    return Texts::text(78);
 }
 
 } // namespace
@@ -40,14 +41,13 @@ QVariant ChannelGridModel::data(const QModelIndex& index, int role) const
     case 2:
         return modeText(c);
     default:
-        return (c.Transient == 0 && c.DoublePress != 0) ? QStringLiteral("Tak") : QStringLiteral("Nie");
+        return (c.Transient == 0 && c.DoublePress != 0) ? Texts::text(79) : Texts::text(80);
     }
 }
 
 QStringList ChannelGridModel::defaultHeaders()
 {
-    return {QStringLiteral("Nr p."), QStringLiteral("Opis kanału"), QStringLiteral("Tryb pracy"),
-            QStringLiteral("Podwójne przyciśnięcie")};
+    return {Texts::text(36), Texts::text(37), Texts::text(38), Texts::text(39)};
 }
 
 const int* ChannelGridModel::defaultWidths()

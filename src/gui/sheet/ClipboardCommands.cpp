@@ -7,6 +7,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/ClipboardBlock.h"
 #include "core/sheet/ClipboardPaste.h"
@@ -104,9 +105,7 @@ void ClipboardCommands::MainMenuPasteClick()
     SheetDocument& document = m_parts.document;
     const SettingsSheet& sheet = document.sheet();
     if (ClipboardPaste::hasDuplicates(list, sheet)) {
-        if (ask(QStringLiteral("W schowku są piloty z numerami takimi samymi jak piloty w arkuszu.\n"
-                               "Kontynuować kopiowanie do arkusza z pominięciem duplikatów?"),
-                Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
+        if (ask(Texts::text(120), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
             return;
         ClipboardPaste::dropDuplicates(list, sheet);
     }
@@ -117,23 +116,17 @@ void ClipboardCommands::MainMenuPasteClick()
     if (n == 0)
         return; // every remote was a duplicate: nothing changes
     if (ClipboardPaste::emptySlotsFrom(sheet, 0) < n) {
-        ask(QStringLiteral("W schowku jest więcej pilotów niż miejsca w arkuszu"), Mb::Ok);
+        ask(Texts::text(121), Mb::Ok);
         return;
     }
     const int first = currentSlot();
     if (ClipboardPaste::emptySlotsFrom(sheet, first) < n) {
-        ask(QStringLiteral(
-                "Aby zmieścily się wszystkie piloty ze schowka, musisz umieścić je wyżej w arkuszu"),
-            Mb::Ok);
+        ask(Texts::text(122), Mb::Ok);
         return;
     }
     bool skipOccupied = false;
     if (ClipboardPaste::rangeOccupied(sheet, first, n)) {
-        const int answer =
-            ask(QStringLiteral("Piloty ze schowka nie zmieszczą się jeden pod drugim w wybranym miejscu "
-                               "arkusza.\nCzy ominąć wpisy istniejących pilotów?\nJeśli wybierzesz \"Nie\" "
-                               "istniejące wpisy w akruszu zostaną nadpisane"),
-                Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
+        const int answer = ask(Texts::text(123), Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
         if (answer != MbResult::Yes && answer != MbResult::No)
             return;
         skipOccupied = answer == MbResult::Yes;

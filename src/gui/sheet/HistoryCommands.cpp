@@ -6,6 +6,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
@@ -24,10 +25,11 @@ void HistoryCommands::refreshMenus()
     const History& history = m_parts.document.history();
     const bool canUndo = history.CanUndo();
     const bool canRedo = history.CanRedo();
-    m_parts.undo.setText(canUndo ? QStringLiteral("Cofnij: ") + history.UndoText()
-                                 : QStringLiteral("Cofnij"));
+    m_parts.undo.setText(canUndo ? Texts::text(441) + QStringLiteral(": ") + history.UndoText()
+                                 : Texts::text(441));
     m_parts.undo.setEnabled(canUndo);
-    m_parts.redo.setText(canRedo ? QStringLiteral("Ponów: ") + history.RedoText() : QStringLiteral("Ponów"));
+    m_parts.redo.setText(canRedo ? Texts::text(442) + QStringLiteral(": ") + history.RedoText()
+                                 : Texts::text(442));
     m_parts.redo.setEnabled(canRedo);
 }
 
@@ -41,7 +43,7 @@ void HistoryCommands::MenuUndoClick()
     if (!need)
         return;
     show(*need);
-    m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Cofnięto: ") + u' ' + description);
+    m_parts.status.setPanelText(MainStatusBar::Activity, Texts::text(444) + u' ' + description);
 }
 
 void HistoryCommands::MenuRedoClick()
@@ -53,7 +55,7 @@ void HistoryCommands::MenuRedoClick()
     if (!need)
         return;
     show(*need);
-    m_parts.status.setPanelText(MainStatusBar::Activity, QStringLiteral("Ponowiono: ") + u' ' + description);
+    m_parts.status.setPanelText(MainStatusBar::Activity, Texts::text(445) + u' ' + description);
 }
 
 void HistoryCommands::show(const ReceiverNeed& need)

@@ -4,6 +4,7 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -79,16 +80,16 @@ void RemoteGridCommands::PopupMenuRemotePopup()
     const RemoteRecord& r = document.remote(current);
     const bool currentMarked = r.Marked != 0;
     if (currentMarked) {
-        page.MenuRemoteEdit->setText(QStringLiteral("Edycja zaznaczonych pilotów"));
-        page.MenuRemoteDel->setText(QStringLiteral("Usuń zaznaczone piloty"));
+        page.MenuRemoteEdit->setText(Texts::text(104));
+        page.MenuRemoteDel->setText(Texts::text(105));
         if (m > 0) {
             page.MenuRemoteAdd->setEnabled(false);
             page.MenuRemoteEdit->setEnabled(k > 0);
             page.MenuRemoteDel->setEnabled(k > 0);
         }
     } else {
-        page.MenuRemoteEdit->setText(QStringLiteral("Edycja pilota"));
-        page.MenuRemoteDel->setText(QStringLiteral("Usuń pilota"));
+        page.MenuRemoteEdit->setText(Texts::text(106));
+        page.MenuRemoteDel->setText(Texts::text(107));
         const bool occupied = !r.isEmpty();
         page.MenuRemoteAdd->setEnabled(!occupied && connected());
         page.MenuRemoteEdit->setEnabled(occupied);
@@ -129,23 +130,23 @@ void RemoteGridCommands::MenuRemoteDelClick()
             // Marks on empty rows only, but a remote under the cursor: the
             // user meant something else, so nothing is said.
             if (document.remote(current).isEmpty())
-                warn(QStringLiteral("Wybierz w arkuszu pilot do usunięcia"));
+                warn(Texts::text(440));
             return;
         }
-        if (askWarning(QStringLiteral("Czy na pewno usunąć zaznaczone piloty z arkusza?")) != MbResult::Yes)
+        if (askWarning(Texts::text(83)) != MbResult::Yes)
             return;
         changed(m_parts.edits.deleteRemotes(marked));
         return;
     }
     if (occupied > 0) {
-        if (askWarning(QStringLiteral("Czy na pewno usunąć wybranego pilota z arkusza?")) != MbResult::Yes)
+        if (askWarning(Texts::text(82)) != MbResult::Yes)
             return;
         // With one mark away from the cursor, the marked remote is the one
         // the question was about.
         changed(m_parts.edits.deleteRemotes({marked.first()}));
         return;
     }
-    warn(QStringLiteral("Wybierz w arkuszu pilot do usunięcia"));
+    warn(Texts::text(440));
 }
 
 void RemoteGridCommands::MenuRemoteClick()
@@ -160,7 +161,7 @@ void RemoteGridCommands::ToolButtonRemoteAddClick()
     if (!connected())
         return;
     if (!m_parts.document.remote(currentSlot()).isEmpty()) {
-        warn(QStringLiteral("Wybierz pusty wiersz w arkuszu do wpisania pilota"));
+        warn(Texts::text(438));
         return;
     }
     MenuRemoteClick();
@@ -169,7 +170,7 @@ void RemoteGridCommands::ToolButtonRemoteAddClick()
 void RemoteGridCommands::ToolButtonRemoteEditClick()
 {
     if (m_parts.document.remote(currentSlot()).isEmpty()) {
-        warn(QStringLiteral("Wybierz w arkuszu pilot do edycji"));
+        warn(Texts::text(439));
         return;
     }
     MenuRemoteClick();
@@ -193,19 +194,14 @@ void RemoteGridCommands::StringGridRemoteDblClick()
 
 void RemoteGridCommands::ToolButtonKasujClick()
 {
-    const QString caption = QStringLiteral("Wymazanie arkusza");
+    const QString caption = Texts::text(406);
     const bool autosaveOn = m_parts.autosave.autosave();
-    const QString text =
-        autosaveOn ? QStringLiteral("Na pewno mają zostać wymazane wszystkie dane z arkusza i odbiornika?")
-                   : QStringLiteral("Na pewno wymazać piloty z arkusza?\n\nNie spowoduje to usuniecia danych "
-                                    "z pamieci odbiornika.");
+    const QString text = Texts::text(autosaveOn ? 437 : 81);
     Dialogs& dialogs = Dialogs::current();
     if (dialogs.messageBox(&m_parts.window, text, caption, Question | Mb::IconQuestion) != MbResult::Yes)
         return;
-    const bool channels =
-        dialogs.messageBox(&m_parts.window,
-                           QStringLiteral("Czy przywrócić także ustawienia fabryczne kanałów?"), caption,
-                           Question | Mb::IconQuestion) == MbResult::Yes;
+    const bool channels = dialogs.messageBox(&m_parts.window, Texts::text(407), caption,
+                                             Question | Mb::IconQuestion) == MbResult::Yes;
     changed(m_parts.edits.clearSheet(channels));
     // An empty sheet counts as saved; with autosave only once the receiver has taken it.
     if (!m_parts.autosave.applies())
@@ -214,7 +210,7 @@ void RemoteGridCommands::ToolButtonKasujClick()
 
 void RemoteGridCommands::ToolButtonReductionClick()
 {
-    if (askWarning(QStringLiteral("Na pewno chcesz kompaktować bazę?")) != MbResult::Yes)
+    if (askWarning(Texts::text(119)) != MbResult::Yes)
         return;
     if (const std::optional<ReceiverNeed> need = m_parts.edits.compact())
         changed(*need);

@@ -1,5 +1,6 @@
 #include "gui/sheet/RemoteGridModel.h"
 
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 
@@ -67,9 +68,8 @@ QVariant RemoteGridModel::data(const QModelIndex& index, int role) const
 
 QStringList RemoteGridModel::defaultHeaders()
 {
-    return {QStringLiteral("Nr p."),      QStringLiteral("Numer seryjny"),     QStringLiteral("Opis"),
-            QStringLiteral("Przycisk 1"), QStringLiteral("Przycisk 2"),        QStringLiteral("Przycisk 3"),
-            QStringLiteral("Przycisk 4"), QStringLiteral("Blokada kopiowania")};
+    return {Texts::text(30), Texts::text(391), Texts::text(31), Texts::text(32),
+            Texts::text(33), Texts::text(34),  Texts::text(35), Texts::text(474)};
 }
 
 const int* RemoteGridModel::defaultWidths()

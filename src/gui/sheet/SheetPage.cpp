@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/language/Texts.h"
 #include "gui/sheet/ChannelGridModel.h"
 #include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/RemoteGridDelegate.h"
@@ -141,7 +142,7 @@ void SheetPage::buildChannels(const SheetDocument& document)
     channelModel = new ChannelGridModel(document, this);
     StringGridChannels = makeGrid(LabelChannels, "StringGridChannels", channelModel, LabelChannels->title());
     auto* columns = new GridColumns(StringGridChannels, ChannelGridModel::defaultWidths(), 1);
-    columns->fitText(2, QStringLiteral("Monostabilny [6553.5]"));
+    columns->fitText(2, Texts::format(77, 6553.5));
     showAllRows(StringGridChannels, channelModel->rowCount());
     box->addWidget(ToolBarChannels);
     box->addWidget(StringGridChannels);
@@ -172,8 +173,8 @@ void SheetPage::buildRemoteMenu()
     MenuPaste = addItem(m, "MenuPaste", QStringLiteral("Wklej"));
     m->addSeparator();
     MenuRemoteAdd = addItem(m, "MenuRemoteAdd", QStringLiteral("Wpisywanie pilota"));
-    MenuRemoteEdit = addItem(m, "MenuRemoteEdit", QStringLiteral("Edycja pilota"));
-    MenuRemoteDel = addItem(m, "MenuRemoteDel", QStringLiteral("Usuń pilota"));
+    MenuRemoteEdit = addItem(m, "MenuRemoteEdit", Texts::text(106));
+    MenuRemoteDel = addItem(m, "MenuRemoteDel", Texts::text(107));
     m->addSeparator();
     MenuRemoteLoadEprom = addItem(m, "MenuRemoteLoadEprom", QStringLiteral("Ładuj pilot z EEPROM"));
     MenuRemoteSaveEprom = addItem(m, "MenuRemoteSaveEprom", QStringLiteral("Zapisz pilot do EEPROM"));

@@ -13,13 +13,15 @@
 
 #include <cmath>
 
+#include "core/language/Texts.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/widgets/DialogLayout.h"
 
 namespace {
 
-const QString Caption = QStringLiteral("Corvald");
+// The caption of the channel editor's time messages.
+constexpr int TimeCaption = 5;
 constexpr int TimeLength = 6;
 constexpr int DescriptionLength = 200;
 
@@ -86,7 +88,7 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
     setObjectName(QStringLiteral("EditChannelForm"));
     setWindowTitle(QStringLiteral("Edycja kanału..."));
 
-    LabelChannel = new QLabel(QStringLiteral("Edycja kanału %1").arg(1), this);
+    LabelChannel = new QLabel(Texts::format(3, 1), this);
     LabelChannel->setObjectName(QStringLiteral("LabelChannel"));
     LabelChannel->setTextFormat(Qt::PlainText);
     QFont bold = LabelChannel->font();
@@ -147,7 +149,7 @@ TEditChannelForm::TEditChannelForm(QWidget* parent)
 void TEditChannelForm::Prepare(int channel, const ChannelRecord& record)
 {
     m_channel = channel;
-    LabelChannel->setText(QStringLiteral("Edycja kanału %1").arg(channel + 1));
+    LabelChannel->setText(Texts::format(3, channel + 1));
     // Shown with the locale's mark when it is a comma, else with a point.
     QString time = QString::number(record.Time / 10.0, 'g', QLocale::FloatingPointShortest);
     if (QLocale().decimalPoint() == QLatin1String(","))
@@ -224,9 +226,8 @@ void TEditChannelForm::ButtonOkClick()
             QStringLiteral("Czas działania przekaźnika musi wynosić od %1 do %2 sek. albo zero dla trybu "
                            "bistabilnego.")
                 .arg(locale.toString(0.1), locale.toString(MaxTime / 10.0, 'f', 1)),
-            Caption, Mb::Ok | Mb::IconWarning);
+            Texts::text(TimeCaption), Mb::Ok | Mb::IconWarning);
         return;
     }
-    Dialogs::current().messageBox(this, QStringLiteral("Należy podać czas z dokładnośćią do 0,1 sek."),
-                                  Caption, Mb::Ok);
+    Dialogs::current().messageBox(this, Texts::text(4), Texts::text(TimeCaption), Mb::Ok);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "core/language/Texts.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
@@ -46,7 +47,7 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_document(document)
 {
     setObjectName(QStringLiteral("EditRemoteForm"));
-    setWindowTitle(QStringLiteral("Wpisywanie pilota..."));
+    setWindowTitle(Texts::text(14));
 
     RemoteNoEdit = makeEdit(this, "RemoteNoEdit", QStringLiteral("Numer porządkowy pilota"));
     RemoteNoEdit->setReadOnly(true);
@@ -101,9 +102,7 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     ButtonScanRemote->setAutoDefault(false);
     // Its width fits the longest of its three captions.
     int scanWidth = 0;
-    for (const QString& caption :
-         {QStringLiteral("Zmiana danych pilotów niemożliwa"), QStringLiteral("Zmień dane pilota"),
-          QStringLiteral("Odczytaj dane pilota")}) {
+    for (const QString& caption : {Texts::text(464), Texts::text(463), Texts::text(462)}) {
         ButtonScanRemote->setText(caption);
         scanWidth = std::max(scanWidth, ButtonScanRemote->sizeHint().width());
     }
@@ -216,8 +215,7 @@ void TEditRemoteForm::PrepareSingle(int slot, bool chained, bool multiSupported)
     m_multiEdit = false;
 
     ButtonScanRemote->setEnabled(true);
-    ButtonScanRemote->setText(m_adding ? QStringLiteral("Odczytaj dane pilota")
-                                       : QStringLiteral("Zmień dane pilota"));
+    ButtonScanRemote->setText(Texts::text(m_adding ? 462 : 463));
     ButtonScanRemote->SetDown(m_adding);
     if (m_adding)
         m_learner.start();
@@ -231,11 +229,11 @@ void TEditRemoteForm::PrepareSingle(int slot, bool chained, bool multiSupported)
     if (m_adding) {
         m_serialWord = 0;
         m_counter = 0;
-        setWindowTitle(QStringLiteral("Wpisywanie pilota..."));
+        setWindowTitle(Texts::text(14));
     } else {
         m_serialWord = record.SerialWord;
         m_counter = record.Counter;
-        setWindowTitle(QStringLiteral("Edycja pilota..."));
+        setWindowTitle(Texts::text(15));
     }
     m_showPrompt = m_adding;
     DescriptionEdit->setText(record.Description.toString());
@@ -272,9 +270,9 @@ void TEditRemoteForm::PrepareMulti(int currentSlot, const QList<int>& marked, bo
 
     ButtonScanRemote->SetDown(false);
     ButtonScanRemote->setEnabled(false);
-    ButtonScanRemote->setText(QStringLiteral("Zmiana danych pilotów niemożliwa"));
+    ButtonScanRemote->setText(Texts::text(464));
     ButtonOk->setEnabled(true);
-    setWindowTitle(QStringLiteral("Edycja zaznaczonych pilotów..."));
+    setWindowTitle(Texts::text(16));
     RemoteNoEdit->clear();
     RemoteIdEdit->clear();
     const QList<QCheckBox*> boxes = editBoxes();

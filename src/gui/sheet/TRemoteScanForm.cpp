@@ -8,12 +8,16 @@
 
 #include <algorithm>
 
+#include "core/language/Texts.h"
 #include "gui/widgets/DialogLayout.h"
 
 namespace {
 
 // The longest prompt the window shows; it starts wide enough for it.
-const QString LongestPrompt = QStringLiteral("Ten pilot jest już zapisany w pamięci EEPROM na pozycji 704");
+QString LongestPrompt()
+{
+    return Texts::format(22, 704);
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name)
 {
@@ -38,7 +42,7 @@ TRemoteScanForm::TRemoteScanForm(QWidget* parent)
     LabelHint = makeLabel(this, "LabelHint");
     LabelHint->setWordWrap(true);
     // Every learning starts with this prompt.
-    LabelHint->setText(QStringLiteral("Aby dodać pilota wciśnij przycisk trzykrotnie"));
+    LabelHint->setText(Texts::text(23));
 
     ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
@@ -57,7 +61,7 @@ TRemoteScanForm::TRemoteScanForm(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    const int width = std::max(QFontMetrics(bold).horizontalAdvance(LongestPrompt), TitleBarWidth(this));
+    const int width = std::max(QFontMetrics(bold).horizontalAdvance(LongestPrompt()), TitleBarWidth(this));
     LabelRemote->setMinimumWidth(width);
     LabelRemote->setMinimumHeight(QFontMetrics(bold).lineSpacing());
     LabelHint->setMinimumHeight(2 * LabelHint->fontMetrics().lineSpacing());

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "core/language/Texts.h"
 #include "core/sheet/SettingsSheet.h"
 #include "gui/widgets/ElidedLabel.h"
 
@@ -30,7 +31,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
         addPermanentWidget(label, i == Activity ? 1 : 0);
         m_panels[static_cast<std::size_t>(i)] = label;
     }
-    fitTexts(Connection, {QStringLiteral("Wybierz port i połącz się")});
+    fitTexts(Connection, {Texts::text(45)});
     fitTexts(ChangeState, {ChangeStatusText(false, false), ChangeStatusText(false, true),
                            ChangeStatusText(true, false), ChangeStatusText(true, true)});
     refit(Spare);
