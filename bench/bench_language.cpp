@@ -18,6 +18,8 @@
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainForm.h"
+#include "gui/options/OptionValues.h"
+#include "gui/options/Options.h"
 
 namespace {
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv)
         FormRegistry forms(context, StartupArguments::parse({QStringLiteral("corvald")}));
         forms.createAll();
         TMainForm* main = forms.mainForm();
+        // No connect at start: it would ask about the missing receiver.
+        OptionValues values = context.options().values();
+        values.autoConnect = false;
+        context.options().setValues(values);
         main->show();
         QApplication::processEvents();
         for (int i = 0; i < Runs; ++i) {
