@@ -132,7 +132,8 @@ void TestLanguage::aFileChangesCaptionsHintsAndItems()
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Connect"));
     QCOMPARE(h.main->ui()->sheetPage->StringGridRemote->model()->headerData(0, Qt::Horizontal).toString(),
              Texts::text(30));
-    QCOMPARE(h.main->status()->panelText(MainStatusBar::Connection), QString());
+    QCOMPARE(h.main->status()->panelText(MainStatusBar::Activity), QString());
+    QCOMPARE(h.main->status()->panelText(MainStatusBar::Connection), Texts::text(45));
     QVERIFY(!h.main->status()->panelText(MainStatusBar::ChangeState).isEmpty());
 }
 

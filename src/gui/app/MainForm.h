@@ -151,6 +151,7 @@ private:
     void createSearch();
     void createLanguage();
     void refreshLanguageTexts();
+    void fitStatusTexts();
     void searchFormsCreated();
     void createEditorCommands();
     void wireEditorCommands();

@@ -9,6 +9,7 @@
 
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
+#include "core/sheet/SettingsSheet.h"
 #include "gui/app/DeviceControls.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
@@ -43,6 +44,16 @@ void TMainForm::createLanguage()
     m_language->FillLanguageMenu();
 }
 
+void TMainForm::fitStatusTexts()
+{
+    m_status->fitTexts(MainStatusBar::Connection,
+                       {Texts::text(45), Texts::text(60), Texts::text(46), Texts::text(47), Texts::text(48),
+                        QStringLiteral("%1 (%2 9.9 MULTI)").arg(Texts::text(49), Texts::text(402))});
+    m_status->fitTexts(MainStatusBar::ChangeState,
+                       {ChangeStatusText(false, false), ChangeStatusText(false, true),
+                        ChangeStatusText(true, false), ChangeStatusText(true, true)});
+}
+
 void TMainForm::refreshLanguageTexts()
 {
     // The administrative lock's hint says whether the receiver supports it.
@@ -52,8 +63,13 @@ void TMainForm::refreshLanguageTexts()
     sheet->channelModel->setHeaders(texts({36, 37, 38, 39}));
     if (auto* results = m_forms ? m_forms->form<TScanResultsForm>() : nullptr)
         Q_EMIT results->model()->headerDataChanged(Qt::Horizontal, 0, results->model()->columnCount() - 1);
-    // Their owners fill the panels again at their next update.
+    // Their owners fill the panels again at their next update; the change
+    // state and, without a connection, the invitation to connect are shown
+    // at once, as nothing else would show them again.
     m_status->clearPanels();
+    fitStatusTexts();
+    if (!m_session.isOpen())
+        m_status->setPanelText(MainStatusBar::Connection, Texts::text(45));
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
     m_connection->refreshLook();
     sheet->StringGridChannels->viewport()->update();

@@ -82,9 +82,7 @@ void TMainForm::createReceiverCommands()
                    programName(), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     });
     m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
-    m_status->fitTexts(MainStatusBar::Connection,
-                       {Texts::text(45), Texts::text(60), Texts::text(46), Texts::text(47), Texts::text(48),
-                        QStringLiteral("Połączony z ORV (wersja odbiornika 9.9 MULTI)")});
+    fitStatusTexts();
 }
 
 void TMainForm::formsCreated()
