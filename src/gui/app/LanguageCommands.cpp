@@ -15,6 +15,7 @@
 #include "core/language/LanguageFile.h"
 #include "core/language/LanguageTable.h"
 #include "core/language/Texts.h"
+#include "gui/app/Application.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
@@ -22,6 +23,14 @@
 namespace {
 
 const QString Extension = QStringLiteral(".lng");
+
+// Qt's own dialogs follow the language chosen: Polish for the Polish file,
+// Qt's built-in English for any other (a language file does not name its locale).
+void followWithQt(const QString& languageName)
+{
+    Application::useQtLanguage(languageName == QLatin1String("Polski") ? QStringLiteral("pl")
+                                                                       : QStringLiteral("en"));
+}
 
 // A control's accessible name follows its caption or hint when it was one.
 void renameAccessible(QObject* target, const QString& before, const QString& after)
@@ -134,8 +143,9 @@ void LanguageCommands::ApplyStartLanguage()
             item->setChecked(true);
             break;
         }
-    if (!m_parts.languageName.isEmpty() && m_paths.contains(m_parts.languageName))
-        LoadLanguageFile(m_paths.value(m_parts.languageName));
+    if (!m_parts.languageName.isEmpty() && m_paths.contains(m_parts.languageName) &&
+        LoadLanguageFile(m_paths.value(m_parts.languageName)))
+        followWithQt(m_parts.languageName);
 }
 
 void LanguageCommands::MenuLoadLanguageClick(QAction* item)
@@ -145,7 +155,8 @@ void LanguageCommands::MenuLoadLanguageClick(QAction* item)
         return;
     m_parts.languageName = m_parts.languageNames[tag];
     item->setChecked(true);
-    LoadLanguageFile(m_paths.value(m_parts.languageName));
+    if (LoadLanguageFile(m_paths.value(m_parts.languageName)))
+        followWithQt(m_parts.languageName);
 }
 
 bool LanguageCommands::LoadLanguageFile(const QString& path)
