@@ -122,6 +122,10 @@ void TestLanguage::aFileChangesCaptionsHintsAndItems()
     QVERIFY(h.main->language()->LoadLanguageFile(path));
     auto* load = h.find<QPushButton>("ToolBtnLoadFile");
     QCOMPARE(load->text(), QStringLiteral("Load file"));
+    // The shipped Polish file brings Polish back.
+    QVERIFY(h.main->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/Polski.lng")));
+    QCOMPARE(load->text(), QStringLiteral("Ładuj z pliku"));
+    QVERIFY(h.main->language()->LoadLanguageFile(path));
     QCOMPARE(load->toolTip(), QStringLiteral("Loads a settings file"));
     QCOMPARE(load->accessibleName(), QStringLiteral("Load file"));
     QCOMPARE(h.forms->optionsForm()->windowTitle(), QStringLiteral("Options"));

@@ -92,6 +92,12 @@ LanguageCommands::LanguageCommands(const Parts& parts, QObject* parent) : QObjec
     setObjectName(QStringLiteral("LanguageCommands"));
 }
 
+void LanguageCommands::setForms(FormRegistry* forms)
+{
+    m_forms = forms;
+    applyEntries(LanguageTable::Count);
+}
+
 QStringList LanguageCommands::folders() const
 {
     const QString exe = QCoreApplication::applicationDirPath();
@@ -167,6 +173,10 @@ bool LanguageCommands::LoadLanguageFile(const QString& path)
     applyEntries(language.linesRead());
     if (m_parts.refresh)
         m_parts.refresh();
+    // Longer texts may want more room than a window has now.
+    if (m_forms)
+        for (QWidget* window : m_forms->windows())
+            window->resize(window->size().expandedTo(window->minimumSizeHint()));
     return true;
 }
 

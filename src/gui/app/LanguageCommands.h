@@ -33,7 +33,9 @@ public:
 
     explicit LanguageCommands(const Parts& parts, QObject* parent = nullptr);
 
-    void setForms(FormRegistry* forms) { m_forms = forms; }
+    // The windows, which take the built-in texts of the table at once (the
+    // one place the program's texts are kept).
+    void setForms(FormRegistry* forms);
 
     // The folders searched, in order (later ones win for the same name).
     QStringList folders() const;
