@@ -89,7 +89,10 @@ void SettingsSearch::search()
 
 bool SettingsSearch::walk(const QStringList& entries)
 {
-    FileSearch search(m_parts.document.sheet(), m_forms.criteria->criteria());
+    // The walk reads its own copy: the window goes on taking the receiver's
+    // answers into the sheet while the worker scores.
+    const auto sheet = std::make_unique<SettingsSheet>(m_parts.document.sheet());
+    FileSearch search(*sheet, m_forms.criteria->criteria());
     if (!m_forms.progress->run(search, entries))
         return false; // cancelled: the last results are gone, nothing else changed
     m_results = search.results();
