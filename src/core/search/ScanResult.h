@@ -13,5 +13,6 @@ struct ScanResult
 struct ScanError
 {
     QString path;
-    QString error;
+    QString error;  // the reader's whole text, the file's name included
+    QString reason; // the same without the file's name
 };

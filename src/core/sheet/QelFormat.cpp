@@ -62,6 +62,11 @@ QString noErrorText()
     return QStringLiteral("No error");
 }
 
+QString reason(const Error& e)
+{
+    return e.isNull() ? QString() : messageText(e);
+}
+
 QString text(const Error& e)
 {
     if (e.isNull())

@@ -51,6 +51,8 @@ struct Error
 
 // The error's text followed by the file-name line and the path; empty for no error.
 QString text(const Error& error);
+// The error's text alone, for a list that names each file itself.
+QString reason(const Error& error);
 
 // The errors; "detail" is the standard error text of the failure.
 Error openFailed(const QString& detail);           // reading

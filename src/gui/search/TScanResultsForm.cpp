@@ -109,14 +109,8 @@ void TScanResultsForm::setResults(const QList<ScanResult>& results)
 void TScanResultsForm::setErrors(const QList<ScanError>& errors)
 {
     QStringList lines;
-    for (const ScanError& error : errors) {
-        // The reader's text ends with the file's name; one line per file reads better.
-        QString reason = error.error;
-        const qsizetype name = reason.indexOf(QStringLiteral("\r\nNazwa pliku:"));
-        if (name >= 0)
-            reason.truncate(name);
-        lines << error.path + QStringLiteral(": ") + reason.simplified();
-    }
+    for (const ScanError& error : errors)
+        lines << error.path + QStringLiteral(": ") + error.reason.simplified();
     GroupBoxErrors->setTitle(QStringLiteral("Nie udało się odczytać plików: %1").arg(errors.size()));
     MemoErrors->setPlainText(lines.join(u'\n'));
     GroupBoxErrors->setVisible(!errors.isEmpty());
