@@ -77,7 +77,6 @@ TMainForm* TestAutosaveWindow::startAndRead(MainFormHarness& h, ReceiverModel& m
     values.searchAfterLoad = false;
     values.autoSave = true;
     h.context->options().setValues(values);
-    h.dialogs.answerExec(waitUntilClosed); // the progress window of the start-up read
     if (!h.connectOnMemoryLine(line, Ceiling))
         return nullptr;
     if (!QTest::qWaitFor(

@@ -117,13 +117,18 @@ public:
     }
 
     // Connects the started window through its connect command to port (listed
-    // as the only port), the wait dialog closing by itself; true once the
-    // session is ready. The caller sets the options first.
+    // as the only port), the wait dialog and the progress of a load after
+    // connecting (shown unless the load is over first) closing by themselves;
+    // true once the session is ready. The caller sets the options first.
     bool connectToPort(const QString& port, int ceilingMs = 60000)
     {
         setPorts({port});
-        dialogs.answerExec(
-            [ceilingMs](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), ceilingMs); });
+        const auto waitUntilClosed = [ceilingMs](QDialog* shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), ceilingMs);
+        };
+        dialogs.answerExec(waitUntilClosed);
+        if (context->options().values().loadEepromAfterConnect)
+            dialogs.answerExecIfShown(QStringLiteral("LoadingProgressForm"), waitUntilClosed);
         main->connectCommand()->trigger();
         return QTest::qWaitFor([this] { return context->session().state() == ReceiverSession::State::Ready; },
                                ceilingMs);

@@ -112,6 +112,10 @@ bool TestReceiverWindow::connect(MainFormHarness& h, const QString& pin)
     h.dialogs.answerExec(waitUntilClosed);
     if (!pin.isEmpty())
         h.dialogs.answerExec([pin](QDialog* shown) { typePin(shown, pin); });
+    // The load after connecting, when on, shows its progress unless it is
+    // over first.
+    if (h.context->options().values().loadEepromAfterConnect)
+        h.dialogs.answerExecIfShown(QStringLiteral("LoadingProgressForm"), waitUntilClosed);
     h.main->connectCommand()->trigger();
     if (!h.context->session().isOpen())
         return false;
@@ -471,13 +475,11 @@ void TestReceiverWindow::receiverWithoutPinAfterOneWithPin()
     values.loadEepromAfterConnect = true;
     values.searchAfterLoad = false;
     h.context->options().setValues(values);
-    h.dialogs.answerExec(waitUntilClosed); // the progress window of the load
     QVERIFY(connect(h));
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
     QTRY_VERIFY_WITH_TIMEOUT(h.context->session().knownImageValid() &&
                                  h.context->session().state() == ReceiverSession::State::Ready,
                              Ceiling);
-    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("LoadingProgressForm"));
 }
 
 void TestReceiverWindow::failingBackupDoesNotFailTheRead()

@@ -254,13 +254,16 @@ void TestSearchWindow::startUpReadEndsInTheSearch()
     h.context->options().setValues(values);
     listFolder(h);
     h.setPorts({sim.linkPath()});
-    // The wait, the read's progress, then straight to the criteria: no
-    // question about the sheet just read.
-    h.dialogs.answerExec(waitUntilClosed).answerExec(waitUntilClosed).answerExec(QDialog::Rejected);
+    // The wait, the read's progress (unless the read is over before it is
+    // due), then straight to the criteria: no question about the sheet just
+    // read.
+    h.dialogs.answerExec(waitUntilClosed)
+        .answerExecIfShown(QStringLiteral("LoadingProgressForm"), waitUntilClosed)
+        .answerExec(QDialog::Rejected);
     h.main->connectCommand()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
-    QCOMPARE(h.dialogs.executed(),
-             (QStringList{"ConnectingForm", "LoadingProgressForm", "ScanSettingsForm"}));
+    QCOMPARE(h.dialogs.executed().first(), QStringLiteral("ConnectingForm"));
+    QCOMPARE(h.dialogs.executed().last(), QStringLiteral("ScanSettingsForm"));
     QVERIFY(h.dialogs.messages().isEmpty());
     QVERIFY(h.context->session().knownImageValid());
 }

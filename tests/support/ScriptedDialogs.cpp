@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QTest>
 
@@ -23,7 +25,8 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     Dialogs::setCurrent(m_previous);
     for (const Answer& answer : m_answers)
-        fail(QStringLiteral("an answer for a %1 was never asked for")
+        if (answer.onlyFor.isEmpty())
+            fail(QStringLiteral("an answer for a %1 was never asked for")
                  .arg(QLatin1String(kindName(int(answer.kind)))));
 }
 
@@ -100,6 +103,21 @@ ScriptedDialogs& ScriptedDialogs::answerExec(int result)
     answer.result = result;
     m_answers.append(answer);
     return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerExecIfShown(const QString& objectName, std::function<void(QDialog*)> fill)
+{
+    Answer answer(Kind::Exec);
+    answer.fill = std::move(fill);
+    answer.onlyFor = objectName;
+    m_answers.append(answer);
+    return *this;
+}
+
+int ScriptedDialogs::pending() const
+{
+    return int(std::count_if(m_answers.cbegin(), m_answers.cend(),
+                             [](const Answer& answer) { return answer.onlyFor.isEmpty(); }));
 }
 
 ScriptedDialogs& ScriptedDialogs::answerPrint(std::function<void(QPrinter&)> choose)
@@ -198,6 +216,9 @@ int ScriptedDialogs::exec(QDialog* dialog)
 
 bool ScriptedDialogs::take(Kind kind, const QString& question, Answer& answer)
 {
+    while (!m_answers.isEmpty() && !m_answers.first().onlyFor.isEmpty() &&
+           (m_answers.first().kind != kind || m_answers.first().onlyFor != question))
+        m_answers.removeFirst();
     if (m_answers.isEmpty()) {
         fail(QStringLiteral("unexpected %1: %2").arg(QLatin1String(kindName(int(kind))), question));
         return false;

@@ -52,6 +52,10 @@ public:
     ScriptedDialogs& answerExec(std::function<void(QDialog*)> fill);
     // A modal window closed at once with result.
     ScriptedDialogs& answerExec(int result);
+    // The window named objectName answered by fill, if the program shows it:
+    // a transfer that ends before its progress window is due never shows it.
+    // Passed over when the next question is another, and never pending.
+    ScriptedDialogs& answerExecIfShown(const QString& objectName, std::function<void(QDialog*)> fill);
 
     int messageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override;
     bool openFile(QWidget* parent, FileDialogRequest& request) override;
@@ -66,7 +70,7 @@ public:
     const QList<QFont>& fontRequests() const { return m_fontRequests; }
     const QStringList& executed() const { return m_executed; } // objectNames
     int printRequests() const { return m_printRequests; }
-    int pending() const { return int(m_answers.size()); }
+    int pending() const;
     const QStringList& failures() const { return m_failures; }
 
 private:
@@ -90,6 +94,7 @@ private:
         QFont font;
         std::function<void(QDialog*)> fill;
         std::function<void(QPrinter&)> choosePrinter;
+        QString onlyFor; // an answer that may be passed over: the window it is for
     };
 
     bool take(Kind kind, const QString& question, Answer& answer);
