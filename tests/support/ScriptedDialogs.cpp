@@ -27,7 +27,7 @@ ScriptedDialogs::~ScriptedDialogs()
     for (const Answer& answer : m_answers)
         if (answer.onlyFor.isEmpty())
             fail(QStringLiteral("an answer for a %1 was never asked for")
-                 .arg(QLatin1String(kindName(int(answer.kind)))));
+                     .arg(QLatin1String(kindName(int(answer.kind)))));
 }
 
 ScriptedDialogs& ScriptedDialogs::answerMessage(int result, const QString& textContains)
@@ -105,7 +105,8 @@ ScriptedDialogs& ScriptedDialogs::answerExec(int result)
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::answerExecIfShown(const QString& objectName, std::function<void(QDialog*)> fill)
+ScriptedDialogs& ScriptedDialogs::answerExecIfShown(const QString& objectName,
+                                                    std::function<void(QDialog*)> fill)
 {
     Answer answer(Kind::Exec);
     answer.fill = std::move(fill);
