@@ -515,13 +515,19 @@ void TestTextFit::gridsShowTheirRowsAndGiveSpareWidthToTheDescription()
 }
 
 // Shows each view on the real display and saves it, with the window
-// manager's frame, as FOLDER/<view>.png.
+// manager's frame, as FOLDER/<view>.png; in the language of the file
+// CORVALD_SCREENSHOT_LANGUAGE names, when set.
 static int saveScreenshots(const QString& folder, const QStringList& arguments)
 {
     Application::prepare();
     QDir().mkpath(folder);
     MainFormHarness h;
     h.start(arguments);
+    const QString language = qEnvironmentVariable("CORVALD_SCREENSHOT_LANGUAGE");
+    if (!language.isEmpty() && !h.main->language()->LoadLanguageFile(language)) {
+        qWarning("cannot load the language file %s", qPrintable(language));
+        return 1;
+    }
     QTest::qWait(500);
     int failures = 0;
     auto save = [&](const QString& name, QWidget* window) {
