@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as PNG files (RGBA, anti-aliased) from a few
-geometric shapes: the program icon (corvald.png, 64 x 64) and the button and
-menu pictures (20 x 20). Run it from this folder to regenerate the committed
-PNGs; it needs only the standard library."""
+geometric shapes: the program icon (corvald.png, 64 x 64, and the desktop's
+sizes in ../desktop/icons/<n>x<n>/corvald.png; ../desktop/corvald.svg draws
+the same shapes) and the button and menu pictures (20 x 20). Run it from this
+folder to regenerate the committed PNGs; it needs only the standard library."""
 import math
+import os
 import struct
 import zlib
 
@@ -157,7 +159,7 @@ PICTURES = {
 }
 
 
-def program_icon():
+def program_icon(size=64):
     layers = [
         (rect(2, 2, 62, 62, 12), (33, 102, 172)),
         (rect(20, 6, 44, 58, 10), (40, 44, 52)),
@@ -167,12 +169,17 @@ def program_icon():
         (circle(39, 34, 4.5), (235, 235, 235)),
         (circle(32, 43, 4.5), (235, 235, 235)),
     ]
-    return render(64, layers)
+    return render(size, layers, size / 64)
 
 
 if __name__ == "__main__":
     with open("corvald.png", "wb") as f:
         f.write(png(program_icon()))
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        folder = "../desktop/icons/%dx%d" % (size, size)
+        os.makedirs(folder, exist_ok=True)
+        with open(folder + "/corvald.png", "wb") as f:
+            f.write(png(program_icon(size)))
     for name, layers in PICTURES.items():
         with open(name + ".png", "wb") as f:
             f.write(png(render(20, layers)))

@@ -1,13 +1,18 @@
 // The main window's commands: the port list, the connection (automatic, or
 // waiting for a held port), hints, the help menu and "Koniec".
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/link/ReceiverModel.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "platform/desktop/ProgramFiles.h"
 #include "support/FakeClock.h"
 #include "test_main_form_harness.h"
 
@@ -22,6 +27,8 @@ private Q_SLOTS:
     void connectWaitsForAHeldPortOnTheContextsClock();
     void hintsGoToStatusPanelOne();
     void manualsAndUpdatePage();
+    void updateWithoutServerOpensTheReleasePage();
+    void programFilesInABuildTreeAndInstalled();
     void quitClosesTheWindow();
 };
 
@@ -174,29 +181,35 @@ void TestMainFormCommands::manualsAndUpdatePage()
     h.writeConfig("[Aktualizacje]\r\nSerwer=https://updates.example.test/\r\n");
     TMainForm* m = h.start();
 
-    // A missing manual is reported with its path; nothing is opened.
-    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("manual/software_Polski.pdf"));
-    h.find<QAction>("MainMenuHelpSoft")->trigger();
-    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
-    QVERIFY(h.shell.opened.isEmpty());
+    // F1: the program's own manual, made by the build, in the current language.
+    auto* soft = h.find<QAction>("MainMenuHelpSoft");
+    QCOMPARE(soft->shortcut(), QKeySequence(Qt::Key_F1));
+    soft->trigger();
+    QCOMPARE(h.shell.opened.size(), 1);
+    const QString manual = h.shell.opened[0].toLocalFile();
+    QCOMPARE(manual,
+             ProgramFiles::folder(ProgramFiles::Kind::Manual) + QStringLiteral("/software_Polski.pdf"));
+    QVERIFY(QFileInfo(manual).size() > 10000);
 
-    // A present one is handed to the desktop.
-    const QString manualFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/manual");
-    const bool madeFolder = QDir().mkdir(manualFolder);
-    QFile pdf(manualFolder + QStringLiteral("/interface.pdf"));
+    // The maker's manuals are the user's to add: a missing one says where it
+    // belongs, and nothing is opened.
+    const QString userManuals = QFileInfo(h.configPath()).absolutePath() + QStringLiteral("/manual");
+    h.dialogs.answerMessage(MbResult::Ok, userManuals + QStringLiteral("/hardware_Polski.pdf"));
+    h.find<QAction>("MainMenuHelpReciever")->trigger();
+    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
+    QCOMPARE(h.shell.opened.size(), 1);
+    QVERIFY(QDir().mkpath(userManuals));
+    QFile pdf(userManuals + QStringLiteral("/interface.pdf"));
     QVERIFY(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     h.find<QAction>("MainMenuHelpInterface")->trigger();
-    pdf.remove();
-    if (madeFolder)
-        QDir().rmdir(manualFolder);
-    QCOMPARE(h.shell.opened.size(), 1);
-    QVERIFY(h.shell.opened[0].toLocalFile().endsWith(QStringLiteral("/manual/interface.pdf")));
-
-    QVERIFY(h.find<QAction>("MainMenuUpdate")->isEnabled());
-    h.find<QAction>("MainMenuUpdate")->trigger();
     QCOMPARE(h.shell.opened.size(), 2);
-    QCOMPARE(h.shell.opened[1].toString(QUrl::FullyEncoded),
+    QCOMPARE(h.shell.opened[1].toLocalFile(), pdf.fileName());
+
+    // With an update server set, its page for this version.
+    h.find<QAction>("MainMenuUpdate")->trigger();
+    QCOMPARE(h.shell.opened.size(), 3);
+    QCOMPARE(h.shell.opened[2].toString(QUrl::FullyEncoded),
              QStringLiteral("https://updates.example.test/update?corvusb=%1.0%20")
                  .arg(QStringLiteral(CORVALD_VERSION)));
     QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"),
@@ -204,6 +217,48 @@ void TestMainFormCommands::manualsAndUpdatePage()
     QCOMPARE(HelpCommands::updateAddress("http://h", "1.x"), QString());
     QCOMPARE(HelpCommands::updateAddress({}, "1.2.3.4"), QString());
     Q_UNUSED(m);
+}
+
+void TestMainFormCommands::updateWithoutServerOpensTheReleasePage()
+{
+    MainFormHarness h;
+    h.start();
+    h.find<QAction>("MainMenuUpdate")->trigger();
+    QCOMPARE(h.shell.opened.size(), 1);
+    QCOMPARE(h.shell.opened[0], QUrl(QStringLiteral(CORVALD_RELEASES_URL)));
+}
+
+void TestMainFormCommands::programFilesInABuildTreeAndInstalled()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("build/bin"))));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/share/corvald"))));
+    const QString build = root.filePath(QStringLiteral("build/bin"));
+    const QString usr = root.filePath(QStringLiteral("usr"));
+    using K = ProgramFiles::Kind;
+    const struct
+    {
+        QString program;
+        K kind;
+        QString expected;
+    } cases[] = {
+        {build, K::Languages, build},
+        {build, K::Manual, build + QStringLiteral("/manual")},
+        {build, K::Modules, build},
+        {usr + QStringLiteral("/bin"), K::Languages, usr + QStringLiteral("/share/corvald/languages")},
+        {usr + QStringLiteral("/bin"), K::Manual, usr + QStringLiteral("/share/corvald/manual")},
+        {usr + QStringLiteral("/bin"), K::Modules, usr + QStringLiteral("/lib/corvald")},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(ProgramFiles::folder(c.kind, c.program), c.expected);
+
+    // This build tree holds what the program looks for.
+    QVERIFY(!ProgramFiles::installed(QCoreApplication::applicationDirPath()));
+    QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Languages) + QStringLiteral("/Polski.lng")));
+    QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Languages) + QStringLiteral("/English.lng")));
+    QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Manual) + QStringLiteral("/software_English.pdf")));
+    QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Modules) + QStringLiteral("/corvald-sound.so")));
 }
 
 void TestMainFormCommands::quitClosesTheWindow()

@@ -6,8 +6,8 @@
 
 #include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/app/ProgramFolder.h"
 #include "gui/dialogs/Dialogs.h"
+#include "platform/desktop/ProgramFiles.h"
 #include "platform/desktop/Shell.h"
 
 HelpCommands::HelpCommands(const SettingsFile& settings, const QString& languageName, QWidget* parent)
@@ -16,17 +16,25 @@ HelpCommands::HelpCommands(const SettingsFile& settings, const QString& language
     setObjectName(QStringLiteral("HelpCommands"));
 }
 
-QString HelpCommands::manualPath(const QString& topic, bool perLanguage) const
+QString HelpCommands::userManualFolder() const
 {
-    const QString folder = ProgramFolder::path() + u'/';
-    if (perLanguage)
-        return QStringLiteral("%1manual/%2_%3.pdf").arg(folder, topic, m_languageName);
-    return QStringLiteral("%1manual/%2.pdf").arg(folder, topic);
+    return QFileInfo(m_settings.path()).absolutePath() + QStringLiteral("/manual");
 }
 
-void HelpCommands::OpenManual(const QString& topic, bool perLanguage)
+QString HelpCommands::manualPath(const QString& topic, bool perLanguage, Source source) const
 {
-    const QString path = manualPath(topic, perLanguage);
+    const QString name = perLanguage ? QStringLiteral("%1_%2.pdf").arg(topic, m_languageName)
+                                     : QStringLiteral("%1.pdf").arg(topic);
+    const QString program = ProgramFiles::folder(ProgramFiles::Kind::Manual) + u'/' + name;
+    if (source == Source::Program)
+        return program;
+    const QString user = userManualFolder() + u'/' + name;
+    return QFileInfo(user).isFile() || !QFileInfo(program).isFile() ? user : program;
+}
+
+void HelpCommands::OpenManual(const QString& topic, bool perLanguage, Source source)
+{
+    const QString path = manualPath(topic, perLanguage, source);
     // A desktop handler may accept a missing file and fail later out of
     // sight, so a missing file counts as a failure here.
     if (QFileInfo(path).isFile() && Shell::current().openFile(path))
@@ -64,7 +72,9 @@ QString HelpCommands::updateAddress(const QString& server, const QString& versio
 
 void HelpCommands::MainMenuUpdateClick()
 {
-    const QString address = updateAddress(server(), QStringLiteral(CORVALD_VERSION));
+    const QString configured = server();
+    const QString address =
+        configured.isEmpty() ? releasePage() : updateAddress(configured, QStringLiteral(CORVALD_VERSION));
     // Nothing to open is opened silently, as an unreadable version is.
     if (!address.isEmpty())
         Shell::current().openUrl(QUrl(address));

@@ -6,8 +6,10 @@
 class QWidget;
 class SettingsFile;
 
-// The help menu: the PDF manuals beside the program and the maker's update
-// page. Both are handed to the desktop through the Shell seam.
+// The help menu: the program's own manual, the maker's hardware manuals and
+// the update page, all handed to the desktop through the Shell seam. The
+// maker's manuals are not shipped: the user puts them in the "manual" folder
+// beside config.txt (or an administrator in the program's manual folder).
 class HelpCommands : public QObject
 {
     Q_OBJECT
@@ -20,21 +22,33 @@ public:
     // languageName: the current language, read whenever a manual is opened.
     HelpCommands(const SettingsFile& settings, const QString& languageName, QWidget* parent);
 
-    // "manual/<topic>_<language>.pdf" or "manual/<topic>.pdf" in the program's
-    // folder; a missing file or a refusal of the desktop is reported.
-    void OpenManual(const QString& topic, bool perLanguage);
-    QString manualPath(const QString& topic, bool perLanguage) const;
+    enum class Source
+    {
+        Program, // shipped with the program
+        Maker    // the hardware maker's, added by the user
+    };
 
-    void MainMenuHelpSoftClick() { OpenManual(QStringLiteral("software"), true); }
-    void MainMenuHelpRecieverClick() { OpenManual(QStringLiteral("hardware"), true); }
-    void MainMenuHelpRecieverSorrelClick() { OpenManual(QStringLiteral("sorrel808"), true); }
-    void MainMenuHelpInterfaceClick() { OpenManual(QStringLiteral("interface"), false); }
-    void MainMenuHelpCloneClick() { OpenManual(QStringLiteral("clonetool"), false); }
+    // "<topic>_<language>.pdf" or "<topic>.pdf": the program's own from its
+    // manual folder; the maker's from the user's manual folder, else the
+    // program's. A missing file or a refusal of the desktop is reported with
+    // the path where the file belongs.
+    void OpenManual(const QString& topic, bool perLanguage, Source source);
+    QString manualPath(const QString& topic, bool perLanguage, Source source) const;
+    // The "manual" folder beside config.txt.
+    QString userManualFolder() const;
 
-    // Opens "<server>/update?corvusb=<a>.<b>.<c>.<d> " with the program's version.
+    void MainMenuHelpSoftClick() { OpenManual(QStringLiteral("software"), true, Source::Program); }
+    void MainMenuHelpRecieverClick() { OpenManual(QStringLiteral("hardware"), true, Source::Maker); }
+    void MainMenuHelpRecieverSorrelClick() { OpenManual(QStringLiteral("sorrel808"), true, Source::Maker); }
+    void MainMenuHelpInterfaceClick() { OpenManual(QStringLiteral("interface"), false, Source::Maker); }
+    void MainMenuHelpCloneClick() { OpenManual(QStringLiteral("clonetool"), false, Source::Maker); }
+
+    // With an update server set, opens "<server>/update?corvusb=<a>.<b>.<c>.<d> "
+    // with the program's version; without one, the project's release page.
     void MainMenuUpdateClick();
     // Empty when no server is set or the version cannot be read.
     static QString updateAddress(const QString& server, const QString& version);
+    static QString releasePage() { return QStringLiteral(CORVALD_RELEASES_URL); }
     QString server() const;
 
 private:

@@ -19,6 +19,7 @@
 #include "gui/app/FormRegistry.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
+#include "platform/desktop/ProgramFiles.h"
 
 namespace {
 
@@ -100,12 +101,7 @@ void LanguageCommands::setForms(FormRegistry* forms)
 
 QStringList LanguageCommands::folders() const
 {
-    const QString exe = QCoreApplication::applicationDirPath();
-    QStringList list;
-    if (!QDir(exe).entryList({QStringLiteral("*") + Extension}, QDir::Files).isEmpty())
-        list << exe;
-    else
-        list << QDir::cleanPath(exe + QStringLiteral("/../share/corvald/languages"));
+    QStringList list{ProgramFiles::folder(ProgramFiles::Kind::Languages)};
     if (!m_parts.userFolder.isEmpty())
         list << QDir::cleanPath(m_parts.userFolder + QStringLiteral("/languages"));
     return list;

@@ -13,10 +13,10 @@ class QActionGroup;
 class QMenu;
 
 // The menu "Język": the language files found, the one chosen, and a file's
-// texts applied to every window. Files are looked for in the program's own
-// folder when it holds any (a build tree), else in the installed
-// share/corvald/languages, and in the user's own "languages" folder beside
-// config.txt (a translation added without root; its files win).
+// texts applied to every window. Files are looked for in the program's
+// languages folder (beside it in a build tree, share/corvald/languages once
+// installed) and in the user's own "languages" folder beside config.txt (a
+// translation added without root; its files win).
 class LanguageCommands : public QObject
 {
     Q_OBJECT

@@ -129,7 +129,6 @@ void TMainForm::FormCreate()
     RefreshPorts();
     UpdatePortPresent();
 
-    m_menus->MainMenuUpdate->setEnabled(!m_help->server().isEmpty());
     wireCommands();
 }
 

@@ -14,6 +14,14 @@ StartupArguments StartupArguments::parse(const QStringList& arguments)
             result.ports << a.mid(7);
             continue;
         }
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            result.help = true;
+            continue;
+        }
+        if (a == QLatin1String("-v") || a == QLatin1String("--version")) {
+            result.version = true;
+            continue;
+        }
         positional << a;
     }
     // Only the last argument may name the file; an option's value never does.
@@ -30,4 +38,18 @@ bool StartupArguments::isAbsoluteSettingsPath(const QString& argument)
 #else
     return argument.size() > 1 && argument.startsWith(u'/');
 #endif
+}
+
+QString StartupArguments::usage()
+{
+    return QStringLiteral("Usage: corvald [--port PATH]... [FILE.qel]\n"
+                          "Corvald USB: sets up QEL ORV radio receivers through their USB programmer.\n"
+                          "\n"
+                          "  --port PATH    list PATH (a serial device or the simulator's link) beside\n"
+                          "                 the programmers found by their USB identity; repeatable\n"
+                          "  -h, --help     show this help and end\n"
+                          "  -v, --version  show the program's version and end\n"
+                          "\n"
+                          "FILE.qel, an absolute path given last, is loaded once the window is shown.\n"
+                          "Scripts use corvald-cli; see corvald(1) and corvald-cli(1).\n");
 }

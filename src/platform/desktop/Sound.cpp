@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/desktop/ProgramFiles.h"
+
 namespace {
 
 Sound* g_override = nullptr;
@@ -23,18 +25,15 @@ public:
 using CreateSound = Sound* (*)(QObject* parent);
 
 // The real sound lives in the corvald-sound module (Qt Multimedia is large to
-// load, so it is opened on the first sound, not at start-up): next to the
-// program in a build, in ../lib/corvald once installed.
+// load, so it is opened on the first sound, not at start-up), from the
+// program's modules folder.
 CreateSound soundFactory()
 {
     static const CreateSound factory = [] {
-        const QDir programDir(QCoreApplication::applicationDirPath());
-        for (const QString& path : {programDir.filePath(QStringLiteral("corvald-sound")),
-                                    programDir.filePath(QStringLiteral("../lib/corvald/corvald-sound"))}) {
-            QLibrary module(path);
-            if (auto create = reinterpret_cast<CreateSound>(module.resolve("corvaldCreateSound")))
-                return create; // the module stays loaded for the process's life
-        }
+        QLibrary module(QDir(ProgramFiles::folder(ProgramFiles::Kind::Modules))
+                            .filePath(QStringLiteral("corvald-sound")));
+        if (auto create = reinterpret_cast<CreateSound>(module.resolve("corvaldCreateSound")))
+            return create; // the module stays loaded for the process's life
         qWarning("corvald: the sound module could not be opened; the program stays silent");
         return CreateSound{};
     }();
