@@ -7,6 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/SettingsFileReading.h"
 #include "cli/SheetReportCommand.h"
 #include "core/search/SheetMerge.h"
 #include "core/sheet/QelFileReader.h"
@@ -156,11 +157,8 @@ int show(const Arguments& a)
     const QString path = a.positional.first();
     SettingsSheet sheet;
     QelFileReader reader;
-    if (!reader.read(path, sheet)) {
-        // The reader's own text, as the program shows it.
-        err(reader.errorString() + u'\n');
+    if (!SettingsFileReading::read(QStringLiteral("sheet show"), path, sheet, reader))
         return Cli::ExitBadFile;
-    }
     if (a.json)
         out(QString::fromUtf8(SheetJson::toJson(sheet, reader.version(), reader.newerVersion())));
     else
@@ -237,10 +235,8 @@ int merge(const Arguments& a)
     QelFileReader reader;
     for (auto [path, into] :
          {std::pair{a.positional[0], sheet.get()}, std::pair{a.positional[1], file.get()}}) {
-        if (!reader.read(path, *into)) {
-            err(reader.errorString() + u'\n');
+        if (!SettingsFileReading::read(QStringLiteral("sheet merge"), path, *into, reader))
             return Cli::ExitBadFile;
-        }
     }
     const ReplaceAnswer answer =
         replace == QLatin1String("all") ? ReplaceAnswer::YesAll : ReplaceAnswer::NoAll;
