@@ -36,8 +36,12 @@ const char ShowHelp[] =
     "A damaged line with no event after it makes LOG no events log: an error naming\n"
     "the line. A log holding only its header shows nothing.\n"
     "\n"
-    "Exit codes: 0 done; 1 LOG is no events log (no event follows its last line that\n"
-    "is neither an event nor the header's); 2 LOG cannot be read; 64 bad arguments.\n";
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    LOG is no events log (no event follows its last line that is neither\n"
+    "       an event nor the header's)\n"
+    "  2    LOG cannot be read\n"
+    "  64   bad arguments\n";
 
 using CliOutput::out;
 using CliOutput::usageError;

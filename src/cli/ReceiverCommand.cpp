@@ -34,12 +34,17 @@ namespace {
 using ReceiverCommands::PortAndPinHelp;
 
 // The group's summary; each command's help lists only the codes it can give.
-const char ExitCodesHelp[] =
-    "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file or a new\n"
-    "PIN file is rejected, or a security change is refused (nothing written); 3 a missing\n"
-    "or wrong PIN; 4 the link failed (no such port, busy, permission, no answer within\n"
-    "10 s, receiver lost for 30 s); 5 the memory read back differs from what was written\n"
-    "(write --verify); 64 bad arguments; 130 interrupted.\n";
+const char ExitCodesHelp[] = "Exit codes:\n"
+                             "  0    done\n"
+                             "  1    a file cannot be written (read --out, monitor --log)\n"
+                             "  2    a settings file or a new PIN file is rejected, or a security change\n"
+                             "       is refused (nothing written)\n"
+                             "  3    a missing or wrong PIN\n"
+                             "  4    the link failed (no such port, busy, permission, no programmer found,\n"
+                             "       no answer within 10 s, receiver lost for 30 s)\n"
+                             "  5    the memory read back differs from what was written (write --verify)\n"
+                             "  64   bad arguments\n"
+                             "  130  interrupted (Ctrl-C)\n";
 
 using ExitCodeList = std::vector<std::pair<int, const char*>>;
 
@@ -106,7 +111,8 @@ QString receiverHelp()
                "\n") +
            QString::fromLatin1(PortAndPinHelp) +
            QStringLiteral("\nProgress goes to stderr when it is a terminal. Every command ends with the "
-                          "sign-off.\nRun 'corvald-cli receiver COMMAND --help' for a command's options.\n") +
+                          "sign-off.\nRun 'corvald-cli receiver COMMAND --help' for a command's options "
+                          "and\nthe exit codes it can give.\n\n") +
            QString::fromLatin1(ExitCodesHelp);
 }
 

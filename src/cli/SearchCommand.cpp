@@ -42,8 +42,13 @@ const char SearchUsage[] =
 const char SearchExitCodes[] =
     "A file that cannot be read is named on stderr with the reason, and the search goes on.\n"
     "\n"
-    "Exit codes: 0 done; 2 the sheet file cannot be read, or a PATH does not exist;\n"
-    "3 a missing or wrong PIN; 4 the link failed; 64 bad arguments; 130 interrupted.\n";
+    "Exit codes:\n"
+    "  0    done\n"
+    "  2    the sheet file is rejected, or a PATH does not exist\n"
+    "  3    a missing or wrong PIN (--receiver)\n"
+    "  4    the link failed (--receiver)\n"
+    "  64   bad arguments\n"
+    "  130  interrupted while reading the receiver (Ctrl-C)\n";
 
 QString searchHelp()
 {

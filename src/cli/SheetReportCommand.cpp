@@ -27,8 +27,10 @@ const char ReportHelp[] = "usage: corvald-cli sheet report FILE --pdf OUT\n"
                           "A4 pages as the program prints them. Needs no display. OUT is replaced only\n"
                           "once the new file is whole.\n"
                           "\n"
-                          "Exit codes: 0 done; 1 FILE cannot be read or OUT cannot be written (the\n"
-                          "reason on stderr); 64 bad arguments.\n";
+                          "Exit codes:\n"
+                          "  0    done\n"
+                          "  1    FILE is rejected or OUT cannot be written (the reason on stderr)\n"
+                          "  64   bad arguments\n";
 
 using CliOutput::out;
 using CliOutput::usageError;
