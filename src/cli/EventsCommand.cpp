@@ -33,7 +33,15 @@ const char ShowHelp[] =
     "(bit k = channel k+1), \"serial\": the serial word as the log holds it, a signed\n"
     "32-bit number}.\n"
     "\n"
-    "Exit codes: 0 done; 2 LOG cannot be read; 64 bad arguments.\n";
+    "A damaged line with no event after it makes LOG no events log: an error naming\n"
+    "the line. A log holding only its header shows nothing.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    LOG is no events log (no event follows its last line that is neither\n"
+    "       an event nor the header's)\n"
+    "  2    LOG cannot be read\n"
+    "  64   bad arguments\n";
 
 using CliOutput::out;
 using CliOutput::usageError;
@@ -114,6 +122,19 @@ int show(const CliArguments& args)
         return Cli::ExitBadFile;
     }
 
+    // Read back from its end, a file that gives no event before a line that is
+    // no event (and not the header's) is no events log at all: an error, not
+    // an empty list.
+    const qint64 rejected = log.rejectedAt();
+    const bool damaged = rejected >= 0 && !inHeader(path, rejected);
+    if (damaged && log.Count() == 0) {
+        CliOutput::error(QStringLiteral("events show: %1: line %2 is no event and no event follows it "
+                                        "(not an events log?)")
+                             .arg(path)
+                             .arg(lineNumberAt(path, rejected)));
+        return Cli::ExitFailure;
+    }
+
     QString text;
     if (args.has(QStringLiteral("json"))) {
         QStringList items;
@@ -128,8 +149,7 @@ int show(const CliArguments& args)
     }
     out(text);
 
-    const qint64 rejected = log.rejectedAt();
-    if (rejected >= 0 && !inHeader(path, rejected))
+    if (damaged)
         CliOutput::error(
             QStringLiteral("events show: %1: line %2 is no event; the events before it are not shown")
                 .arg(path)

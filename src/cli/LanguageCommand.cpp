@@ -35,7 +35,10 @@ const char TemplateHelp[] =
     "are escapes there) or WINDOW.CONTROL with hint, item N or filter (a caption\n"
     "when none of these follows; WINDOW alone is the window's title).\n"
     "\n"
-    "Exit codes: 0 done; 1 FILE cannot be written; 64 bad arguments.\n";
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    FILE cannot be written\n"
+    "  64   bad arguments\n";
 
 const char CheckHelp[] = "usage: corvald-cli language check FILE\n"
                          "\n"
@@ -45,8 +48,10 @@ const char CheckHelp[] = "usage: corvald-cli language check FILE\n"
                          "(the program cuts them) and the lines missing at the end of FILE (their\n"
                          "entries keep their texts).\n"
                          "\n"
-                         "Exit codes: 0 the file is clean; 2 a problem was found, or FILE cannot be\n"
-                         "read; 64 bad arguments.\n";
+                         "Exit codes:\n"
+                         "  0    the file is clean\n"
+                         "  2    a problem was found, or FILE cannot be read\n"
+                         "  64   bad arguments\n";
 
 using CliOutput::out;
 using CliOutput::usageError;

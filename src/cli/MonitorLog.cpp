@@ -1,6 +1,7 @@
 #include "cli/MonitorLog.h"
 
 #include "cli/CliCommands.h"
+#include "cli/SettingsFileReading.h"
 #include "core/events/EventLine.h"
 #include "core/events/SignalChannels.h"
 #include "core/sheet/QelFileReader.h"
@@ -15,7 +16,7 @@ bool MonitorLog::open(const QString& logPath, const QString& sheetPath, QString*
         m_sheet = std::make_unique<SettingsSheet>();
         QelFileReader reader;
         if (!reader.read(sheetPath, *m_sheet)) {
-            *problem = reader.errorString();
+            *problem = SettingsFileReading::problem(sheetPath, reader.error());
             *exitCode = Cli::ExitBadFile;
             return false;
         }

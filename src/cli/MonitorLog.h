@@ -22,7 +22,7 @@ public:
 
     // Reads the settings file (when sheetPath is not empty), then opens the
     // log, a new one with its header. False with the reason in *problem and
-    // the exit code in *exitCode; a settings file's reason is the reader's own.
+    // the exit code in *exitCode.
     bool open(const QString& logPath, const QString& sheetPath, QString* problem, int* exitCode);
     // A signal of the remote stored in slot (0-based). False when its line
     // could not be written (errorString says why).

@@ -14,7 +14,9 @@ const char PortsHelp[] = "usage: corvald-cli ports [--port PATH]...\n"
                          "--port or in CORVALD_PORTS (paths separated by ':') are listed too while\n"
                          "their path exists.\n"
                          "\n"
-                         "Exit codes: 0 done (also when none is found); 64 bad arguments.\n";
+                         "Exit codes:\n"
+                         "  0    done (also when none is found)\n"
+                         "  64   bad arguments\n";
 
 } // namespace
 

@@ -1,7 +1,10 @@
 // corvald-cli receiver info | read | write | press | monitor: a receiver
 // through its programmer, as the main window reaches it.
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
@@ -30,12 +33,61 @@ namespace {
 
 using ReceiverCommands::PortAndPinHelp;
 
-const char ExitCodesHelp[] =
-    "Exit codes: 0 done; 1 the output file cannot be written; 2 a settings file or a new\n"
-    "PIN file is rejected, or a security change is refused (nothing written); 3 a missing\n"
-    "or wrong PIN; 4 the link failed (no such port, busy, permission, no answer within\n"
-    "10 s, receiver lost for 30 s); 5 the memory read back differs from what was written\n"
-    "(write --verify); 64 bad arguments; 130 interrupted.\n";
+// The group's summary; each command's help lists only the codes it can give.
+const char ExitCodesHelp[] = "Exit codes:\n"
+                             "  0    done\n"
+                             "  1    a file cannot be written (read --out, monitor --log)\n"
+                             "  2    a settings file or a new PIN file is rejected, or a security change\n"
+                             "       is refused (nothing written)\n"
+                             "  3    a missing or wrong PIN\n"
+                             "  4    the link failed (no such port, busy, permission, no programmer found,\n"
+                             "       no answer within 10 s, receiver lost for 30 s)\n"
+                             "  5    the memory read back differs from what was written (write --verify)\n"
+                             "  64   bad arguments\n"
+                             "  130  interrupted (Ctrl-C)\n";
+
+using ExitCodeList = std::vector<std::pair<int, const char*>>;
+
+// The codes of every command that reaches a receiver (3 only with a PIN).
+const ExitCodeList CommonExitCodes = {
+    {Cli::ExitOk, "done"},
+    {Cli::ExitPin, "a missing or wrong PIN"},
+    {Cli::ExitLink, "the link failed (no such port, busy, permission, no programmer found, no answer "
+                    "within 10 s, receiver lost for 30 s)"},
+    {Cli::ExitUsage, "bad arguments (also several programmers found without --port)"},
+    {LinkSession::ExitInterrupted, "interrupted (Ctrl-C)"},
+};
+
+// "Exit codes:" and one code a line in code order, the command's own
+// meanings replacing the common ones; long meanings wrap under themselves.
+QString exitCodesHelp(const ExitCodeList& own, bool needsPin)
+{
+    std::map<int, QString> codes;
+    for (const auto& [code, meaning] : CommonExitCodes) {
+        if (code != Cli::ExitPin || needsPin)
+            codes[code] = QString::fromLatin1(meaning);
+    }
+    for (const auto& [code, meaning] : own)
+        codes[code] = QString::fromLatin1(meaning);
+    constexpr qsizetype Width = 80;
+    const QString indent(7, u' ');
+    QString text = QStringLiteral("Exit codes:\n");
+    for (const auto& [code, meaning] : codes) {
+        QString line = QStringLiteral("  %1").arg(code).leftJustified(indent.size());
+        bool first = true;
+        for (const QString& word : meaning.split(u' ')) {
+            if (!first && line.size() + 1 + word.size() > Width) {
+                text += line + u'\n';
+                line = indent;
+                first = true;
+            }
+            line += (first ? QString() : QStringLiteral(" ")) + word;
+            first = false;
+        }
+        text += line + u'\n';
+    }
+    return text;
+}
 
 QString receiverHelp()
 {
@@ -59,7 +111,8 @@ QString receiverHelp()
                "\n") +
            QString::fromLatin1(PortAndPinHelp) +
            QStringLiteral("\nProgress goes to stderr when it is a terminal. Every command ends with the "
-                          "sign-off.\nRun 'corvald-cli receiver COMMAND --help' for a command's options.\n") +
+                          "sign-off.\nRun 'corvald-cli receiver COMMAND --help' for a command's options "
+                          "and\nthe exit codes it can give.\n\n") +
            QString::fromLatin1(ExitCodesHelp);
 }
 
@@ -74,6 +127,7 @@ struct Subcommand
     const char* missing;     // what a missing positional is called
     bool needsPin;
     int (*run)(const CliArguments&);
+    ExitCodeList exitCodes; // besides (or instead of) the common ones
 };
 
 QString subcommandHelp(const Subcommand& c)
@@ -84,7 +138,7 @@ QString subcommandHelp(const Subcommand& c)
         help += QString::fromLatin1(PortAndPinHelp);
     else
         help += QString::fromLatin1(PortAndPinHelp).section(u'\n', 0, 1) + u'\n';
-    return help + u'\n' + QString::fromLatin1(ExitCodesHelp);
+    return help + u'\n' + exitCodesHelp(c.exitCodes, c.needsPin);
 }
 
 bool parseNumber(const QString& text, int low, int high, int* value)
@@ -215,10 +269,7 @@ int monitor(const CliArguments& args)
         int code = Cli::ExitOk;
         if (!log->open(args.value(QStringLiteral("log")), args.value(QStringLiteral("sheet")), &problem,
                        &code)) {
-            if (code == Cli::ExitBadFile)
-                CliOutput::err(problem + u'\n'); // the settings-file reader's own text
-            else
-                CliOutput::error(QStringLiteral("receiver monitor: ") + problem);
+            CliOutput::error(QStringLiteral("receiver monitor: ") + problem);
             return code;
         }
     }
@@ -271,7 +322,8 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          false,
-         ReceiverCommands::info},
+         ReceiverCommands::info,
+         {}},
         {"read",
          "read --out FILE [--descriptions-from FILE] [--port NAME] [--pin-file FILE]",
          "Reads the receiver's whole memory into the settings file FILE. The descriptions and\n"
@@ -282,7 +334,9 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          true,
-         ReceiverCommands::read},
+         ReceiverCommands::read,
+         {{ExitFailure, "FILE cannot be written (its folder is missing, or the write failed)"},
+          {ExitBadFile, "the --descriptions-from file is rejected (nothing read)"}}},
         {"write",
          "write FILE [--verify] [--port NAME] [--pin-file FILE]",
          "Writes the remotes and channels of the settings file FILE into the receiver. The\n"
@@ -298,7 +352,9 @@ int Cli::runReceiver(const QStringList& words)
          1,
          "FILE",
          true,
-         ReceiverCommands::write},
+         ReceiverCommands::write,
+         {{ExitBadFile, "FILE is rejected (nothing written)"},
+          {ExitVerify, "with --verify, the memory read back differs from what was written"}}},
         {"press",
          "press --button N [--channels MASK] [--hold-ms MS] [--port NAME] [--pin-file FILE]",
          "A virtual press: button N (1..4) switches the channels of MASK (bit k = channel\n"
@@ -308,7 +364,8 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          true,
-         ReceiverCommands::press},
+         ReceiverCommands::press,
+         {}},
         {"monitor",
          "monitor [--log FILE [--sheet FILE.qel]] [--port NAME] [--pin-file FILE]",
          "Prints each remote signal the receiver hears, one line each, until interrupted\n"
@@ -327,7 +384,11 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          true,
-         ReceiverCommands::monitor},
+         ReceiverCommands::monitor,
+         {{ExitOk, "done (also when Ctrl-C ends the monitoring)"},
+          {ExitFailure, "the log cannot be opened, or a line of it cannot be written"},
+          {ExitBadFile, "the --sheet file is rejected"},
+          {LinkSession::ExitInterrupted, "interrupted (Ctrl-C) before the monitoring began"}}},
         {"security",
          "security [--pin-required yes|no] [--new-pin-file FILE]\n"
          "       [--global-lock on|off] [--admin-lock on|off] [--port NAME] [--pin-file FILE]",
@@ -351,7 +412,8 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          true,
-         ReceiverCommands::security},
+         ReceiverCommands::security,
+         {{ExitBadFile, "the new PIN file is rejected, or a change is refused (nothing written)"}}},
         {"reset",
          "reset [--port NAME] [--pin-file FILE]",
          "Resets the receiver and waits for its answer. Asks nothing first.\n",
@@ -360,7 +422,8 @@ int Cli::runReceiver(const QStringList& words)
          0,
          nullptr,
          true,
-         ReceiverCommands::reset},
+         ReceiverCommands::reset,
+         {}},
     };
 
     const QString command = words.value(0);

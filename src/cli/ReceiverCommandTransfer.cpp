@@ -10,26 +10,13 @@
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
 #include "cli/MemoryComparison.h"
+#include "cli/SettingsFileReading.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
-#include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
 
 namespace {
-
-// A settings file's error text on one line; false, for the failed operation.
-bool reportFileProblem(const QString& problem)
-{
-    CliOutput::error(QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")));
-    return false;
-}
-
-bool readSheet(const QString& path, SettingsSheet& sheet)
-{
-    QelFileReader reader;
-    return reader.read(path, sheet) || reportFileProblem(reader.errorString());
-}
 
 // Shows "reading 45%" on a terminal's stderr while a transfer runs.
 class Progress
@@ -65,6 +52,17 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+// "37 remotes and 4 channels": what a whole transfer carried, as the
+// summary of 'sheet show' counts the remotes.
+QString contentText(const SettingsSheet& sheet)
+{
+    const int remotes = sheet.countOccupied();
+    return QStringLiteral("%1 %2 and %3 channels")
+        .arg(remotes)
+        .arg(remotes == 1 ? QStringLiteral("remote") : QStringLiteral("remotes"))
+        .arg(SettingsSheet::ChannelCount);
+}
+
 } // namespace
 
 namespace ReceiverCommands {
@@ -80,7 +78,8 @@ int read(const CliArguments& args)
     auto sheet = std::make_unique<SettingsSheet>();
     // The descriptions stay, as a whole load from the receiver keeps the sheet's.
     const QString descriptions = args.value(QStringLiteral("descriptions-from"));
-    if (!descriptions.isEmpty() && !readSheet(descriptions, *sheet))
+    if (!descriptions.isEmpty() &&
+        !SettingsFileReading::read(QStringLiteral("receiver read"), descriptions, *sheet))
         return Cli::ExitBadFile;
 
     return withSession(args, true, [&](LinkSession& session) -> int {
@@ -99,8 +98,14 @@ int read(const CliArguments& args)
             return code;
         // Only a complete read reaches the file, and the writer replaces it whole.
         QString problem;
-        const bool written = QelFileWriter::write(outPath, *sheet, &problem) || reportFileProblem(problem);
-        return written ? Cli::ExitOk : Cli::ExitFailure;
+        if (!QelFileWriter::write(outPath, *sheet, &problem)) {
+            // The writer's own text, on one line.
+            CliOutput::error(problem.replace(QLatin1String("\r\n"), QLatin1String(" ")));
+            return Cli::ExitFailure;
+        }
+        CliOutput::out(QStringLiteral("read %1 from the receiver on %2 into %3\n")
+                           .arg(contentText(*sheet), session.portName(), outPath));
+        return Cli::ExitOk;
     });
 }
 
@@ -108,7 +113,7 @@ int write(const CliArguments& args)
 {
     const QString inPath = args.positional().value(0);
     auto sheet = std::make_unique<SettingsSheet>();
-    if (!readSheet(inPath, *sheet))
+    if (!SettingsFileReading::read(QStringLiteral("receiver write"), inPath, *sheet))
         return Cli::ExitBadFile;
 
     const bool verify = args.has(QStringLiteral("verify"));
@@ -133,8 +138,14 @@ int write(const CliArguments& args)
                 differences = MemoryComparison::differences(sent, s.image());
         }
         const int code = finish(session);
-        if (code != Cli::ExitOk || differences.isEmpty())
+        if (code != Cli::ExitOk)
             return code;
+        if (differences.isEmpty()) {
+            CliOutput::out(QStringLiteral("wrote %1 from %2 to the receiver on %3%4\n")
+                               .arg(contentText(*sheet), inPath, session.portName(),
+                                    verify ? QStringLiteral(", verified") : QString()));
+            return Cli::ExitOk;
+        }
         CliOutput::out(differences.join(u'\n') + u'\n');
         CliOutput::error(QStringLiteral("receiver write: the receiver does not hold what was written: %1")
                              .arg(differences.size() == 1

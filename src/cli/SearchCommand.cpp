@@ -14,6 +14,7 @@
 #include "cli/CliOutput.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
+#include "cli/SettingsFileReading.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/search/FileSearch.h"
 #include "core/sheet/QelFileReader.h"
@@ -41,8 +42,13 @@ const char SearchUsage[] =
 const char SearchExitCodes[] =
     "A file that cannot be read is named on stderr with the reason, and the search goes on.\n"
     "\n"
-    "Exit codes: 0 done; 2 the sheet file cannot be read, or a PATH does not exist;\n"
-    "3 a missing or wrong PIN; 4 the link failed; 64 bad arguments; 130 interrupted.\n";
+    "Exit codes:\n"
+    "  0    done\n"
+    "  2    the sheet file is rejected, or a PATH does not exist\n"
+    "  3    a missing or wrong PIN (--receiver)\n"
+    "  4    the link failed (--receiver)\n"
+    "  64   bad arguments\n"
+    "  130  interrupted while reading the receiver (Ctrl-C)\n";
 
 QString searchHelp()
 {
@@ -103,6 +109,21 @@ int readReceiver(const CliArguments& args, SettingsSheet& sheet)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return code;
+}
+
+// A file the search could not read, told as every command tells a settings
+// file it cannot use. The search keeps only the reader's texts (made in the
+// window's language), so the few such files are read once more for the
+// error itself.
+QString scanProblem(const ScanError& e)
+{
+    auto scratch = std::make_unique<SettingsSheet>();
+    QelFileReader reader;
+    if (!reader.read(e.path, *scratch))
+        return SettingsFileReading::problem(e.path, reader.error());
+    // Readable now: changed since it was scored; its reason then.
+    return e.path + QStringLiteral(": ") +
+           QString(e.reason).replace(QLatin1String("\r\n"), QLatin1String(" "));
 }
 
 void print(const FileSearch& search, bool json)
@@ -169,11 +190,8 @@ int Cli::runSearch(const QStringList& words)
 
     auto sheet = std::make_unique<SettingsSheet>();
     if (fromSheet) {
-        QelFileReader reader;
-        if (!reader.read(args.value(QStringLiteral("sheet")), *sheet)) {
-            CliOutput::err(reader.errorString() + u'\n'); // the reader's own text, as elsewhere
+        if (!SettingsFileReading::read(QStringLiteral("search"), args.value(QStringLiteral("sheet")), *sheet))
             return ExitBadFile;
-        }
     } else {
         const int code = readReceiver(args, *sheet);
         if (code != ExitOk)
@@ -190,8 +208,7 @@ int Cli::runSearch(const QStringList& words)
     if (progress)
         CliOutput::err(QStringLiteral("\n"));
     for (const ScanError& e : search.errors())
-        CliOutput::error(QStringLiteral("%1: %2").arg(
-            e.path, QString(e.error).replace(QLatin1String("\r\n"), QLatin1String(" "))));
+        CliOutput::error(QStringLiteral("search: ") + scanProblem(e));
     print(search, args.has(QStringLiteral("json")));
     return ExitOk;
 }

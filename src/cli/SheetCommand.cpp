@@ -7,6 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/SettingsFileReading.h"
 #include "cli/SheetReportCommand.h"
 #include "core/search/SheetMerge.h"
 #include "core/sheet/QelFileReader.h"
@@ -29,21 +30,26 @@ const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
                          "\n"
                          "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
-const char ShowHelp[] =
-    "usage: corvald-cli sheet show FILE [--json]\n"
-    "\n"
-    "Prints the settings file FILE: a readable summary, or with --json its JSON\n"
-    "form (UTF-8) that 'sheet import' turns back into the same file. \"remotes\"\n"
-    "lists, in slot order, every slot that is not a cleared slot.\n"
-    "\n"
-    "Exit codes: 0 done; 2 the file cannot be read (the reason on stderr); 64 bad arguments.\n";
+const char ShowHelp[] = "usage: corvald-cli sheet show FILE [--json]\n"
+                        "\n"
+                        "Prints the settings file FILE: a readable summary, or with --json its JSON\n"
+                        "form (UTF-8) that 'sheet import' turns back into the same file. \"remotes\"\n"
+                        "lists, in slot order, every slot that is not a cleared slot.\n"
+                        "\n"
+                        "Exit codes:\n"
+                        "  0    done\n"
+                        "  2    FILE is rejected (the reason on stderr)\n"
+                        "  64   bad arguments\n";
 
 const char NewHelp[] = "usage: corvald-cli sheet new FILE\n"
                        "\n"
                        "Writes the empty settings sheet (704 cleared slots, 4 cleared channels,\n"
                        "no identifier) to FILE, replacing it.\n"
                        "\n"
-                       "Exit codes: 0 done; 1 the file cannot be written; 64 bad arguments.\n";
+                       "Exit codes:\n"
+                       "  0    done\n"
+                       "  1    FILE cannot be written\n"
+                       "  64   bad arguments\n";
 
 const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
                           "\n"
@@ -55,8 +61,11 @@ const char ImportHelp[] = "usage: corvald-cli sheet import JSON FILE\n"
                           "code page 1250 cannot hold or a value out of range is an error, and then\n"
                           "nothing is written.\n"
                           "\n"
-                          "Exit codes: 0 done; 1 the file cannot be written; 2 the JSON cannot be read\n"
-                          "or is not valid; 64 bad arguments.\n";
+                          "Exit codes:\n"
+                          "  0    done\n"
+                          "  1    FILE cannot be written\n"
+                          "  2    the JSON cannot be read or is not valid\n"
+                          "  64   bad arguments\n";
 
 const char MergeHelp[] = "usage: corvald-cli sheet merge SHEET FILE --out OUT [--replace all|none]\n"
                          "\n"
@@ -68,8 +77,11 @@ const char MergeHelp[] = "usage: corvald-cli sheet merge SHEET FILE --out OUT [-
                          "FILE's. The result is written to OUT, which may be SHEET itself; OUT is replaced\n"
                          "only when written whole.\n"
                          "\n"
-                         "Exit codes: 0 done; 1 OUT cannot be written; 2 SHEET or FILE cannot be read;\n"
-                         "64 bad arguments.\n";
+                         "Exit codes:\n"
+                         "  0    done\n"
+                         "  1    OUT cannot be written\n"
+                         "  2    SHEET or FILE is rejected\n"
+                         "  64   bad arguments\n";
 
 using CliOutput::err;
 using CliOutput::out;
@@ -156,11 +168,8 @@ int show(const Arguments& a)
     const QString path = a.positional.first();
     SettingsSheet sheet;
     QelFileReader reader;
-    if (!reader.read(path, sheet)) {
-        // The reader's own text, as the program shows it.
-        err(reader.errorString() + u'\n');
+    if (!SettingsFileReading::read(QStringLiteral("sheet show"), path, sheet, reader))
         return Cli::ExitBadFile;
-    }
     if (a.json)
         out(QString::fromUtf8(SheetJson::toJson(sheet, reader.version(), reader.newerVersion())));
     else
@@ -237,10 +246,8 @@ int merge(const Arguments& a)
     QelFileReader reader;
     for (auto [path, into] :
          {std::pair{a.positional[0], sheet.get()}, std::pair{a.positional[1], file.get()}}) {
-        if (!reader.read(path, *into)) {
-            err(reader.errorString() + u'\n');
+        if (!SettingsFileReading::read(QStringLiteral("sheet merge"), path, *into, reader))
             return Cli::ExitBadFile;
-        }
     }
     const ReplaceAnswer answer =
         replace == QLatin1String("all") ? ReplaceAnswer::YesAll : ReplaceAnswer::NoAll;

@@ -8,8 +8,8 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/SettingsFileReading.h"
 #include "core/report/ReportContent.h"
-#include "core/sheet/QelFileReader.h"
 #include "core/sheet/SettingsSheet.h"
 
 #ifdef CORVALD_CLI_REPORT
@@ -27,10 +27,11 @@ const char ReportHelp[] = "usage: corvald-cli sheet report FILE --pdf OUT\n"
                           "A4 pages as the program prints them. Needs no display. OUT is replaced only\n"
                           "once the new file is whole.\n"
                           "\n"
-                          "Exit codes: 0 done; 1 FILE cannot be read or OUT cannot be written (the\n"
-                          "reason on stderr); 64 bad arguments.\n";
+                          "Exit codes:\n"
+                          "  0    done\n"
+                          "  1    FILE is rejected or OUT cannot be written (the reason on stderr)\n"
+                          "  64   bad arguments\n";
 
-using CliOutput::err;
 using CliOutput::out;
 using CliOutput::usageError;
 
@@ -76,11 +77,8 @@ int Cli::runSheetReport(const QStringList& args)
         return usageError(QStringLiteral("sheet report: missing --pdf OUT"), ReportHelp);
 
     SettingsSheet sheet;
-    QelFileReader reader;
-    if (!reader.read(positional.first(), sheet)) {
-        err(reader.errorString() + u'\n');
+    if (!SettingsFileReading::read(QStringLiteral("sheet report"), positional.first(), sheet))
         return ExitFailure;
-    }
 #ifdef CORVALD_CLI_REPORT
     const ReportContent content =
         ReportContent::prepare(ReportLayout::sheetReport(), sheet, QDateTime::currentDateTime());

@@ -3,6 +3,8 @@
 // hint of a 'ports' that finds nothing.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "support/SimProcess.h"
 
 namespace {
@@ -113,6 +115,42 @@ TEST(CliArguments, BadLinesNameTheCommandAndTheProblem)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
         EXPECT_EQ(firstLine(run.err), QByteArray("corvald-cli: ") + c.message);
         EXPECT_TRUE(run.err.contains("\nusage: corvald-cli " + QByteArray(c.usage))) << run.err.constData();
+    }
+}
+
+// Each command's help lists the exit codes that command can give, and only
+// those (the codes after "Exit codes:", one a line).
+TEST(CliArguments, EachCommandsHelpListsItsOwnExitCodes)
+{
+    const struct
+    {
+        QStringList command;
+        QList<int> codes;
+    } cases[] = {
+        {{"receiver", "info"}, {0, 4, 64, 130}},
+        {{"receiver", "read"}, {0, 1, 2, 3, 4, 64, 130}},
+        {{"receiver", "write"}, {0, 2, 3, 4, 5, 64, 130}},
+        {{"receiver", "press"}, {0, 3, 4, 64, 130}},
+        {{"receiver", "monitor"}, {0, 1, 2, 3, 4, 64, 130}},
+        {{"receiver", "security"}, {0, 2, 3, 4, 64, 130}},
+        {{"receiver", "reset"}, {0, 3, 4, 64, 130}},
+        {{"events", "show"}, {0, 1, 2, 64}},
+    };
+    const QRegularExpression codeLine(QStringLiteral("^  (\\d+) +\\S"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(joined(c.command)));
+        const CliRun help = runCli(c.command + QStringList{"--help"}, noPorts());
+        ASSERT_EQ(help.exitCode, 0);
+        const QString text = QString::fromUtf8(help.out);
+        const qsizetype start = text.indexOf(QStringLiteral("\nExit codes:\n"));
+        ASSERT_GE(start, 0) << help.out.constData();
+        QList<int> listed;
+        for (const QString& line : text.mid(start).split(u'\n')) {
+            const QRegularExpressionMatch m = codeLine.match(line);
+            if (m.hasMatch())
+                listed.append(m.captured(1).toInt());
+        }
+        EXPECT_EQ(listed, c.codes) << help.out.constData();
     }
 }
 

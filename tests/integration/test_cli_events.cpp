@@ -225,3 +225,46 @@ TEST(CliEvents, ShowStopsAtADamagedLineAndSaysSo)
     EXPECT_EQ(runCli({"events", "show", log, "--last", "0"}).exitCode, 64);
     EXPECT_EQ(runCli({"events", "list"}).exitCode, 64);
 }
+
+// Read from its end, a file whose first line that is no event comes before
+// any event is no events log: exit 1, that line named, nothing on stdout. A
+// log holding only the header the window writes (or nothing) has no events.
+TEST(CliEvents, ShowRefusesAFileThatIsNoLogButNotAnEmptyLog)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        int badLine; // 0: an empty log
+    } cases[] = {
+        {"notLog", "first line\nsecond line\nthird line\n", 3},
+        {"damagedLastLine",
+         EventLine::header() + "2024-05-06\t08:00:00\t3\t\tP1\t\t\t\t9\r\r\nPK\x03\x04\r\r\n", 5},
+        {"headerOnly", EventLine::header(), 0},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString log = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeFile(log, c.text));
+        for (const bool json : {false, true}) {
+            const CliRun run = runCli(json ? QStringList{"events", "show", log, "--json"}
+                                           : QStringList{"events", "show", log});
+            if (c.badLine) {
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+                EXPECT_EQ(run.err,
+                          QStringLiteral("corvald-cli: events show: %1: line %2 is no event and no event "
+                                         "follows it (not an events log?)\n")
+                              .arg(log)
+                              .arg(c.badLine)
+                              .toUtf8());
+            } else {
+                EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+                EXPECT_EQ(run.out, json ? QByteArray("[]\n") : QByteArray());
+                EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+            }
+        }
+    }
+}

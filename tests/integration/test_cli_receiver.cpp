@@ -109,6 +109,10 @@ TEST(CliReceiver, ReadKeepsDescriptions)
     auto expected = std::make_unique<SettingsSheet>();
     ASSERT_TRUE(QelFileReader().read(descriptions, *expected));
     CopyImageToSheet(memory, *expected);
+    EXPECT_EQ(run.out, QStringLiteral("read %1 remotes and 4 channels from the receiver on %2 into %3\n")
+                           .arg(expected->countOccupied())
+                           .arg(sim.linkPath(), out)
+                           .toUtf8());
     auto got = std::make_unique<SettingsSheet>();
     ASSERT_TRUE(QelFileReader().read(out, *got));
     expectSameSheet(*got, *expected);
@@ -136,6 +140,10 @@ TEST(CliReceiver, WriteKeepsTheReceiversSettingsBlock)
 
     const CliRun run = runCli({"receiver", "write", file, "--port", sim.linkPath()}, envWithPin("24680"));
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, QStringLiteral("wrote %1 remotes and 4 channels from %2 to the receiver on %3\n")
+                           .arg(sheet->countOccupied())
+                           .arg(file, sim.linkPath())
+                           .toUtf8());
 
     ReceiverImage expected = original;
     CopySheetToImage(*sheet, expected);

@@ -67,7 +67,7 @@ protected:
 } // namespace
 
 // Best first, equal scores in the walk's order; the unreadable file on
-// stderr with the reader's text, and the search still succeeds.
+// stderr with its reason, and the search still succeeds.
 TEST_F(CliSearch, PrintsFilesBestFirst)
 {
     const CliRun run = runCli({"search", "--sheet", path("arkusz.qel"), path("archiwum")});
@@ -77,8 +77,8 @@ TEST_F(CliSearch, PrintsFilesBestFirst)
                                  .arg(score("archiwum/a/stary.QEL"), 6, 'f', 2)
                                  .arg(path("archiwum/a/stary.QEL"));
     EXPECT_EQ(QString::fromUtf8(run.out), expected);
-    EXPECT_TRUE(run.err.contains(path("archiwum/d/zepsuty.qel").toUtf8())) << run.err.constData();
-    EXPECT_TRUE(run.err.contains("Niespodziewany koniec pliku")) << run.err.constData();
+    EXPECT_EQ(run.err, "corvald-cli: search: " + path("archiwum/d/zepsuty.qel").toUtf8() +
+                           ": cut short: it ends inside a record\n");
 }
 
 TEST_F(CliSearch, JsonGivesUnroundedScoresInTheSameOrder)
@@ -123,7 +123,7 @@ TEST_F(CliSearch, BadArgumentsAndMissingPaths)
         {"badSheet",
          {"search", "--sheet", "@archiwum/d/zepsuty.qel", "@archiwum"},
          2,
-         "Niespodziewany koniec pliku"},
+         "zepsuty.qel: cut short: it ends inside a record"},
     };
     for (const BadSearch& c : cases) {
         QStringList arguments;

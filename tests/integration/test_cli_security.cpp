@@ -286,7 +286,12 @@ TEST(CliSecurity, VerifiedWriteFindsABlockStoredWrongly)
             EXPECT_EQ(sim.status("storefaults"), 1);
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-            EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+            EXPECT_EQ(run.out,
+                      QStringLiteral("wrote %1 remotes and 4 channels from %2 to the receiver on %3, "
+                                     "verified\n")
+                          .arg(sheet->countOccupied())
+                          .arg(file, sim.linkPath())
+                          .toUtf8());
         }
         EXPECT_EQ(sim.status("awake"), 0);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,26 +163,76 @@ TEST_F(CliSheet, JsonShapeOfAHeaderOnlyNewerFile)
     EXPECT_LT(out.indexOf("\"channels\""), out.indexOf("\"remotes\""));
 }
 
-TEST_F(CliSheet, RejectedFilesExitWith2AndTheReadersText)
+// A settings file the CLI cannot use is told in English on one line naming
+// the file (the reader's own text is the window's, in its language).
+TEST_F(CliSheet, RejectedFilesExitWith2AndAreNamedInEnglish)
 {
     writeBytes(path("foreign.qel"), QByteArray("PK\x03\x04 not a sheet"));
+    writeBytes(path("tiny.qel"), QByteArray("\x00\x80", 2));
     writeBytes(path("cut.qel"), QelFileWriter::toBytes(SettingsSheet()).left(5000));
     writeBytes(path("long.qel"), le16(0x8000, 2, 2) + le16(0x8003, 256, 0).left(4) + QByteArray(256, 'x'));
-    for (const char* name : {"foreign.qel", "cut.qel", "long.qel", "missing.qel"}) {
-        SettingsSheet scratch;
-        QelFileReader reader;
-        ASSERT_FALSE(reader.read(path(name), scratch)) << name;
-        const QString expected = reader.errorString();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.qel")));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.qel", "no such file"},
+        {"folder.qel", "cannot be opened: it is a folder"},
+        {"foreign.qel", "not a settings file (no settings file header)"},
+        {"tiny.qel", "not a settings file (too short for a settings file's header)"},
+        {"cut.qel", "cut short: it ends inside a record"},
+        {"long.qel", "damaged: a remote's description is longer than 255 characters"},
+    };
+    for (const auto& c : cases) {
         for (const bool json : {false, true}) {
-            QStringList args = {QStringLiteral("sheet"), QStringLiteral("show"), path(name)};
+            SCOPED_TRACE(std::string(c.name) + (json ? " --json" : ""));
+            QStringList args = {QStringLiteral("sheet"), QStringLiteral("show"), path(c.name)};
             if (json)
                 args << QStringLiteral("--json");
             const CliRun r = cli(args);
-            EXPECT_EQ(r.code, 2) << name;
-            EXPECT_TRUE(r.out.isEmpty()) << name;
-            EXPECT_EQ(QString::fromUtf8(r.err), expected + u'\n') << name;
+            EXPECT_EQ(r.code, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(QString::fromUtf8(r.err),
+                      QStringLiteral("corvald-cli: sheet show: %1: %2\n").arg(path(c.name), c.reason));
         }
     }
+}
+
+// Every command that reads a settings file tells a missing one the same way,
+// with its own name and exit code, before reaching any receiver.
+TEST_F(CliSheet, EveryCommandNamesAMissingSettingsFile)
+{
+    ASSERT_TRUE(QelFileWriter::write(path("ok.qel"), SettingsSheet(), nullptr));
+    const QString missing = path("missing.qel");
+    const QString port = path("no-port");
+    const struct
+    {
+        QStringList args;
+        const char* command;
+        int code;
+    } cases[] = {
+        {{"sheet", "merge", path("ok.qel"), missing, "--out", path("out.qel")}, "sheet merge", 2},
+        {{"sheet", "report", missing, "--pdf", path("out.pdf")}, "sheet report", 1},
+        {{"search", "--sheet", missing, m_dir.path()}, "search", 2},
+        {{"receiver", "write", missing, "--port", port}, "receiver write", 2},
+        {{"receiver", "read", "--out", path("out.qel"), "--descriptions-from", missing, "--port", port},
+         "receiver read",
+         2},
+        {{"receiver", "monitor", "--log", path("log.txt"), "--sheet", missing, "--port", port},
+         "receiver monitor",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_TRUE(r.err.endsWith(
+            QStringLiteral("corvald-cli: %1: %2: no such file\n").arg(c.command, missing).toUtf8()))
+            << r.err.constData();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ok.qel")});
 }
 
 TEST_F(CliSheet, ImportFillsMissingPartsWithClearedValues)
