@@ -35,17 +35,17 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CORVALD_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own dialogs in Polish; the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The synopsis is the summary above; CPack indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "set up QEL ORV radio receivers
- Corvald reads a QEL ORV receiver's memory (704 remotes, four channels and
- its settings) through the USB programmer, edits it as a settings sheet,
- keeps it in .qel settings files, finds the archived file that matches a
- receiver best and writes the sheet back. Live remote signals become an
- events list and log; a virtual remote switches the receiver's channels.
- .
- The package holds the desktop program (Polish and English), corvald-cli
- for scripts, the receiver simulator orv-sim, the manual and the udev rule
- that gives the dialout group the programmer's port.")
+  "Corvald reads a QEL ORV receiver's memory (704 remotes, four channels and
+its settings) through the USB programmer, edits it as a settings sheet,
+keeps it in .qel settings files, finds the archived file that matches a
+receiver best and writes the sheet back. Live remote signals become an
+events list and log; a virtual remote switches the receiver's channels.
+.
+The package holds the desktop program (Polish and English), corvald-cli
+for scripts, the receiver simulator orv-sim, the manual and the udev rule
+that gives the dialout group the programmer's port.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian}/postinst ${debian}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
