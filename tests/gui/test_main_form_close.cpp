@@ -2,6 +2,7 @@
 // the tray, the application-wide handlers and the window's own commands.
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void optionsAboutAndTheAutosaveToggle();
     void modalWindowsOpenCentredAboveTheFloatingRemote();
     void titleShowsTheFileNameOnly();
+    void aRenameStillBeingTypedIsNotLostOnClose();
 };
 
 void TestMainFormClose::signOffFirstThenCloseOnTheNextCall()
@@ -212,6 +214,28 @@ void TestMainFormClose::titleShowsTheFileNameOnly()
         m->UpdateTitle(name);
         QCOMPARE(m->windowTitle(), title);
     }
+}
+
+void TestMainFormClose::aRenameStillBeingTypedIsNotLostOnClose()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    SheetDocument& document = h.context->document();
+    document.setChangeState(true, true);
+    auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
+    QApplication::setActiveWindow(m);
+    identifier->setFocus();
+    QTRY_VERIFY(identifier->hasFocus());
+    QTest::keyClicks(identifier, QStringLiteral("Brama Polnocna"));
+
+    // Closed straight from the edit: the new name is only in the sheet, so
+    // the close asks; cancelling keeps the window and the name.
+    h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
+    QVERIFY(!m->close());
+    QVERIFY(!document.savedToDisk());
+    QVERIFY(document.savedToReceiver()); // the receiver holds no name
+    QCOMPARE(document.identifier(), QStringLiteral("Brama Polnocna"));
+    QVERIFY(h.dialogs.failures().isEmpty());
 }
 
 QTEST_MAIN(TestMainFormClose)

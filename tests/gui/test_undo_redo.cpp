@@ -234,7 +234,9 @@ void TestUndoRedo::renamingInTheIdentifierEditIsAStep()
     QTRY_VERIFY(grid->hasFocus());
     QCOMPARE(document.history().count(), 2);
     QCOMPARE(m->menus()->MenuUndo->text(), QStringLiteral("Cofnij: Zmiana nazwy odbiornika"));
-    QVERIFY(document.savedToDisk() && document.savedToReceiver());
+    // The name lives in the file, not in the receiver.
+    QVERIFY(!document.savedToDisk() && document.savedToReceiver());
+    document.setChangeState(true, true);
 
     // Entering and leaving without a change records nothing.
     identifier->setFocus(Qt::MouseFocusReason);

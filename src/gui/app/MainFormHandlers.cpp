@@ -29,6 +29,7 @@
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/VirtualRemotePanel.h"
 #include "gui/report/TRaportForm.h"
+#include "gui/sheet/HistoryCommands.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/MainStatusBar.h"
@@ -118,6 +119,7 @@ void TMainForm::MainMenuPrintClick()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    m_historyCommands->commitRename();
     if (!m_close->FormCloseQuery()) {
         event->ignore();
         return;

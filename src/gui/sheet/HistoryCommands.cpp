@@ -82,9 +82,20 @@ void HistoryCommands::IdMemorySheetEditExit()
         return;
     m_identifierFocused = false;
     const QByteArray now = HistoryPayload::identifier(m_parts.identifier.text());
-    // Renaming is recorded, but it is no change to save: both flags stay.
-    if (now != m_identifierOnEnter)
+    // The receiver holds no identifier, but the settings file does: a new
+    // name not yet on disk would otherwise be lost without a question.
+    if (now != m_identifierOnEnter) {
         m_parts.document.recordStep(HistoryKind::Rename, now);
+        m_parts.document.setSavedToDisk(false);
+    }
+}
+
+void HistoryCommands::commitRename()
+{
+    if (!m_identifierFocused)
+        return;
+    IdMemorySheetEditExit();
+    IdMemorySheetEditEnter();
 }
 
 bool HistoryCommands::eventFilter(QObject* watched, QEvent* event)

@@ -46,6 +46,9 @@ public:
 
     void IdMemorySheetEditEnter();
     void IdMemorySheetEditExit();
+    // A rename still being typed is recorded now (before closing asks about
+    // unsaved changes); the edit goes on as before.
+    void commitRename();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
