@@ -32,8 +32,9 @@ const char TemplateHelp[] =
     "CR LF line ends, to stdout or to FILE. Line n belongs to entry n whatever it\n"
     "says; the key before the first '|' names the entry: its number and either\n"
     "\"message, PLACE, at most N\" (a message of at most N characters; \\n, \\t and \\\\\n"
-    "are escapes there) or WINDOW.CONTROL with hint, item N or filter (a caption\n"
-    "when none of these follows; WINDOW alone is the window's title).\n"
+    "are escapes there) or WINDOW.CONTROL with hint, item N, filter, placeholder\n"
+    "(an empty field's grey text) or name (what a screen reader says for it); a\n"
+    "caption when none of these follows; WINDOW alone is the window's title.\n"
     "\n"
     "Exit codes:\n"
     "  0    done\n"
@@ -46,7 +47,9 @@ const char CheckHelp[] = "usage: corvald-cli language check FILE\n"
                          "conversions (%i, %s, %5.1f...) differ from the built-in text's (the program\n"
                          "keeps its own text for them), the message lines longer than their capacity\n"
                          "(the program cuts them) and the lines missing at the end of FILE (their\n"
-                         "entries keep their texts).\n"
+                         "entries keep their texts). Lines after 476 hold texts added later; a file\n"
+                         "that ends before them gets them listed as \"missing (optional)\", which\n"
+                         "alone leaves it clean.\n"
                          "\n"
                          "Exit codes:\n"
                          "  0    the file is clean\n"
@@ -103,10 +106,13 @@ int checkFile(const CliArguments& args)
     const QByteArray bytes = file.readAll();
     const QList<LanguageFileCheck::Problem> problems = LanguageFileCheck::check(bytes);
     QString text;
-    for (const LanguageFileCheck::Problem& p : problems)
+    bool clean = true;
+    for (const LanguageFileCheck::Problem& p : problems) {
         text += QStringLiteral("%1:%2: %3: %4\n").arg(path).arg(p.line).arg(p.key, p.problem);
+        clean = clean && p.optional;
+    }
     out(text);
-    return problems.isEmpty() ? Cli::ExitOk : Cli::ExitBadFile;
+    return clean ? Cli::ExitOk : Cli::ExitBadFile;
 }
 
 } // namespace

@@ -1,11 +1,19 @@
 // The language menu and what a language file changes in the windows: every
 // text entry finds its control, a file's captions, hints and items reach the
-// windows, a short file leaves the rest, and the choice survives a restart.
+// windows, a short file leaves the rest, English leaves no Polish text in
+// them, and the choice survives a restart.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "core/language/LanguageFile.h"
@@ -15,6 +23,8 @@
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
+#include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/dialogs/MessageForm.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/MainStatusBar.h"
@@ -49,6 +59,60 @@ int entryOf(const char* place, const char* control, EntryKind kind)
     return 0;
 }
 
+// Every text a window shows or says, keyed by where it is: captions, titles,
+// hints, grey texts, screen-reader names, tabs, grid headers and the items of
+// its menus.
+QMap<QString, QString> shownTexts(const QList<QWidget*>& windows)
+{
+    QMap<QString, QString> texts;
+    for (QWidget* window : windows) {
+        const QString className = QLatin1String(window->metaObject()->className());
+        QList<QObject*> objects = window->findChildren<QObject*>();
+        objects.prepend(window);
+        for (QObject* o : objects) {
+            auto* widget = qobject_cast<QWidget*>(o);
+            auto* action = qobject_cast<QAction*>(o);
+            if ((widget && widget->window() != window && !qobject_cast<QMenu*>(widget)) ||
+                (action && action->associatedObjects().isEmpty()) || (!widget && !action) ||
+                o->objectName().startsWith(QLatin1String("qt_")))
+                continue; // another window's, never shown, or Qt's own
+            const QString at = className + u'.' + o->objectName() + u' ';
+            auto add = [&](const QString& what, const QString& text) {
+                if (!text.isEmpty())
+                    texts.insert(at + what, text);
+            };
+            if (action) {
+                add(QStringLiteral("text"), action->text());
+                add(QStringLiteral("hint"), action->toolTip() + u'|' + action->statusTip());
+                continue;
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(o))
+                add(QStringLiteral("caption"), b->text());
+            if (auto* l = qobject_cast<QLabel*>(o))
+                add(QStringLiteral("caption"), l->text());
+            if (auto* g = qobject_cast<QGroupBox*>(o))
+                add(QStringLiteral("caption"), g->title());
+            if (auto* m = qobject_cast<QMenu*>(o))
+                add(QStringLiteral("caption"), m->title());
+            if (auto* e = qobject_cast<QLineEdit*>(o))
+                add(QStringLiteral("placeholder"), e->placeholderText());
+            if (auto* t = qobject_cast<QTabWidget*>(o))
+                for (int i = 0; i < t->count(); ++i)
+                    add(QStringLiteral("tab %1").arg(i), t->tabText(i));
+            if (auto* h = qobject_cast<QHeaderView*>(o); h && h->model())
+                for (int i = 0; i < h->count(); ++i)
+                    add(QStringLiteral("header %1").arg(i),
+                        h->model()->headerData(i, h->orientation()).toString());
+            if (widget->isWindow())
+                add(QStringLiteral("title"), widget->windowTitle());
+            add(QStringLiteral("hint"), widget->toolTip() + u'|' + widget->statusTip());
+            add(QStringLiteral("name"), widget->accessibleName());
+            add(QStringLiteral("description"), widget->accessibleDescription());
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestLanguage : public QObject
@@ -62,6 +126,7 @@ private Q_SLOTS:
     void aFileChangesCaptionsHintsAndItems();
     void aShortFileLeavesTheRest();
     void theMenuListsEachNameOnceAndTheChoiceSurvivesARestart();
+    void englishLeavesNoPolishText();
 
 private:
     void writeLanguage(MainFormHarness& h, const QString& name, const QByteArray& bytes);
@@ -158,6 +223,17 @@ void TestLanguage::aShortFileLeavesTheRest()
     QVERIFY(h.main->language()->LoadLanguageFile(path));
     QCOMPARE(load->text(), before);
     QVERIFY(Texts::text(51).contains(QStringLiteral("%s")));
+    // A file of the fixed list alone, as the translations made before the
+    // added texts are, leaves those as they were.
+    QVERIFY(h.main->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    QFile fixed(path);
+    QVERIFY(fixed.open(QIODevice::WriteOnly));
+    fixed.write(languageFile({}, LanguageTable::FixedCount));
+    fixed.close();
+    QVERIFY(h.main->language()->LoadLanguageFile(path));
+    QCOMPARE(load->text(), before);
+    QCOMPARE(h.main->menus()->MainMenuUpdate->text(), QStringLiteral("Check for updates"));
+    QCOMPARE(h.find<QLabel>("LabelFindRemote")->text(), QStringLiteral("Find:"));
     // A file that cannot be read changes nothing and says nothing.
     QVERIFY(!h.main->language()->LoadLanguageFile(h.home.filePath(QStringLiteral("none.lng"))));
     QVERIFY(h.dialogs.messages().isEmpty());
@@ -195,6 +271,45 @@ void TestLanguage::theMenuListsEachNameOnceAndTheChoiceSurvivesARestart()
         QCOMPARE(h.main->LanguageName(), QStringLiteral("Testowy"));
         QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Load file"));
     }
+}
+
+void TestLanguage::englishLeavesNoPolishText()
+{
+    MainFormHarness h;
+    h.create();
+    QVERIFY(h.main->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    static const QRegularExpression polish(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    // Filled in from the current texts each time their window or menu opens.
+    const QStringList filledWhenShown{
+        QStringLiteral("TConnectingForm.LabelStatus"),
+        QStringLiteral("TConnectingForm.ProgressBar"),
+        QStringLiteral("TEditChannelForm.LabelChannel"),
+        QStringLiteral("TEditRemoteForm.ButtonScanRemote"),
+        QStringLiteral("TRemoteScanForm.LabelHint"),
+        QStringLiteral("TScanProgressForm.LabelCount"),
+        QStringLiteral("TMainForm.MenuRemoteEdit"),
+        QStringLiteral("TMainForm.MenuRemoteDel"),
+        // Its first line is checked below; the maker's address is data.
+        QStringLiteral("TAboutForm.BrenikLabel"),
+    };
+    const QMap<QString, QString> shown = shownTexts(h.forms->windows());
+    QVERIFY(shown.size() > 300);
+    QStringList found;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (it.value().contains(polish) && !filledWhenShown.contains(it.key().section(u' ', 0, 0)))
+            found << it.key() + QStringLiteral(": ") + it.value();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+
+    QVERIFY(h.find<QLabel>("BrenikLabel")->text().startsWith(QStringLiteral("Made by ")));
+    QCOMPARE(h.main->menus()->MenuUndo->text(), QStringLiteral("Undo"));
+    // The message box answers in the language too.
+    auto* message = h.forms->form<TMessageForm>();
+    message->Prepare(QStringLiteral("?"), QStringLiteral("Corvald USB"), Mb::YesNoCancel);
+    QStringList buttons;
+    for (const char* name : {"Button1", "Button2", "Button3"})
+        buttons << message->findChild<QPushButton*>(QLatin1String(name))->text();
+    QCOMPARE(buttons,
+             (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}));
 }
 
 QTEST_MAIN(TestLanguage)

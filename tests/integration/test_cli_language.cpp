@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "core/language/LanguageFile.h"
@@ -74,7 +75,7 @@ TEST(CliLanguage, CheckListsFormatsLongLinesAndMissingLines)
     const CliRun run = runCli({QStringLiteral("language"), QStringLiteral("check"), path});
     EXPECT_EQ(run.exitCode, 2);
     const QList<QByteArray> out = run.out.trimmed().split('\n');
-    ASSERT_EQ(out.size(), 2 + 176) << run.out.constData();
+    ASSERT_EQ(out.size(), 2 + 176 + 53) << run.out.constData();
     const QByteArray prefix = path.toUtf8() + ':';
     EXPECT_EQ(out[0], prefix + "3: 003 message, channel editor, at most 33: conversions %s differ from the "
                                "built-in %i");
@@ -83,7 +84,53 @@ TEST(CliLanguage, CheckListsFormatsLongLinesAndMissingLines)
         prefix +
             "30: 030 message, main window, at most 22: 34 characters, more than the 22 its text can hold");
     EXPECT_EQ(out[2], prefix + "301: 301 TEditChannelForm: missing");
-    EXPECT_EQ(out.last(), prefix + "476: 476 TMainForm.ButtonScrollEvents: missing");
+    EXPECT_EQ(out[177], prefix + "476: 476 TMainForm.ButtonScrollEvents: missing");
+    EXPECT_EQ(out[178], prefix + "477: 477 TMainForm.MainMenuUpdate: missing (optional)");
+}
+
+// A file that ends with the fixed list, as every translation made before the
+// added texts does, is clean: the added lines are listed, as optional. A
+// problem on an added line that is there counts as any other.
+TEST(CliLanguage, AddedLinesAreOptionalButCheckedWhenThere)
+{
+    QTemporaryDir dir;
+    const QList<QByteArray> all = LanguageFile().toBytes().split('\n');
+    const struct
+    {
+        const char* name;
+        int lines;
+        QMap<int, QByteArray> replaced;
+        int exitCode;
+        QByteArray firstProblem;
+        int problems;
+    } cases[] = {
+        {"fixed", 476, {}, 0, "477: 477 TMainForm.MainMenuUpdate: missing (optional)", 53},
+        {"some added", 500, {}, 0, "501: 501 TRaportForm.frxPreview name: missing (optional)", 29},
+        {"added format",
+         529,
+         {{518, "518 message|%s files"}},
+         2,
+         "518: 518 message, search windows, at most 40: conversions %s differ from the built-in %i",
+         1},
+        {"added too long",
+         520,
+         {{513, "513|" + QByteArray(40, 'x')}},
+         2,
+         "513: 513 message, history, at most 39: 40 characters, more than the 39 its text can hold",
+         10},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".lng"));
+        QByteArray bytes;
+        for (int n = 1; n <= c.lines; ++n)
+            bytes += (c.replaced.contains(n) ? c.replaced[n] + '\r' : all[n - 1]) + '\n';
+        ASSERT_TRUE(writeFile(path, bytes));
+        const CliRun run = runCli({QStringLiteral("language"), QStringLiteral("check"), path});
+        const QList<QByteArray> out = run.out.trimmed().split('\n');
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << run.out.constData();
+        EXPECT_EQ(out.size(), c.problems) << c.name << run.out.constData();
+        EXPECT_EQ(out.first(), path.toUtf8() + ':' + c.firstProblem) << c.name;
+    }
 }
 
 TEST(CliLanguage, UnreadableFileAndBadArguments)

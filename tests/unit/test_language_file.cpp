@@ -26,7 +26,7 @@ QByteArray fileWith(const QMap<int, QByteArray>& lines, int count = LanguageTabl
 
 TEST(LanguageTable, EntriesAreWhatTheFileFormatPromises)
 {
-    int messages = 0;
+    int fixedMessages = 0;
     QSet<QByteArray> keys;
     for (const LanguageEntry& e : LanguageTable::entries()) {
         const QString text = QString::fromUtf8(e.text);
@@ -34,22 +34,29 @@ TEST(LanguageTable, EntriesAreWhatTheFileFormatPromises)
         EXPECT_FALSE(text.contains(u'\n') && e.kind != EntryKind::Message) << e.number;
         EXPECT_FALSE(text.contains(u'\\')) << e.number; // no escape can write a lone backslash back
         keys.insert(LanguageTable::key(e).toLatin1());
+        // The kinds added after the fixed list stay after it, where no older file reaches.
+        if (e.kind == EntryKind::Placeholder || e.kind == EntryKind::Name) {
+            EXPECT_TRUE(LanguageTable::isExtension(e.number)) << e.number;
+        }
         if (e.kind == EntryKind::Message) {
-            ++messages;
+            fixedMessages += LanguageTable::isExtension(e.number) ? 0 : 1;
             EXPECT_LE(text.size(), e.capacity) << e.number;
             EXPECT_TRUE(FormatConversions::scan(QByteArrayView(e.text)).valid) << e.number;
         } else {
             EXPECT_STRNE(e.place, "") << e.number;
         }
     }
-    EXPECT_EQ(messages, 229);
+    EXPECT_EQ(fixedMessages, 229);
+    EXPECT_EQ(LanguageTable::FixedCount, 476);
     EXPECT_EQ(keys.size(), LanguageTable::Count);
     EXPECT_EQ(QString::fromUtf8(LanguageTable::entry(51)->text),
               QStringLiteral("Odebrano sygnał nieznanego pilota - numer seryjny %s"));
     EXPECT_EQ(LanguageTable::key(*LanguageTable::entry(250)),
               QStringLiteral("250 TChoiceForm.RadioGroupChoice item 0"));
     EXPECT_EQ(LanguageTable::entry(0), nullptr);
-    EXPECT_EQ(LanguageTable::entry(477), nullptr);
+    EXPECT_EQ(LanguageTable::key(*LanguageTable::entry(482)),
+              QStringLiteral("482 TMainForm.EditFindRemote placeholder"));
+    EXPECT_EQ(LanguageTable::entry(LanguageTable::Count + 1), nullptr);
 }
 
 TEST(FormatConversions, ComparesTheArgumentsInOrder)
@@ -117,8 +124,9 @@ TEST(LanguageFile, ForeignFormatKeepsItsTextOthersTakeTheirLines)
                               {17, "017|Remote %s detected"},
                               {92, "092|Replace channel %i? Sheet %5.1f, file %.2f"},
                               {111, "111|B%c %n\t"},
-                              {31, "031|Description"}}));
-    EXPECT_EQ(texts.refusedFormats(), (QList<int>{3, 111}));
+                              {31, "031|Description"},
+                              {518, "518|Files scanned: %s"}}));
+    EXPECT_EQ(texts.refusedFormats(), (QList<int>{3, 111, 518}));
     EXPECT_STREQ(texts.message(3), "Edycja kana\xb3u %i");
     EXPECT_STREQ(texts.message(17), "Remote %s detected");
     EXPECT_EQ(texts.text(92), QStringLiteral("Replace channel %i? Sheet %5.1f, file %.2f"));
@@ -144,6 +152,16 @@ TEST(LanguageFile, ShortFileKeepsTheTextsItLacks)
     texts.loadBytes(QByteArray());
     EXPECT_EQ(texts.linesRead(), 0);
     EXPECT_EQ(texts.text(1), QStringLiteral("Connecting to ORV"));
+
+    // A file of the fixed list alone, as the existing translations are: the
+    // texts added after it keep what they had, messages and captions alike.
+    texts.loadBytes(fileWith({{477, "477|Check for updates"}, {518, "518|Files scanned: %i"}}));
+    texts.loadBytes(fileWith({{1, "001|Verbinden"}}, LanguageTable::FixedCount));
+    EXPECT_EQ(texts.linesRead(), LanguageTable::FixedCount);
+    EXPECT_EQ(texts.text(1), QStringLiteral("Verbinden"));
+    EXPECT_EQ(texts.text(477), QStringLiteral("Check for updates"));
+    EXPECT_EQ(texts.text(518), QStringLiteral("Files scanned: %i"));
+    EXPECT_EQ(LanguageFile().text(477), QStringLiteral("Sprawdź aktualizacje"));
 }
 
 TEST(LanguageFileCheck, NamesEachProblemWithItsLine)
@@ -154,7 +172,7 @@ TEST(LanguageFileCheck, NamesEachProblemWithItsLine)
                                  {200, "200|any length of hint is fine " + QByteArray(300, 'h')}},
                                 400);
     const QList<LanguageFileCheck::Problem> problems = LanguageFileCheck::check(bytes);
-    ASSERT_EQ(problems.size(), 3 + 76);
+    ASSERT_EQ(problems.size(), 3 + 76 + LanguageTable::Count - LanguageTable::FixedCount);
     EXPECT_EQ(problems[0].line, 3);
     EXPECT_EQ(problems[0].problem, QStringLiteral("conversions %s differ from the built-in %i"));
     EXPECT_EQ(problems[1].line, 30);
@@ -164,7 +182,38 @@ TEST(LanguageFileCheck, NamesEachProblemWithItsLine)
     EXPECT_TRUE(problems[2].problem.startsWith(QStringLiteral("a conversion the program cannot format")));
     EXPECT_EQ(problems[3].line, 401);
     EXPECT_EQ(problems[3].problem, QStringLiteral("missing"));
-    EXPECT_EQ(problems.last().line, 476);
+    EXPECT_FALSE(problems[3].optional);
+    EXPECT_EQ(problems[78].line, 476);
+    EXPECT_EQ(problems.last().line, LanguageTable::Count);
+    EXPECT_EQ(problems.last().problem, QStringLiteral("missing (optional)"));
+    EXPECT_TRUE(problems.last().optional);
+}
+
+// Only the lines of the fixed list are required; a file that ends anywhere
+// after it lacks nothing the older files had.
+TEST(LanguageFileCheck, LinesAfterTheFixedListAreOptional)
+{
+    constexpr int Fixed = LanguageTable::FixedCount;
+    constexpr int Added = LanguageTable::Count - LanguageTable::FixedCount;
+    const struct
+    {
+        int lines;
+        int required;
+        int optional;
+    } cases[] = {
+        {LanguageTable::Count, 0, 0}, {Fixed + 1, 0, Added - 1}, {Fixed, 0, Added},
+        {Fixed - 1, 1, Added},        {0, Fixed, Added},
+    };
+    for (const auto& c : cases) {
+        int required = 0;
+        int optional = 0;
+        for (const LanguageFileCheck::Problem& p : LanguageFileCheck::check(fileWith({}, c.lines))) {
+            EXPECT_EQ(p.optional, LanguageTable::isExtension(p.line)) << c.lines << ": " << p.line;
+            ++(p.optional ? optional : required);
+        }
+        EXPECT_EQ(required, c.required) << c.lines;
+        EXPECT_EQ(optional, c.optional) << c.lines;
+    }
 }
 
 } // namespace

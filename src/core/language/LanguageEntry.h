@@ -11,6 +11,9 @@ enum class EntryKind
     Hint,
     Item,   // one item of a radio group
     Filter, // a file dialog's filter, "Label (*.x)|*.x|..."
+    // Kinds only the entries after the fixed list use.
+    Placeholder, // an edit's grey text while it is empty
+    Name,        // what a screen reader calls a control that shows no caption of its own
 };
 
 struct LanguageEntry

@@ -18,6 +18,13 @@ QString conversionList(const FormatConversions::Scan& scan)
     return written.isEmpty() ? QStringLiteral("none") : written.join(u' ');
 }
 
+LanguageFileCheck::Problem missing(const LanguageEntry& e, const QString& key)
+{
+    if (LanguageTable::isExtension(e.number))
+        return {e.number, key, QStringLiteral("missing (optional)"), true};
+    return {e.number, key, QStringLiteral("missing")};
+}
+
 QString formatProblem(const char* text, const LanguageEntry& e)
 {
     const FormatConversions::Scan found = FormatConversions::scan(QByteArrayView(text));
@@ -45,13 +52,13 @@ QList<Problem> check(QByteArrayView bytes)
         const QString key = LanguageTable::key(e);
         if (e.kind != EntryKind::Message) {
             if (!reader.ReadTextLine(text))
-                problems.append({e.number, key, QStringLiteral("missing")});
+                problems.append(missing(e, key));
             continue;
         }
         const qsizetype start = reader.position();
         whole[0] = '\0';
         if (!reader.ReadMessageLine(whole.data(), bytes.size())) {
-            problems.append({e.number, key, QStringLiteral("missing")});
+            problems.append(missing(e, key));
             continue;
         }
         // Again with the entry's capacity: what the program would take.

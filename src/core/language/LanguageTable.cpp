@@ -562,6 +562,71 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {474, EntryKind::Message, 19, "main window", "", 0, "Blokada kopiowania"},
     {475, EntryKind::Message, 49, "connection", "", 0, "Urządzenie zajęte. Rozłącz aktualne połączenie."},
     {476, EntryKind::Caption, 0, "TMainForm", "ButtonScrollEvents", 0, "Przewijaj zdarzenia"},
+    // The texts added since, in the order they were added; the older language
+    // files end above, so these keep their texts when such a file is loaded.
+    {477, EntryKind::Caption, 0, "TMainForm", "MainMenuUpdate", 0, "Sprawdź aktualizacje"},
+    {478, EntryKind::Hint, 0, "TMainForm", "ComboBoxPorts", 0,
+     "Umożliwia wybranie portu, z którym połączone jest urządzenie QEL ORV"},
+    {479, EntryKind::Hint, 0, "TMainForm", "ButtonRemoteShow", 0,
+     "Pokazuje wirtualnego pilota w osobnym oknie"},
+    {480, EntryKind::Caption, 0, "TMainForm", "LabelFindRemote", 0, "Szukaj:"},
+    {481, EntryKind::Hint, 0, "TMainForm", "EditFindRemote", 0,
+     "Szukaj pilota|Enter: następny, Shift+Enter: poprzedni, Esc: zamknij"},
+    {482, EntryKind::Placeholder, 0, "TMainForm", "EditFindRemote", 0, "numer seryjny lub część opisu"},
+    {483, EntryKind::Caption, 0, "TMainForm", "LabelFindNoMatch", 0, "Nie znaleziono"},
+    {484, EntryKind::Hint, 0, "TMainForm", "ButtonFindClose", 0, "Zamknij wyszukiwanie"},
+    {485, EntryKind::Caption, 0, "TOptionsForm", "CheckBoxZapisywanieZdarzen", 0,
+     "Zapisuj zdarzenia do pliku"},
+    {486, EntryKind::Caption, 0, "TOptionsForm", "LabelIloscZdarzen", 0, "Maksymalna ilość zdarzeń"},
+    {487, EntryKind::Caption, 0, "TOptionsForm", "BackupReadsCB", 0,
+     "Zachowuj kopię każdego odczytu odbiornika (100 ostatnich)"},
+    {488, EntryKind::Name, 0, "TOptionsForm", "SoundFileEdit", 0, "Plik dźwiękowy"},
+    {489, EntryKind::Hint, 0, "TOptionsForm", "BrowseSoundButton", 0, "Wybierz plik dźwiękowy"},
+    {490, EntryKind::Hint, 0, "TOptionsForm", "PlaySoundButton", 0, "Odtwórz dźwięk"},
+    {491, EntryKind::Name, 0, "TOptionsForm", "SettingsFileNameEdit", 0, "Plik nastaw domyślnych"},
+    {492, EntryKind::Caption, 0, "TFileBrowserForm", "LabelAvailable", 0, "Dostępne katalogi"},
+    {493, EntryKind::Caption, 0, "TFileBrowserForm", "LabelSelected", 0, "Wybrane katalogi"},
+    {494, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonAdd", 0,
+     "Dodaj zaznaczony katalog lub plik do listy"},
+    {495, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonDel", 0, "Usuń zaznaczone pozycje z listy"},
+    {496, EntryKind::Caption, 0, "TScanProgressForm", "", 0, "Wyszukiwanie opisu do nastaw"},
+    {497, EntryKind::Caption, 0, "TScanProgressForm", "ButtonCancel", 0, "&Anuluj"},
+    {498, EntryKind::Name, 0, "TScanProgressForm", "LabelFolder", 0, "Przeszukiwany katalog"},
+    {499, EntryKind::Name, 0, "TScanResultsForm", "MemoErrors", 0, "Pliki, których nie udało się odczytać"},
+    {500, EntryKind::Hint, 0, "TRaportForm", "ToolButtonPdf", 0, "Zapisz raport jako PDF"},
+    {501, EntryKind::Name, 0, "TRaportForm", "frxPreview", 0, "Podgląd raportu"},
+    {502, EntryKind::Filter, 0, "TRaportForm", "SaveDialogPdf", 0, "Dokument PDF (*.pdf)|*.pdf"},
+    {503, EntryKind::Caption, 0, "TRemoteForm", "", 0, "Wirtualny pilot"},
+    {504, EntryKind::Caption, 0, "TAboutForm", "", 0, "O programie"},
+    {505, EntryKind::Caption, 0, "TAboutForm", "Label3", 0, "Autorzy"},
+    {506, EntryKind::Caption, 0, "TAboutForm", "ButtonOk", 0, "&OK"},
+    {507, EntryKind::Message, 140, "main window", "", 0,
+     "Zapisać to również w podłączonym odbiorniku?\nDane w odbiorniku zostaną zastąpione danymi z arkusza."},
+    {508, EntryKind::Message, 80, "transfer", "", 0, "Nie udało się zapisać kopii odczytu: %s"},
+    {509, EntryKind::Message, 80, "transfer", "", 0, "Nie można utworzyć folderu kopii odczytów: %s"},
+    {510, EntryKind::Message, 80, "transfer", "", 0, "Nie można zapisać kopii odczytu: %s"},
+    {511, EntryKind::Message, 90, "transfer", "", 0,
+     "Nie można zapisać kopii odczytu: za dużo kopii w jednej sekundzie."},
+    {512, EntryKind::Message, 60, "transfer", "", 0, "Nie można zapisać kopii odczytu.\r\n%s"},
+    {513, EntryKind::Message, 39, "history", "", 0, "Zmiana pilotów miejscami"},
+    {514, EntryKind::Message, 80, "options", "", 0, "Nie można zapisać ustawień programu.\n%s"},
+    {515, EntryKind::Message, 130, "channel editor", "", 0,
+     "Czas działania przekaźnika musi wynosić od %s do %s sek. albo zero dla trybu bistabilnego."},
+    {516, EntryKind::Message, 60, "search", "", 0, "Nie można odczytać plików: %i"},
+    {517, EntryKind::Message, 40, "search", "", 0, "… oraz %i innych"},
+    {518, EntryKind::Message, 40, "search windows", "", 0, "Zeskanowane pliki: %i"},
+    {519, EntryKind::Message, 60, "search windows", "", 0, "Nie udało się odczytać plików: %i"},
+    {520, EntryKind::Message, 50, "report", "", 0, "Zapisz raport jako PDF"},
+    {521, EntryKind::Message, 130, "report", "", 0,
+     "Nie udało się zapisać raportu do pliku PDF.\r\nOpis błędu: %s.\r\nNazwa pliku: %s"},
+    {522, EntryKind::Message, 40, "report", "", 0, "Raport.pdf"},
+    {523, EntryKind::Message, 80, "about box", "", 0, "Wyprodukowano przez Brenik System ®"},
+    {524, EntryKind::Message, 20, "message box", "", 0, "&OK"},
+    {525, EntryKind::Message, 20, "message box", "", 0, "&Anuluj"},
+    {526, EntryKind::Message, 20, "message box", "", 0, "&Tak"},
+    {527, EntryKind::Message, 20, "message box", "", 0, "&Nie"},
+    {528, EntryKind::Message, 20, "message box", "", 0, "&Ponów"},
+    {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
 }};
 
 constexpr bool numbered()
@@ -625,6 +690,12 @@ QString key(const LanguageEntry& entry)
         break;
     case EntryKind::Filter:
         where = QStringLiteral(" filter");
+        break;
+    case EntryKind::Placeholder:
+        where = QStringLiteral(" placeholder");
+        break;
+    case EntryKind::Name:
+        where = QStringLiteral(" name");
         break;
     }
     QString target = QLatin1String(entry.place);

@@ -6,16 +6,25 @@
 
 #include "core/language/LanguageEntry.h"
 
-// The fixed list of every text a language file replaces, in file order. A file
-// is positional: its n-th line belongs to entry n whatever its key says, so the
-// positions and the conversions of the format messages never change.
+// The list of every text a language file replaces, in file order. A file is
+// positional: its n-th line belongs to entry n whatever its key says, so the
+// positions and the conversions of the format messages never change. The first
+// FixedCount entries are the list the existing language files were made for;
+// the texts added since follow it, so such a file still fits and simply
+// leaves the added texts as they are.
 namespace LanguageTable {
 
-inline constexpr int Count = 476;
+inline constexpr int FixedCount = 476;
+inline constexpr int Count = 529;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.
 const LanguageEntry* entry(int number);
+// An entry added after the fixed list: a file may lack its line.
+inline bool isExtension(int number)
+{
+    return number > FixedCount;
+}
 // A message whose built-in text carries printf conversions; the program passes
 // it arguments, so a replacement must carry the same conversions.
 bool isFormat(const LanguageEntry& entry);

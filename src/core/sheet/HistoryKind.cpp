@@ -39,7 +39,7 @@ QString historyDescription(HistoryKind kind)
     case HistoryKind::DescriptionSearch:
         return Texts::text(460);
     case HistoryKind::RemoteSwap:
-        return QStringLiteral("Zmiana pilotów miejscami");
+        return Texts::text(513);
     }
     return {};
 }

@@ -95,8 +95,7 @@ bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
     const QDateTime time = when.isValid() ? when : QDateTime::currentDateTime();
     const QDir folder(m_folder);
     if (!folder.mkpath(QStringLiteral("."))) {
-        m_error = QStringLiteral("Nie można utworzyć folderu kopii odczytów: ") +
-                  QDir::toNativeSeparators(m_folder);
+        m_error = Texts::format(509, qUtf8Printable(QDir::toNativeSeparators(m_folder)));
         return false;
     }
 
@@ -112,19 +111,19 @@ bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
             claim.close();
             target = candidate;
         } else if (!QFileInfo::exists(candidate)) {
-            m_error = QStringLiteral("Nie można zapisać kopii odczytu: ") + claim.errorString() +
-                      Texts::text(176) + QDir::toNativeSeparators(candidate);
+            m_error = Texts::format(510, qUtf8Printable(claim.errorString() + Texts::text(176) +
+                                                        QDir::toNativeSeparators(candidate)));
             return false;
         }
     }
     if (target.isEmpty()) {
-        m_error = QStringLiteral("Nie można zapisać kopii odczytu: za dużo kopii w jednej sekundzie.");
+        m_error = Texts::text(511);
         return false;
     }
     QString failure;
     if (!QelFileWriter::write(target, sheet, &failure)) {
         QFile::remove(target);
-        m_error = QStringLiteral("Nie można zapisać kopii odczytu.\r\n") + failure;
+        m_error = Texts::format(512, qUtf8Printable(failure));
         return false;
     }
     m_path = target;

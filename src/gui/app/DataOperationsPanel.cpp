@@ -53,7 +53,7 @@ DataOperationsPanel::DataOperationsPanel(QWidget* parent) : QFrame(parent)
                "scan");
     ToolButtonReduction = button(
         others, "ToolButtonReduction", QStringLiteral("Kompaktowanie"),
-        QStringLiteral("Przesuwa wszystkie nastawy pilotów w widoczym arkuszu na początek"), "compact");
+        QStringLiteral("Przesuwa wszystkie nastawy pilotów w widocznym arkuszu na początek"), "compact");
     ToolButtonKasuj = button(others, "ToolButtonKasuj", QStringLiteral("Wymazanie arkusza"),
                              QStringLiteral("Usuwa wszystkie wpisy z arkusza nastaw"), "erase");
     // Enabled by the commands bound to them.

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "core/language/LanguageFile.h"
 #include "core/language/LanguageTable.h"
@@ -41,38 +43,68 @@ void renameAccessible(QObject* target, const QString& before, const QString& aft
             widget->setAccessibleName(after);
 }
 
+// Fields, lists and panels take their names from the caption that titles
+// them (a label or frame beside them); they follow it to the new text.
+void renameNamedAfter(QWidget* window, const QString& before, const QString& after)
+{
+    if (before.isEmpty() || before == after)
+        return;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        if (w->window() != window)
+            continue; // another window parented to this one
+        if (w->accessibleName() == before)
+            w->setAccessibleName(after);
+        if (w->accessibleDescription() == before)
+            w->setAccessibleDescription(after);
+    }
+}
+
 // The tab that shows page, when page is a tab widget's page.
-bool setTabText(QWidget* page, const QString& text)
+QTabWidget* tabsOf(QWidget* page, int* index)
 {
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    const int index = tabs ? tabs->indexOf(page) : -1;
-    if (index < 0)
-        return false;
-    tabs->setTabText(index, text);
-    return true;
+    *index = tabs ? tabs->indexOf(page) : -1;
+    return *index < 0 ? nullptr : tabs;
 }
 
-void setCaption(QObject* target, const QString& text)
+// Sets a caption and returns the one it replaces.
+QString setCaption(QObject* target, const QString& text)
 {
+    QString before;
     if (auto* action = qobject_cast<QAction*>(target)) {
+        before = action->text();
         action->setText(text);
     } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+        before = menu->title();
         menu->setTitle(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
-        renameAccessible(target, button->text(), text);
+        before = button->text();
+        renameAccessible(target, before, text);
         button->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(target)) {
-        renameAccessible(target, label->text(), text);
+        before = label->text();
+        renameAccessible(target, before, text);
         label->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(target)) {
+        before = group->title();
         group->setTitle(text);
     } else if (auto* widget = qobject_cast<QWidget*>(target)) {
-        if (widget->isWindow())
+        int index = -1;
+        if (widget->isWindow()) {
+            before = widget->windowTitle();
             widget->setWindowTitle(text);
-        else if (!setTabText(widget, text))
-            renameAccessible(target, widget->accessibleName(), text);
+        } else if (QTabWidget* tabs = tabsOf(widget, &index)) {
+            before = tabs->tabText(index);
+            tabs->setTabText(index, text);
+        } else {
+            before = widget->accessibleName();
+            renameAccessible(target, before, text);
+        }
     }
+    return before;
 }
 
 void setHint(QObject* target, const QString& text)
@@ -83,6 +115,10 @@ void setHint(QObject* target, const QString& text)
         // A picture-only button is named by its hint.
         renameAccessible(target, widget->toolTip(), Hints::shortPart(text));
         Hints::set(widget, text);
+        // A tool button takes its hint from its command again whenever the
+        // command changes, and the command's menu item shows it too.
+        if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->defaultAction())
+            Hints::set(tool->defaultAction(), text);
     }
 }
 
@@ -195,7 +231,7 @@ void LanguageCommands::applyEntries(int lines)
         const QString text = Texts::text(entry.number);
         switch (entry.kind) {
         case EntryKind::Caption:
-            setCaption(target, text);
+            renameNamedAfter(window, setCaption(target, text), text);
             break;
         case EntryKind::Hint:
             setHint(target, text);
@@ -204,7 +240,16 @@ void LanguageCommands::applyEntries(int lines)
             if (auto* group = qobject_cast<RadioGroup*>(target))
                 group->setItemText(entry.item, text);
             break;
-        default:
+        case EntryKind::Placeholder:
+            if (auto* edit = qobject_cast<QLineEdit*>(target))
+                edit->setPlaceholderText(text);
+            break;
+        case EntryKind::Name:
+            if (auto* widget = qobject_cast<QWidget*>(target))
+                widget->setAccessibleName(text);
+            break;
+        case EntryKind::Message:
+        case EntryKind::Filter:
             break;
         }
     }

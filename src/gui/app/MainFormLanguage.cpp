@@ -15,10 +15,12 @@
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
+#include "gui/dialogs/AboutForm.h"
 #include "gui/link/ConnectionControl.h"
 #include "gui/search/ScanResultsModel.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/sheet/ChannelGridModel.h"
+#include "gui/sheet/HistoryCommands.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/MainStatusBar.h"
@@ -63,6 +65,10 @@ void TMainForm::refreshLanguageTexts()
     sheet->channelModel->setHeaders(texts({36, 37, 38, 39}));
     if (auto* results = m_forms ? m_forms->form<TScanResultsForm>() : nullptr)
         Q_EMIT results->model()->headerDataChanged(Qt::Horizontal, 0, results->model()->columnCount() - 1);
+    if (auto* about = m_forms ? m_forms->form<TAboutForm>() : nullptr)
+        about->refreshTexts();
+    // "Cofnij" and "Ponów" with the step they would take.
+    m_historyCommands->refreshMenus();
     // Their owners fill the panels again at their next update; the change
     // state and, without a connection, the invitation to connect are shown
     // at once, as nothing else would show them again.

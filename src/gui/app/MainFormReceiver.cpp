@@ -75,11 +75,8 @@ void TMainForm::createReceiverCommands()
     // Autosave asks before the receiver is rewritten from anything but the
     // user's own edit, and shows the progress of a whole write.
     m_autosave.setAsk([this] {
-        return Dialogs::current().messageBox(
-                   this,
-                   QStringLiteral("Zapisać to również w podłączonym odbiorniku?\n"
-                                  "Dane w odbiorniku zostaną zastąpione danymi z arkusza."),
-                   programName(), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+        return Dialogs::current().messageBox(this, Texts::text(507), programName(),
+                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     });
     m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
     fitStatusTexts();

@@ -1,5 +1,6 @@
 #include "gui/dialogs/AboutForm.h"
 
+#include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
 #include "platform/desktop/Shell.h"
 
@@ -98,10 +99,9 @@ TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
 
     auto* maker = new QGroupBox(QStringLiteral("Brenik System"), this);
     maker->setObjectName(QStringLiteral("Label8"));
-    QStringList makerText{QStringLiteral("Wyprodukowano przez Brenik System ®")};
-    makerText += m_details.makerLines;
-    m_brenikLabel = linkLabel(QStringLiteral("BrenikLabel"), makerText.join(QLatin1Char('\n')), maker);
+    m_brenikLabel = linkLabel(QStringLiteral("BrenikLabel"), QString(), maker);
     m_brenikLabel->setWordWrap(true);
+    refreshTexts();
     auto* makerLayout = new QVBoxLayout(maker);
     makerLayout->addWidget(m_brenikLabel);
 
@@ -132,6 +132,12 @@ TAboutForm::TAboutForm(const AboutDetails& details, QWidget* parent)
         label->installEventFilter(this);
     // The designed size is where the box starts; all its lines decide the rest.
     resize(QSize(301, 211).expandedTo(sizeHint()));
+}
+
+void TAboutForm::refreshTexts()
+{
+    const QStringList lines = QStringList{Texts::text(523)} + m_details.makerLines;
+    m_brenikLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)

@@ -35,6 +35,9 @@ public:
     // the text is not a version.
     static QString versionLine(const QString& version);
 
+    // The maker's text again, its first line in the current language.
+    void refreshTexts();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "gui/dialogs/MessageForm.h"
 
+#include "core/language/Texts.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "platform/desktop/Sound.h"
@@ -18,9 +19,17 @@ namespace {
 
 struct ButtonSpec
 {
-    const char* text; // nullptr: the position is hidden
+    int text; // the caption's language entry; 0: the position is hidden
     int result;
 };
+
+// The captions' language entries.
+constexpr int Ok = 524;
+constexpr int Cancel = 525;
+constexpr int Yes = 526;
+constexpr int No = 527;
+constexpr int Retry = 528;
+constexpr int Ignore = 529;
 
 struct ButtonSet
 {
@@ -28,14 +37,15 @@ struct ButtonSet
     int minTextWidth;
 };
 
-// Button texts are fixed: language files do not replace them.
+// The captions follow the language chosen, like the rest of the program's
+// texts: with another language the questions would otherwise be answered in Polish.
 const ButtonSet kButtonSets[] = {
-    {{{nullptr, 0}, {"&OK", MbResult::Ok}, {nullptr, 0}}, 99},
-    {{{"&OK", MbResult::Ok}, {nullptr, 0}, {"&Anuluj", MbResult::Cancel}}, 189},
-    {{{"&Anuluj", MbResult::Abort}, {"&Ponów", MbResult::Retry}, {"&Ignoruj", MbResult::Ignore}}, 279},
-    {{{"&Tak", MbResult::Yes}, {"&Nie", MbResult::No}, {"&Anuluj", MbResult::Cancel}}, 279},
-    {{{"&Tak", MbResult::Yes}, {nullptr, 0}, {"&Nie", MbResult::No}}, 189},
-    {{{"&Ponów", MbResult::Retry}, {nullptr, 0}, {"&Anuluj", MbResult::Cancel}}, 189},
+    {{{0, 0}, {Ok, MbResult::Ok}, {0, 0}}, 99},
+    {{{Ok, MbResult::Ok}, {0, 0}, {Cancel, MbResult::Cancel}}, 189},
+    {{{Cancel, MbResult::Abort}, {Retry, MbResult::Retry}, {Ignore, MbResult::Ignore}}, 279},
+    {{{Yes, MbResult::Yes}, {No, MbResult::No}, {Cancel, MbResult::Cancel}}, 279},
+    {{{Yes, MbResult::Yes}, {0, 0}, {No, MbResult::No}}, 189},
+    {{{Retry, MbResult::Retry}, {0, 0}, {Cancel, MbResult::Cancel}}, 189},
 };
 constexpr unsigned kButtonSetCount = sizeof kButtonSets / sizeof kButtonSets[0];
 constexpr int kRowGap = 8;   // below the buttons
@@ -147,8 +157,8 @@ void TMessageForm::applyButtonSet(unsigned set)
     for (int i = 0; i < 3; ++i) {
         QPushButton* button = m_buttons[i];
         const ButtonSpec& position = spec.positions[i];
-        button->setVisible(position.text != nullptr);
-        button->setText(position.text ? QString::fromUtf8(position.text) : QString());
+        button->setVisible(position.text != 0);
+        button->setText(position.text != 0 ? Texts::text(position.text) : QString());
         button->setProperty("tag", position.result);
         const bool abortPicture = set == Mb::AbortRetryIgnore && i == 0;
         button->setIcon(abortPicture ? style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, this)

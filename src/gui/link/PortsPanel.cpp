@@ -11,7 +11,7 @@ PortsPanel::PortsPanel(QWidget* parent) : QFrame(parent)
     PanelKit::initBlock(this, "Panel3", "PortsLabel", QStringLiteral("Dostępne urządzenia"));
     ComboBoxPorts = Hints::named<QComboBox>(this, "ComboBoxPorts");
     Hints::set(ComboBoxPorts,
-               QStringLiteral("Umożliwia wybranie portu z którym połączone jesst urządzenie QEL ORV"));
+               QStringLiteral("Umożliwia wybranie portu, z którym połączone jest urządzenie QEL ORV"));
     // Named by the block's title, not by whichever port it lists.
     ComboBoxPorts->setAccessibleName(QStringLiteral("Dostępne urządzenia"));
     ButtonConnect = Hints::named<QPushButton>(this, "ButtonConnect", QStringLiteral("Połącz"));

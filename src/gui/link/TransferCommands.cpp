@@ -219,9 +219,8 @@ void TransferCommands::backUp()
         return;
     }
     // The read itself has succeeded; the user only learns the copy is missing.
-    m_parts.status.setPanelText(
-        MainStatusBar::Activity,
-        QStringLiteral("Nie udało się zapisać kopii odczytu: %1").arg(backup.errorString()));
+    m_parts.status.setPanelText(MainStatusBar::Activity,
+                                Texts::format(508, qUtf8Printable(backup.errorString())));
 }
 
 void TransferCommands::MenuRemoteSaveEpromClick()

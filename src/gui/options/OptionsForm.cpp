@@ -1,5 +1,6 @@
 #include "gui/options/OptionsForm.h"
 
+#include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
 
 #include <QCheckBox>
@@ -92,7 +93,7 @@ void TOptionsForm::buildEventsGroup()
 
 void TOptionsForm::buildSoundGroup()
 {
-    m_radioGroupLogSound = new RadioGroup(QStringLiteral("Dźwiekowa sygnalizacja zdarzeń"), this);
+    m_radioGroupLogSound = new RadioGroup(QStringLiteral("Dźwiękowa sygnalizacja zdarzeń"), this);
     m_radioGroupLogSound->setObjectName(QStringLiteral("RadioGroupLogSound"));
     m_radioGroupLogSound->addItem(QStringLiteral("Brak dźwięku"));
     m_radioGroupLogSound->addItem(QStringLiteral("Głośniczek systemowy"));
@@ -101,8 +102,11 @@ void TOptionsForm::buildSoundGroup()
     m_browseSoundButton = button("BrowseSoundButton", QStringLiteral("..."), m_radioGroupLogSound);
     m_playSoundButton = button("PlaySoundButton", QStringLiteral(">"), m_radioGroupLogSound);
     m_soundFileEdit->setAccessibleName(QStringLiteral("Plik dźwiękowy"));
-    m_browseSoundButton->setAccessibleName(QStringLiteral("Wybierz plik dźwiękowy"));
-    m_playSoundButton->setAccessibleName(QStringLiteral("Odtwórz dźwięk"));
+    // Their captions are symbols: the hints say what they do and name them.
+    Hints::set(m_browseSoundButton, QStringLiteral("Wybierz plik dźwiękowy"));
+    Hints::set(m_playSoundButton, QStringLiteral("Odtwórz dźwięk"));
+    for (QPushButton* small : {m_browseSoundButton, m_playSoundButton})
+        small->setAccessibleName(small->toolTip());
     // Narrow, as designed, but never narrower than their captions.
     for (QPushButton* small : {m_browseSoundButton, m_playSoundButton}) {
         const int chrome = 2 * (small->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, small) +

@@ -109,7 +109,7 @@ bool TOptionsForm::StoreOptions()
     QString error;
     if (m_settings.SaveSettingsFile(&error))
         return true;
-    Dialogs::current().messageBox(this, QStringLiteral("Nie można zapisać ustawień programu.\n") + error,
+    Dialogs::current().messageBox(this, Texts::format(514, qUtf8Printable(error)),
                                   QStringLiteral("Corvald USB"), Mb::Ok | Mb::IconStop);
     return false;
 }

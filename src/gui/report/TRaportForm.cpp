@@ -38,7 +38,7 @@ QToolButton* button(QToolBar* bar, const char* name, const QIcon& icon, const QS
 QString proposedPdfName(const QString& sheetFile)
 {
     if (sheetFile.isEmpty())
-        return QStringLiteral("Raport.pdf");
+        return Texts::text(522);
     const QFileInfo info(sheetFile);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
 }
@@ -157,8 +157,8 @@ void TRaportForm::ToolButtonPrintClick()
 void TRaportForm::ToolButtonPdfClick()
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Zapisz raport jako PDF");
-    request.filter = QStringLiteral("Dokument PDF (*.pdf)|*.pdf");
+    request.title = Texts::text(520);
+    request.filter = Texts::text(502);
     request.defaultExtension = QStringLiteral("pdf");
     request.fileName = proposedPdfName(m_document.fileName());
     request.confirmOverwrite = true;
@@ -169,10 +169,7 @@ void TRaportForm::ToolButtonPdfClick()
         path += QStringLiteral(".pdf");
     QString error;
     if (!ReportPdf::write(m_content, path, &error))
-        showError(QStringLiteral(
-                      "Nie udało się zapisać raportu do pliku PDF.\r\nOpis błędu: %1.\r\nNazwa pliku: %2")
-                      .arg(error, path),
-                  Mb::Ok | Mb::IconError);
+        showError(Texts::format(521, qUtf8Printable(error), qUtf8Printable(path)), Mb::Ok | Mb::IconError);
 }
 
 void TRaportForm::ToolButtonPriorClick()

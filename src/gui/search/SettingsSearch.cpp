@@ -27,11 +27,11 @@ constexpr int ListedErrors = 10;
 QString unreadableText(const QList<ScanError>& errors)
 {
     QStringList lines;
-    lines << QStringLiteral("Nie można odczytać plików: %1").arg(errors.size());
+    lines << Texts::format(516, int(errors.size()));
     for (int i = 0; i < errors.size() && i < ListedErrors; ++i)
         lines << QString() << errors[i].error.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (errors.size() > ListedErrors)
-        lines << QString() << QStringLiteral("… oraz %1 innych").arg(errors.size() - ListedErrors);
+        lines << QString() << Texts::format(517, int(errors.size()) - ListedErrors);
     return lines.join(u'\n');
 }
 

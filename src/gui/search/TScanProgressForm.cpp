@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/language/Texts.h"
 #include "core/search/FileSearch.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/DialogLayout.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString countText(int scored)
 {
-    return QStringLiteral("Zeskanowane pliki: %1").arg(scored);
+    return Texts::format(518, scored);
 }
 
 QString caption()

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/language/Texts.h"
 #include "core/search/ScoreText.h"
 #include "gui/search/ScanResultsModel.h"
 #include "gui/widgets/DialogLayout.h"
@@ -111,7 +112,7 @@ void TScanResultsForm::setErrors(const QList<ScanError>& errors)
     QStringList lines;
     for (const ScanError& error : errors)
         lines << error.path + QStringLiteral(": ") + error.reason.simplified();
-    GroupBoxErrors->setTitle(QStringLiteral("Nie udało się odczytać plików: %1").arg(errors.size()));
+    GroupBoxErrors->setTitle(Texts::format(519, int(errors.size())));
     MemoErrors->setPlainText(lines.join(u'\n'));
     GroupBoxErrors->setVisible(!errors.isEmpty());
 }

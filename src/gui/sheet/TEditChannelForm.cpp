@@ -221,12 +221,10 @@ void TEditChannelForm::ButtonOkClick()
     if (outOfRange) {
         QLocale locale;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        Dialogs::current().messageBox(
-            this,
-            QStringLiteral("Czas działania przekaźnika musi wynosić od %1 do %2 sek. albo zero dla trybu "
-                           "bistabilnego.")
-                .arg(locale.toString(0.1), locale.toString(MaxTime / 10.0, 'f', 1)),
-            Texts::text(TimeCaption), Mb::Ok | Mb::IconWarning);
+        Dialogs::current().messageBox(this,
+                                      Texts::format(515, qUtf8Printable(locale.toString(0.1)),
+                                                    qUtf8Printable(locale.toString(MaxTime / 10.0, 'f', 1))),
+                                      Texts::text(TimeCaption), Mb::Ok | Mb::IconWarning);
         return;
     }
     Dialogs::current().messageBox(this, Texts::text(4), Texts::text(TimeCaption), Mb::Ok);

@@ -75,7 +75,8 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
         for (int c = 0; c < 4; ++c) {
             auto* check = new QCheckBox(QStringLiteral("Kanał %1").arg(c + 1), box);
             check->setObjectName(QStringLiteral("CheckBoxP%1C%2").arg(b + 1).arg(c + 1));
-            check->setAccessibleName(QStringLiteral("%1, %2").arg(box->title(), check->text()));
+            // Named by its caption; the button's frame tells the four "Kanał 1" apart.
+            check->setAccessibleDescription(box->title());
             ChannelBoxes[std::size_t(b)][std::size_t(c)] = check;
             column->addWidget(check);
         }
@@ -85,8 +86,7 @@ TEditRemoteForm::TEditRemoteForm(const SheetDocument& document, QWidget* parent)
     CheckBoxCopyBlock->setObjectName(QStringLiteral("CheckBoxCopyBlock"));
     QGroupBox* copyFrame = frame(this, QStringLiteral("Blokada kopiow"), CheckBoxCopyBlock);
     copyFrame->setObjectName(QStringLiteral("Label8"));
-    CheckBoxCopyBlock->setAccessibleName(
-        QStringLiteral("%1: %2").arg(copyFrame->title(), CheckBoxCopyBlock->text()));
+    CheckBoxCopyBlock->setAccessibleDescription(copyFrame->title());
     auto* copyColumn = new QVBoxLayout;
     copyColumn->addWidget(copyFrame);
     copyColumn->addStretch();
