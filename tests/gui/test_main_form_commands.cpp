@@ -194,7 +194,8 @@ void TestMainFormCommands::manualsAndUpdatePage()
     // The maker's manuals are the user's to add: a missing one says where it
     // belongs, and nothing is opened.
     const QString userManuals = QFileInfo(h.configPath()).absolutePath() + QStringLiteral("/manual");
-    h.dialogs.answerMessage(MbResult::Ok, userManuals + QStringLiteral("/hardware_Polski.pdf"));
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Umieść plik PDF od producenta tutaj:\n") +
+                                              userManuals + QStringLiteral("/hardware_Polski.pdf"));
     h.find<QAction>("MainMenuHelpReciever")->trigger();
     QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
     QCOMPARE(h.shell.opened.size(), 1);

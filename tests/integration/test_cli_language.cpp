@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/language/LanguageFile.h"
+#include "core/language/LanguageTable.h"
 #include "support/SimProcess.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(CliLanguage, CheckListsFormatsLongLinesAndMissingLines)
     const CliRun run = runCli({QStringLiteral("language"), QStringLiteral("check"), path});
     EXPECT_EQ(run.exitCode, 2);
     const QList<QByteArray> out = run.out.trimmed().split('\n');
-    ASSERT_EQ(out.size(), 2 + 176 + 53) << run.out.constData();
+    ASSERT_EQ(out.size(), 2 + 176 + LanguageTable::Count - LanguageTable::FixedCount) << run.out.constData();
     const QByteArray prefix = path.toUtf8() + ':';
     EXPECT_EQ(out[0], prefix + "3: 003 message, channel editor, at most 33: conversions %s differ from the "
                                "built-in %i");
@@ -104,10 +105,10 @@ TEST(CliLanguage, AddedLinesAreOptionalButCheckedWhenThere)
         QByteArray firstProblem;
         int problems;
     } cases[] = {
-        {"fixed", 476, {}, 0, "477: 477 TMainForm.MainMenuUpdate: missing (optional)", 53},
-        {"some added", 500, {}, 0, "501: 501 TRaportForm.frxPreview name: missing (optional)", 29},
+        {"fixed", 476, {}, 0, "477: 477 TMainForm.MainMenuUpdate: missing (optional)", LanguageTable::Count - 476},
+        {"some added", 500, {}, 0, "501: 501 TRaportForm.frxPreview name: missing (optional)", LanguageTable::Count - 500},
         {"added format",
-         529,
+         LanguageTable::Count,
          {{518, "518 message|%s files"}},
          2,
          "518: 518 message, search windows, at most 40: conversions %s differ from the built-in %i",
@@ -117,7 +118,7 @@ TEST(CliLanguage, AddedLinesAreOptionalButCheckedWhenThere)
          {{513, "513|" + QByteArray(40, 'x')}},
          2,
          "513: 513 message, history, at most 39: 40 characters, more than the 39 its text can hold",
-         10},
+         1 + LanguageTable::Count - 520},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".lng"));

@@ -627,6 +627,8 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {527, EntryKind::Message, 20, "message box", "", 0, "&Nie"},
     {528, EntryKind::Message, 20, "message box", "", 0, "&Ponów"},
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
+    {530, EntryKind::Message, 120, "main window", "", 0,
+     "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
 }};
 
 constexpr bool numbered()

@@ -39,7 +39,9 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage, Source sou
     // sight, so a missing file counts as a failure here.
     if (QFileInfo(path).isFile() && Shell::current().openFile(path))
         return;
-    Dialogs::current().messageBox(m_parent, Texts::text(384) + path, Texts::text(385),
+    // The maker's manuals are not shipped: say where the user puts one.
+    const int text = source == Source::Maker && !QFileInfo::exists(path) ? 530 : 384;
+    Dialogs::current().messageBox(m_parent, Texts::text(text) + path, Texts::text(385),
                                   Mb::Ok | Mb::IconError);
 }
 
