@@ -105,8 +105,18 @@ TEST(CliLanguage, AddedLinesAreOptionalButCheckedWhenThere)
         QByteArray firstProblem;
         int problems;
     } cases[] = {
-        {"fixed", 476, {}, 0, "477: 477 TMainForm.MainMenuUpdate: missing (optional)", LanguageTable::Count - 476},
-        {"some added", 500, {}, 0, "501: 501 TRaportForm.frxPreview name: missing (optional)", LanguageTable::Count - 500},
+        {"fixed",
+         476,
+         {},
+         0,
+         "477: 477 TMainForm.MainMenuUpdate: missing (optional)",
+         LanguageTable::Count - 476},
+        {"some added",
+         500,
+         {},
+         0,
+         "501: 501 TRaportForm.frxPreview name: missing (optional)",
+         LanguageTable::Count - 500},
         {"added format",
          LanguageTable::Count,
          {{518, "518 message|%s files"}},
