@@ -22,7 +22,7 @@ configure_file(${desktop}/example.brenik.corvald.metainfo.xml ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION share/metainfo)
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/corvald-cli
-        DESTINATION share/bash-completion/completions OPTIONAL)
+        DESTINATION share/bash-completion/completions)
 
 # Man pages carry the version and go compressed, without a time stamp, so the
 # package is the same on every build.

@@ -17,7 +17,6 @@
 #include "cli/SettingsFileReading.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/search/FileSearch.h"
-#include "core/sheet/QelFileReader.h"
 #include "core/sheet/SettingsSheet.h"
 
 namespace {
@@ -111,21 +110,6 @@ int readReceiver(const CliArguments& args, SettingsSheet& sheet)
     return code;
 }
 
-// A file the search could not read, told as every command tells a settings
-// file it cannot use. The search keeps only the reader's texts (made in the
-// window's language), so the few such files are read once more for the
-// error itself.
-QString scanProblem(const ScanError& e)
-{
-    auto scratch = std::make_unique<SettingsSheet>();
-    QelFileReader reader;
-    if (!reader.read(e.path, *scratch))
-        return SettingsFileReading::problem(e.path, reader.error());
-    // Readable now: changed since it was scored; its reason then.
-    return e.path + QStringLiteral(": ") +
-           QString(e.reason).replace(QLatin1String("\r\n"), QLatin1String(" "));
-}
-
 void print(const FileSearch& search, bool json)
 {
     if (json) {
@@ -208,7 +192,7 @@ int Cli::runSearch(const QStringList& words)
     if (progress)
         CliOutput::err(QStringLiteral("\n"));
     for (const ScanError& e : search.errors())
-        CliOutput::error(QStringLiteral("search: ") + scanProblem(e));
+        CliOutput::error(QStringLiteral("search: ") + SettingsFileReading::problem(e.path, e.cause));
     print(search, args.has(QStringLiteral("json")));
     return ExitOk;
 }

@@ -334,8 +334,10 @@ QList<View> views(MainFormHarness& h)
                                                   "brama główna.qel"),
                                    100.0},
                                   {QStringLiteral("/home/serwis/Archiwum/inne.qel"), 5.0}});
-                             results->setErrors({{QStringLiteral("/home/serwis/Archiwum/zly.qel"), QString(),
-                                                  QStringLiteral("Nieprawidłowy format pliku")}});
+                             results->setErrors({{QStringLiteral("/home/serwis/Archiwum/zly.qel"),
+                                                  QString(),
+                                                  QStringLiteral("Nieprawidłowy format pliku"),
+                                                  {}}});
                          }});
         } else if (auto* choice = qobject_cast<TChoiceForm*>(window)) {
             list.append({className, window, {}});

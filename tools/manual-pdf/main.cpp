@@ -38,26 +38,28 @@ int fail(const QString& why)
 }
 
 // Wide screenshots are drawn at the text width (the PDF keeps their pixels).
+// The pictures are found first and resized after, so no fragment being walked
+// is changed under the walk.
 QString fitImages(QTextDocument& document, const QString& folder)
 {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat image = fragment.charFormat().toImageFormat();
-            const QString path = QDir(folder).filePath(image.name());
-            const QSize size = QImageReader(path).size();
-            if (!size.isValid())
-                return path;
-            const double width = std::min<double>(size.width(), TextWidth);
-            image.setWidth(width);
-            image.setHeight(width * size.height() / size.width());
-            QTextCursor cursor(&document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(image);
-        }
+    QList<QTextFragment> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.append(it.fragment());
+    for (const QTextFragment& fragment : pictures) {
+        QTextImageFormat image = fragment.charFormat().toImageFormat();
+        const QString path = QDir(folder).filePath(image.name());
+        const QSize size = QImageReader(path).size();
+        if (!size.isValid())
+            return path;
+        const double width = std::min<double>(size.width(), TextWidth);
+        image.setWidth(width);
+        image.setHeight(width * size.height() / size.width());
+        QTextCursor cursor(&document);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image);
     }
     return {};
 }

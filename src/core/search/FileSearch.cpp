@@ -102,7 +102,7 @@ bool FileSearch::run(const QStringList& entries)
         if (o.read)
             m_results.append({files[i], o.score});
         else
-            m_errors.append({files[i], QelFormat::text(o.error), QelFormat::reason(o.error)});
+            m_errors.append({files[i], QelFormat::text(o.error), QelFormat::reason(o.error), o.error});
     }
     // Best first; equal scores stay in the walk's order.
     std::stable_sort(m_results.begin(), m_results.end(),

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/sheet/QelFormat.h"
+
 // One file the search could read, with its match in per cent (0..100).
 struct ScanResult
 {
@@ -13,6 +15,7 @@ struct ScanResult
 struct ScanError
 {
     QString path;
-    QString error;  // the reader's whole text, the file's name included
-    QString reason; // the same without the file's name
+    QString error;          // the reader's whole text, the file's name included
+    QString reason;         // the same without the file's name
+    QelFormat::Error cause; // the reader's error itself, for texts of its own
 };

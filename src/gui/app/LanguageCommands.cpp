@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,20 +45,19 @@ void renameAccessible(QObject* target, const QString& before, const QString& aft
 }
 
 // Fields, lists and panels take their names from the caption that titles
-// them (a label or frame beside them); they follow it to the new text.
-void renameNamedAfter(QWidget* window, const QString& before, const QString& after)
+// them (a label or frame beside them); they follow it to the new text. One
+// walk of the window for all of its captions that changed (before -> after).
+void renameNamedAfter(QWidget* window, const QHash<QString, QString>& renamed)
 {
-    if (before.isEmpty() || before == after)
-        return;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
         if (w->window() != window)
             continue; // another window parented to this one
-        if (w->accessibleName() == before)
-            w->setAccessibleName(after);
-        if (w->accessibleDescription() == before)
-            w->setAccessibleDescription(after);
+        if (auto it = renamed.find(w->accessibleName()); it != renamed.end())
+            w->setAccessibleName(*it);
+        if (auto it = renamed.find(w->accessibleDescription()); it != renamed.end())
+            w->setAccessibleDescription(*it);
     }
 }
 
@@ -216,6 +216,7 @@ void LanguageCommands::applyEntries(int lines)
 {
     if (!m_forms)
         return;
+    QHash<QWidget*, QHash<QString, QString>> renamed; // captions changed, by window
     for (const LanguageEntry& entry : LanguageTable::entries()) {
         // Only what the file held: a short file leaves the rest as it is.
         if (entry.number > lines)
@@ -231,7 +232,8 @@ void LanguageCommands::applyEntries(int lines)
         const QString text = Texts::text(entry.number);
         switch (entry.kind) {
         case EntryKind::Caption:
-            renameNamedAfter(window, setCaption(target, text), text);
+            if (const QString before = setCaption(target, text); !before.isEmpty() && before != text)
+                renamed[window].insert(before, text);
             break;
         case EntryKind::Hint:
             setHint(target, text);
@@ -253,6 +255,8 @@ void LanguageCommands::applyEntries(int lines)
             break;
         }
     }
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+        renameNamedAfter(it.key(), it.value());
 }
 
 QStringList LanguageCommands::missingTargets() const
