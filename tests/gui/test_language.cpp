@@ -25,8 +25,10 @@
 #include "gui/app/MainMenus.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "gui/widgets/RadioGroup.h"
 #include "test_main_form_harness.h"
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void aShortFileLeavesTheRest();
     void theMenuListsEachNameOnceAndTheChoiceSurvivesARestart();
     void englishLeavesNoPolishText();
+    void longerCaptionsWidenTheirWindows();
 
 private:
     void writeLanguage(MainFormHarness& h, const QString& name, const QByteArray& bytes);
@@ -310,6 +313,32 @@ void TestLanguage::englishLeavesNoPolishText()
         buttons << message->findChild<QPushButton*>(QLatin1String(name))->text();
     QCOMPARE(buttons,
              (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}));
+}
+
+void TestLanguage::longerCaptionsWidenTheirWindows()
+{
+    MainFormHarness h;
+    h.create();
+    const int options = entryOf("TOptionsForm", "", EntryKind::Caption);
+    QVERIFY(options);
+    const QString path = h.home.filePath(QStringLiteral("Long.lng"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(languageFile({{options, "Options of the program, each of them kept for the next start"},
+                             {27, "Reading all of the settings from the receiver"},
+                             {28, "Writing all of the settings into the receiver"}}));
+    file.close();
+    QVERIFY(h.main->language()->LoadLanguageFile(path));
+
+    QWidget* optionsForm = h.forms->optionsForm();
+    QVERIFY(optionsForm->width() >= TitleBarWidth(optionsForm));
+    // The progress window's caption is chosen when a transfer shows it.
+    auto* progress = h.forms->form<TLoadingProgressForm>();
+    progress->setTransfer(TLoadingProgressForm::Transfer::Write);
+    progress->show();
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Writing all of the settings into the receiver"));
+    QVERIFY(progress->width() >= TitleBarWidth(progress));
+    progress->hide();
 }
 
 QTEST_MAIN(TestLanguage)

@@ -15,11 +15,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "core/language/LanguageFile.h"
 #include "core/language/LanguageTable.h"
 #include "core/language/Texts.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormRegistry.h"
+#include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
 #include "platform/desktop/ProgramFiles.h"
@@ -205,10 +208,15 @@ bool LanguageCommands::LoadLanguageFile(const QString& path)
     applyEntries(language.linesRead());
     if (m_parts.refresh)
         m_parts.refresh();
-    // Longer texts may want more room than a window has now.
+    // Longer texts may want more room than a window has now, its caption in
+    // the title bar too.
     if (m_forms)
-        for (QWidget* window : m_forms->windows())
-            window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        for (QWidget* window : m_forms->windows()) {
+            QSize need = window->minimumSizeHint();
+            if (!(window->windowFlags() & Qt::FramelessWindowHint))
+                need.setWidth(std::max(need.width(), TitleBarWidth(window)));
+            window->resize(window->size().expandedTo(need));
+        }
     return true;
 }
 

@@ -81,6 +81,9 @@ void TLoadingProgressForm::FormShow()
     const QString caption = captionOf(m_transfer);
     setWindowTitle(caption);
     ProgressBar->setAccessibleName(caption);
+    // A language chosen since may have lengthened the caption.
+    if (width() < TitleBarWidth(this))
+        resize(TitleBarWidth(this), height());
     // Centred on the main window each time a transfer shows it.
     if (QWidget* owner = parentWidget())
         move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
