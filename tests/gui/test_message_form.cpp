@@ -1,6 +1,7 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/dialogs/WidgetDialogs.h"
+#include "support/FakeClock.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
 
@@ -48,6 +49,10 @@ private Q_SLOTS:
     void iconsAndBeeps_data();
     void iconsAndBeeps();
     void realDialogsUseTheMessageWindow();
+    void questionsTakeNoKeyAtFirst_data();
+    void questionsTakeNoKeyAtFirst();
+    void aClickAnswersAtOnce();
+    void firstDefaultAndSingleButtonTakeKeysAtOnce();
 };
 
 void TestMessageForm::buttonSets_data()
@@ -177,13 +182,18 @@ void TestMessageForm::defaultButtonCountsShownButtons()
     QFETCH(unsigned, flags);
     QFETCH(int, position);
     RecordingSound sound;
+    FakeClock clock;
     TMessageForm form;
+    form.setClock(&clock);
     form.Prepare(QStringLiteral("?"), QStringLiteral("c"), flags);
     for (int p = 1; p <= 3; ++p)
         QCOMPARE(buttonAt(&form, p)->isDefault(), p == position);
-    // Enter presses the default button.
+    // Enter presses the default button (once keys are taken).
     ScriptedDialogs dialogs;
-    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Return); });
+    dialogs.answerExec([&clock](QDialog* shown) {
+        clock.advance(TMessageForm::KeyDelayMs);
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
     const int expected = buttonAt(&form, position)->property("tag").toInt();
     QCOMPARE(form.ShowMessageBox(QStringLiteral("?"), QStringLiteral("c"), flags), expected);
 }
@@ -294,6 +304,91 @@ void TestMessageForm::realDialogsUseTheMessageWindow()
     QCOMPARE(real.messageBox(nullptr, QStringLiteral("Zapisać?"), QStringLiteral("Corvald USB"),
                              Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3),
              int(MbResult::No));
+}
+
+void TestMessageForm::questionsTakeNoKeyAtFirst_data()
+{
+    // A key typed at once is dropped; the same key after the delay answers.
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("result");
+    const unsigned yesNo = Mb::YesNo | Mb::IconQuestion | Mb::DefButton2;
+    const unsigned yesNoCancel = Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3;
+    QTest::newRow("letter t") << yesNo << int(Qt::Key_T) << 0 << int(MbResult::Yes);
+    QTest::newRow("alt+t") << yesNo << int(Qt::Key_T) << int(Qt::AltModifier) << int(MbResult::Yes);
+    QTest::newRow("return on No") << yesNo << int(Qt::Key_Return) << 0 << int(MbResult::No);
+    QTest::newRow("space on Anuluj") << yesNoCancel << int(Qt::Key_Space) << 0 << int(MbResult::Cancel);
+    QTest::newRow("letter n of three") << yesNoCancel << int(Qt::Key_N) << 0 << int(MbResult::No);
+}
+
+void TestMessageForm::questionsTakeNoKeyAtFirst()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, result);
+    RecordingSound sound;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    form.setClock(&clock);
+    const auto press = [&](QDialog* shown) {
+        QWidget* target = shown->focusWidget() ? shown->focusWidget() : shown;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    dialogs.answerExec([&](QDialog* shown) {
+        // Mnemonics work only in the active window.
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QVERIFY(static_cast<TMessageForm*>(shown)->keysHeld());
+        press(shown);
+        clock.advance(TMessageForm::KeyDelayMs - 1);
+        press(shown);
+        // A mnemonic clicks a moment later (the button's animated click).
+        QTest::qWait(150);
+        QVERIFY2(shown->isVisible(), "a key answered the question within its first half second");
+        clock.advance(1);
+        QVERIFY(!static_cast<TMessageForm*>(shown)->keysHeld());
+        press(shown);
+        for (int i = 0; i < 100 && shown->isVisible(); ++i)
+            QTest::qWait(20);
+        if (shown->isVisible()) {
+            QTest::keyClick(shown, Qt::Key_Escape);
+            QFAIL("the key did not answer after the delay");
+        }
+    });
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("Zapisać?"), QStringLiteral("c"), flags), result);
+}
+
+void TestMessageForm::aClickAnswersAtOnce()
+{
+    RecordingSound sound;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    form.setClock(&clock);
+    dialogs.answerExec([](QDialog* shown) { QTest::mouseClick(buttonAt(shown, 1), Qt::LeftButton); });
+    // Esc declines at once too: it can only leave things as they are.
+    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    const unsigned flags = Mb::YesNo | Mb::IconQuestion | Mb::DefButton2;
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("?"), QStringLiteral("c"), flags), int(MbResult::Yes));
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("?"), QStringLiteral("c"), flags), int(MbResult::Cancel));
+}
+
+void TestMessageForm::firstDefaultAndSingleButtonTakeKeysAtOnce()
+{
+    RecordingSound sound;
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    TMessageForm form;
+    form.setClock(&clock);
+    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown, 't'); });
+    dialogs.answerExec([](QDialog* shown) { QTest::keyClick(shown->focusWidget(), Qt::Key_Return); });
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("?"), QStringLiteral("c"), Mb::YesNo), int(MbResult::Yes));
+    // A message with one button, whatever its default flag, is no question.
+    QCOMPARE(form.ShowMessageBox(QStringLiteral("!"), QStringLiteral("c"), Mb::Ok | Mb::DefButton2),
+             int(MbResult::Ok));
 }
 
 QTEST_MAIN(TestMessageForm)

@@ -1,6 +1,7 @@
 #include "gui/dialogs/MessageForm.h"
 
 #include "core/language/Texts.h"
+#include "core/time/Clock.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "platform/desktop/Sound.h"
@@ -70,7 +71,8 @@ QSize captionSize(const QPushButton* b)
 } // namespace
 
 TMessageForm::TMessageForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_clock(&SteadyClock::instance())
 {
     setObjectName(QStringLiteral("MessageForm"));
     setFixedSize(371, 93);
@@ -91,8 +93,45 @@ TMessageForm::TMessageForm(QWidget* parent)
         button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
         button->setGeometry(8 + i * 90, 60, kButtonWidth, kButtonHeight);
         connect(button, &QPushButton::clicked, this, &TMessageForm::ButtonClick);
+        // A focused button takes Return and Space itself, and its mnemonic
+        // comes as a shortcut event: all are held back here while due.
+        button->installEventFilter(this);
         m_buttons[i] = button;
     }
+    installEventFilter(this);
+}
+
+void TMessageForm::setClock(const Clock* clock)
+{
+    m_clock = clock ? clock : &SteadyClock::instance();
+    m_shownAt = m_clock->nowMs();
+}
+
+bool TMessageForm::keysHeld() const
+{
+    return m_guarded && m_clock->nowMs() - m_shownAt < KeyDelayMs;
+}
+
+void TMessageForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_shownAt = m_clock->nowMs();
+}
+
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_guarded) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // A key held down since before the window appeared repeats into it.
+            if (key->key() != Qt::Key_Escape && (key->isAutoRepeat() || keysHeld()))
+                return true;
+        } else if (type == QEvent::Shortcut && keysHeld()) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TMessageForm::ShowMessageBox(const QString& text, const QString& caption, unsigned flags)
@@ -106,6 +145,12 @@ void TMessageForm::Prepare(const QString& text, const QString& caption, unsigned
     applyIcon(flags);
     applyButtonSet(flags & Mb::ButtonSetMask);
     applyDefaultButton(flags);
+    // Counted like the default itself: among the buttons shown.
+    int shown = 0;
+    for (const QPushButton* button : m_buttons)
+        shown += button->isHidden() ? 0 : 1;
+    m_guarded = shown > 1 && (flags & Mb::DefButtonMask) != 0;
+    m_shownAt = m_clock->nowMs();
     setWindowTitle(caption);
     layOut(text);
     centreOnScreen();

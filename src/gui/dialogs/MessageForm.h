@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
+class Clock;
 class QLabel;
 class QPushButton;
 
@@ -9,6 +12,11 @@ class QPushButton;
 // default button) and results, laid out like the system's box (the text
 // measured with word wrap, at least as wide as the button row needs) and kept
 // on top of other windows.
+//
+// A question whose default is not its first button (No or Cancel: the answer
+// that leaves the receiver alone) takes no key in its first KeyDelayMs, so a
+// key meant for the window before it cannot answer it; a click answers at
+// once, and Esc (which can only decline) always works.
 class TMessageForm : public QDialog
 {
     Q_OBJECT
@@ -19,6 +27,7 @@ public:
     static constexpr int kTextLeft = 64; // the text's left edge
     static constexpr int kButtonWidth = 75;
     static constexpr int kButtonHeight = 25;
+    static constexpr int KeyDelayMs = 500;
 
     explicit TMessageForm(QWidget* parent = nullptr);
 
@@ -32,10 +41,18 @@ public:
     // The button set's minimum text width (99, 189 or 279).
     int minimumTextWidth() const { return m_minTextWidth; }
 
+    // The clock the key delay is timed on (the steady clock unless a test
+    // gives its own); it must outlive the window.
+    void setClock(const Clock* clock);
+    // True while keys would be ignored.
+    bool keysHeld() const;
+
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ButtonClick();
@@ -49,4 +66,7 @@ private:
     QLabel* m_imageIcon = nullptr;
     QPushButton* m_buttons[3] = {};
     int m_minTextWidth = 99;
+    const Clock* m_clock = nullptr;
+    bool m_guarded = false; // a question defaulting to a later button
+    std::int64_t m_shownAt = 0;
 };
