@@ -8,10 +8,13 @@
 #include <exception>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
+#include "gui/app/HandedFiles.h"
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/AppIcon.h"
+#include "platform/desktop/SingleInstance.h"
 
 namespace Application {
 
@@ -54,11 +57,20 @@ int run(QApplication& app)
 {
     prepare();
     try {
+        const StartupArguments arguments = StartupArguments::parse(QApplication::arguments());
+        // One copy per user: a later start hands its file to the running one
+        // and ends before it makes a window or reaches for the port.
+        SingleInstance instance;
+        if (instance.start(arguments.settingsFile) == SingleInstance::Outcome::HandedOver)
+            return 0;
         // The shared objects first; the windows, made from them, go before them.
         AppContext context;
-        FormRegistry forms(context, StartupArguments::parse(QApplication::arguments()));
+        FormRegistry forms(context, arguments);
         forms.createAll();
-        forms.mainForm()->show();
+        TMainForm* main = forms.mainForm();
+        HandedFiles handed(*main, *main->fileCommands(), context.session());
+        QObject::connect(&instance, &SingleInstance::activated, &handed, &HandedFiles::take);
+        main->show();
         return app.exec();
     } catch (const std::exception& e) {
         // Nothing should throw; if something does, say so and end.

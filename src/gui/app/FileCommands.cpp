@@ -110,6 +110,13 @@ bool FileCommands::LoadFile(const QString& path)
     return true;
 }
 
+bool FileCommands::openFile(const QString& path)
+{
+    if (!m_guard.askBeforeReplacing(UnsavedChangesGuard::Replacing::FromFile))
+        return false;
+    return LoadFile(path);
+}
+
 void FileCommands::LoadDefaultSettingsFile(const QString& path)
 {
     if (!m_document.readFile(path)) {

@@ -35,6 +35,10 @@ public:
     // Loads path as the load command does after its dialog: clears the sheet,
     // reads, reports; on success the sheet becomes the file's. False on error.
     bool LoadFile(const QString& path);
+    // A file chosen outside the load command (handed over by a later start,
+    // a backup): unsaved changes are offered for saving first, then it loads
+    // as LoadFile does. False when the user called it off or it failed.
+    bool openFile(const QString& path);
     // The start-up load: no questions, no clearing, no change of the flags,
     // no newer-version message, nothing written to a receiver.
     void LoadDefaultSettingsFile(const QString& path);
