@@ -9,11 +9,12 @@ enum ExitCode
 {
     ExitOk = 0,
     ExitFailure = 1,
-    ExitBadFile = 2, // a file the reader rejects, or a security change the receiver's rules refuse
-    ExitPin = 3,     // a missing or wrong PIN
-    ExitLink = 4,    // the link failed
-    ExitVerify = 5,  // the memory read back differs from what was written
-    ExitUsage = 64,  // bad arguments
+    ExitBadFile = 2,  // a file the reader rejects, or a security change the receiver's rules refuse
+    ExitPin = 3,      // a missing or wrong PIN
+    ExitLink = 4,     // the link failed
+    ExitVerify = 5,   // the memory read back differs from what was written
+    ExitCutShort = 6, // a whole write ended part-way: the receiver holds part of the sheet
+    ExitUsage = 64,   // bad arguments
 };
 
 int runSheet(const QStringList& args);

@@ -34,17 +34,20 @@ namespace {
 using ReceiverCommands::PortAndPinHelp;
 
 // The group's summary; each command's help lists only the codes it can give.
-const char ExitCodesHelp[] = "Exit codes:\n"
-                             "  0    done\n"
-                             "  1    a file cannot be written (read --out, monitor --log)\n"
-                             "  2    a settings file or a new PIN file is rejected, or a security change\n"
-                             "       is refused (nothing written)\n"
-                             "  3    a missing or wrong PIN\n"
-                             "  4    the link failed (no such port, busy, permission, no programmer found,\n"
-                             "       no answer within 10 s, receiver lost for 30 s)\n"
-                             "  5    the memory read back differs from what was written (write --verify)\n"
-                             "  64   bad arguments\n"
-                             "  130  interrupted (Ctrl-C)\n";
+const char ExitCodesHelp[] =
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    a file cannot be written (read --out, monitor --log, write --backup)\n"
+    "  2    a settings file or a new PIN file is rejected, or a security change\n"
+    "       is refused (nothing written)\n"
+    "  3    a missing or wrong PIN\n"
+    "  4    the link failed (no such port, busy, permission, no programmer found,\n"
+    "       no answer within 10 s, receiver lost for 30 s)\n"
+    "  5    the memory read back differs from what was written (write --verify)\n"
+    "  6    a write was cut short (Ctrl-C, the programmer lost): the receiver holds\n"
+    "       part of the file\n"
+    "  64   bad arguments\n"
+    "  130  interrupted (Ctrl-C)\n";
 
 using ExitCodeList = std::vector<std::pair<int, const char*>>;
 
@@ -98,7 +101,7 @@ QString receiverHelp()
                "  info                              firmware version, MULTI, whether a PIN is required\n"
                "  read --out FILE [--descriptions-from FILE]\n"
                "                                    the receiver's whole memory into a settings file\n"
-               "  write FILE [--verify]             a settings file's remotes and channels into the "
+               "  write FILE [--verify] [--backup]  a settings file's remotes and channels into the "
                "receiver\n"
                "  press --button N [--channels MASK] [--hold-ms MS]\n"
                "                                    a virtual press of button N\n"
@@ -338,23 +341,36 @@ int Cli::runReceiver(const QStringList& words)
          {{ExitFailure, "FILE cannot be written (its folder is missing, or the write failed)"},
           {ExitBadFile, "the --descriptions-from file is rejected (nothing read)"}}},
         {"write",
-         "write FILE [--verify] [--port NAME] [--pin-file FILE]",
+         "write FILE [--verify] [--backup] [--port NAME] [--pin-file FILE]",
          "Writes the remotes and channels of the settings file FILE into the receiver. The\n"
-         "receiver's own PIN, PIN requirement and copy locks stay as they are.\n"
+         "receiver's own PIN, PIN requirement and copy locks stay as they are. A write cut\n"
+         "short (Ctrl-C, the programmer lost) leaves the receiver holding part of FILE and\n"
+         "part of what it held: it says so on one line, with the way back, and ends with\n"
+         "exit code 6.\n"
          "\n"
+         "--backup  first read the whole memory into the backups folder, as the window keeps\n"
+         "          a copy of every whole read, and print its path; nothing is written unless\n"
+         "          the copy is saved. A receiver written wrongly goes back with\n"
+         "          'corvald-cli receiver write COPY'.\n"
          "--verify  read the whole memory back afterwards and list on stdout each block that\n"
          "          differs from what was written, one line each: \"block N (slots A-B) differs\"\n"
          "          (slots 0..703; position = slot + 1) or \"block 0 (settings) differs\"; exit\n"
          "          code 5 when any does. The remotes' counters, which the receiver advances\n"
          "          with every signal, are not compared.\n",
          {},
-         {QStringLiteral("verify")},
+         {QStringLiteral("verify"), QStringLiteral("backup")},
          1,
          "FILE",
          true,
          ReceiverCommands::write,
-         {{ExitBadFile, "FILE is rejected (nothing written)"},
-          {ExitVerify, "with --verify, the memory read back differs from what was written"}}},
+         {{ExitFailure, "with --backup, the copy cannot be saved (nothing written)"},
+          {ExitBadFile, "FILE is rejected (nothing written)"},
+          {ExitLink, "the link failed before the write began (no such port, busy, permission, no "
+                     "programmer found, no answer within 10 s, receiver lost for 30 s)"},
+          {ExitVerify, "with --verify, the memory read back differs from what was written"},
+          {ExitCutShort, "the write was cut short (Ctrl-C, the programmer lost): the receiver holds part "
+                         "of FILE and part of what it held before"},
+          {LinkSession::ExitInterrupted, "interrupted (Ctrl-C) before the write began (nothing written)"}}},
         {"press",
          "press --button N [--channels MASK] [--hold-ms MS] [--port NAME] [--pin-file FILE]",
          "A virtual press: button N (1..4) switches the channels of MASK (bit k = channel\n"

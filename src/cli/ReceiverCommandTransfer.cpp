@@ -1,4 +1,5 @@
 // corvald-cli receiver read | write: the whole-memory transfers.
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,6 +16,7 @@
 #include "core/link/ReceiverImage.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/sheet/SheetBackup.h"
 
 namespace {
 
@@ -61,6 +63,56 @@ QString contentText(const SettingsSheet& sheet)
         .arg(remotes)
         .arg(remotes == 1 ? QStringLiteral("remote") : QStringLiteral("remotes"))
         .arg(SettingsSheet::ChannelCount);
+}
+
+// "2.7", "2.7-MULTI": the receiver's version as a backup's name carries it.
+QString versionText(const ReceiverSession& session)
+{
+    const FirmwareVersion v = session.version();
+    if (!v.known())
+        return {};
+    return QStringLiteral("%1.%2%3").arg(v.Major).arg(v.Minor).arg(
+        session.isMulti() ? QStringLiteral("-MULTI") : QString());
+}
+
+// Reads the receiver whole into the backups folder, as the window keeps a
+// copy of every whole read; its path, or empty (the reason said) on failure.
+QString backUpReceiver(LinkSession& session)
+{
+    ReceiverSession& s = session.session();
+    bool read = false;
+    {
+        Progress progress(s, "backing up");
+        read = session.runOperation([&s] { return s.startReadAll(); });
+    }
+    if (!read)
+        return {};
+    auto copy = std::make_unique<SettingsSheet>();
+    CopyImageToSheet(s.image(), *copy);
+    SheetBackup backup;
+    if (!backup.write(*copy, QDateTime::currentDateTime(), versionText(s))) {
+        s.abort(Cli::ExitFailure,
+                QStringLiteral("receiver write --backup: ") +
+                    backup.errorString().replace(QLatin1String("\r\n"), QLatin1String(" ")) +
+                    QStringLiteral(" (nothing written)"));
+        return {};
+    }
+    return backup.path();
+}
+
+// A whole write that ended part-way, in one line: what the receiver holds
+// now and the way back.
+int cutShort(LinkSession& session, const QString& file, const QString& backupPath, int percent)
+{
+    session.finish();
+    const QString way = backupPath.isEmpty()
+                            ? QStringLiteral("or write back a copy of the receiver read before it")
+                            : QStringLiteral("or write back %1, the copy read before it").arg(backupPath);
+    CliOutput::error(QStringLiteral("receiver write: cut short at %1% (%2): the receiver on %3 now holds "
+                                    "part of %4 and part of what it held before; write %4 again, %5")
+                         .arg(percent)
+                         .arg(session.session().errorString(), session.portName(), file, way));
+    return Cli::ExitCutShort;
 }
 
 } // namespace
@@ -117,18 +169,38 @@ int write(const CliArguments& args)
         return Cli::ExitBadFile;
 
     const bool verify = args.has(QStringLiteral("verify"));
+    const bool backup = args.has(QStringLiteral("backup"));
 
     return withSession(args, true, [&](LinkSession& session) -> int {
         ReceiverSession& s = session.session();
+        // The way back first: nothing is written unless the copy is on disk.
+        QString backupPath;
+        if (backup) {
+            backupPath = backUpReceiver(session);
+            if (backupPath.isEmpty())
+                return finish(session);
+            CliOutput::out(
+                QStringLiteral("read the receiver on %1 into %2\n").arg(session.portName(), backupPath));
+        }
+        bool started = false;
         bool written = false;
+        int percent = 0;
+        const QMetaObject::Connection progressSeen =
+            QObject::connect(&s, &ReceiverSession::progress, [&percent](int p) { percent = p; });
         // The receiver's own settings block first, so its PIN, PIN-required bit,
         // copy locks and unused bytes go back as they are.
         if (session.runOperation([&s] { return s.readSettingsBlock(); })) {
             ReceiverImage image = s.image();
             CopySheetToImage(*sheet, image);
             Progress progress(s, "writing");
-            written = session.runOperation([&] { return s.startWriteAll(image); });
+            written = session.runOperation([&] {
+                started = s.startWriteAll(image);
+                return started;
+            });
         }
+        QObject::disconnect(progressSeen);
+        if (started && !written)
+            return cutShort(session, inPath, backupPath, percent);
         QStringList differences;
         if (written && verify) {
             // The image is what went out, block by block; the read replaces it.

@@ -175,3 +175,42 @@ TEST(SheetBackup, AFolderThatCannotBeWrittenFailsAndLeavesNothing)
 }
 
 } // namespace
+
+TEST(SheetBackup, NamesCarryTheReceiversVersionAndReadBack)
+{
+    EXPECT_EQ(SheetBackup::fileName(When, QStringLiteral("Dom"), 1, QStringLiteral("2.7-MULTI")),
+              QStringLiteral("2024-05-07_13-04-59+v2.7-MULTI_Dom.qel"));
+    // A version that could change the name's shape is left out.
+    EXPECT_EQ(SheetBackup::fileName(When, QStringLiteral("Dom"), 2, QStringLiteral("2.7_x/")),
+              QStringLiteral("2024-05-07_13-04-59-2_Dom.qel"));
+
+    const struct
+    {
+        const char* name;
+        bool ours;
+        int counter;
+        const char* version;
+        const char* identifier;
+    } cases[] = {
+        {"2024-05-07_13-04-59_Dom.qel", true, 1, "", "Dom"},
+        {"2024-05-07_13-04-59-3+v2.7_Dom_Garaż.qel", true, 3, "2.7", "Dom_Garaż"},
+        {"2024-05-07_13-04-59+v2.7-MULTI_+v1_x.qel", true, 1, "2.7-MULTI", "+v1_x"},
+        // An identifier that looks like a version, in an older name, stays the identifier.
+        {"2024-05-07_13-04-59_+v2.7_Dom.qel", true, 1, "", "+v2.7_Dom"},
+        {"2024-13-07_13-04-59_Dom.qel", false, 0, "", ""}, // no such month
+        {"2024-05-07_13-04-59.qel", false, 0, "", ""},
+        {"2024-05-07_13-04-59_Dom.txt", false, 0, "", ""},
+        {"notatki.qel", false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SheetBackup::NameParts parts;
+        const QString name = QString::fromUtf8(c.name);
+        ASSERT_EQ(SheetBackup::parseFileName(name, &parts), c.ours) << c.name;
+        if (!c.ours)
+            continue;
+        EXPECT_EQ(parts.when.date(), When.date()) << c.name;
+        EXPECT_EQ(parts.counter, c.counter) << c.name;
+        EXPECT_EQ(parts.version, QString::fromUtf8(c.version)) << c.name;
+        EXPECT_EQ(parts.identifier, QString::fromUtf8(c.identifier)) << c.name;
+    }
+}

@@ -629,6 +629,25 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
+    {531, EntryKind::Caption, 0, "TBackupsForm", "", 0, "Kopie zapasowe"},
+    {532, EntryKind::Message, 90, "backups", "", 0, "Nie można odczytać folderu kopii zapasowych: %s"},
+    {533, EntryKind::Message, 60, "backups", "", 0, "to nie jest kopia arkusza (za duży plik)"},
+    {534, EntryKind::Caption, 0, "TMainForm", "MainMenuBackups", 0, "Kopie zapasowe..."},
+    {535, EntryKind::Caption, 0, "TBackupsForm", "ButtonOpen", 0, "&Otwórz"},
+    {536, EntryKind::Caption, 0, "TBackupsForm", "ButtonClose", 0, "&Zamknij"},
+    {537, EntryKind::Name, 0, "TBackupsForm", "ListBackups", 0, "Kopie odczytów odbiornika"},
+    {538, EntryKind::Message, 30, "backups", "", 0, "Data i czas"},
+    {539, EntryKind::Message, 30, "backups", "", 0, "Identyfikator"},
+    {540, EntryKind::Message, 20, "backups", "", 0, "Piloty"},
+    {541, EntryKind::Message, 30, "backups", "", 0, "Wersja odbiornika"},
+    {542, EntryKind::Caption, 0, "TBackupsForm", "LabelInfo", 0,
+     "Kopia powstaje przy każdym pełnym odczycie odbiornika. Otwarta kopia staje się arkuszem, tak jak plik "
+     "wczytany przez „Ładuj z pliku”."},
+    {543, EntryKind::Message, 80, "backups", "", 0, "Pominięto pliki, których nie można odczytać: %i"},
+    {544, EntryKind::Message, 60, "backups", "", 0, "Pokazano %i najnowszych kopii."},
+    {545, EntryKind::Message, 20, "backups", "", 0, "nieznana"},
+    {546, EntryKind::Message, 90, "backups", "", 0,
+     "Brak kopii. Pierwsza powstanie przy pełnym odczycie odbiornika."},
 }};
 
 constexpr bool numbered()

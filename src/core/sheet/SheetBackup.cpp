@@ -19,11 +19,13 @@ const QString Unnamed = QStringLiteral("bez-nazwy");
 // More backups than this in one second means something else is wrong.
 constexpr int MaxPerSecond = 1000;
 
-// The names this class gives: time, an optional counter, the identifier.
+// The names this class gives: time, an optional counter, an optional
+// version, the identifier. Names without a version (older backups) match too.
 const QRegularExpression& ownName()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:-(\\d{1,4}))?_.+\\.qel$"));
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:-(\\d{1,4}))?(?:\\+v([0-9A-Za-z.-]{1,"
+                       "16}))?_(.+)\\.qel$"));
     return pattern;
 }
 
@@ -81,15 +83,45 @@ QString SheetBackup::safeIdentifier(const QString& identifier)
     return text.isEmpty() ? Unnamed : text;
 }
 
-QString SheetBackup::fileName(const QDateTime& when, const QString& identifier, int counter)
+QString SheetBackup::safeVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > MaxVersionLength)
+        return {};
+    for (const QChar c : version)
+        if (!(c.isDigit() || (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z') ||
+              (c.toLatin1() >= 'a' && c.toLatin1() <= 'z') || c == u'.' || c == u'-'))
+            return {};
+    return version;
+}
+
+QString SheetBackup::fileName(const QDateTime& when, const QString& identifier, int counter,
+                              const QString& version)
 {
     QString name = QLocale::c().toString(when, TimeFormat);
     if (counter > 1)
         name += u'-' + QString::number(counter);
+    const QString v = safeVersion(version);
+    if (!v.isEmpty())
+        name += QStringLiteral("+v") + v;
     return name + u'_' + safeIdentifier(identifier) + QStringLiteral(".qel");
 }
 
-bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
+bool SheetBackup::parseFileName(const QString& name, NameParts* parts)
+{
+    const QRegularExpressionMatch match = ownName().match(name);
+    if (!match.hasMatch())
+        return false;
+    const QDateTime when = QLocale::c().toDateTime(match.captured(1), TimeFormat);
+    if (!when.isValid())
+        return false;
+    parts->when = when;
+    parts->counter = match.capturedLength(2) > 0 ? match.captured(2).toInt() : 1;
+    parts->version = match.captured(3);
+    parts->identifier = match.captured(4);
+    return true;
+}
+
+bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when, const QString& version)
 {
     m_error.clear();
     const QDateTime time = when.isValid() ? when : QDateTime::currentDateTime();
@@ -105,7 +137,7 @@ bool SheetBackup::write(const SettingsSheet& sheet, const QDateTime& when)
     const QString identifier = sheet.Identifier.toString();
     QString target;
     for (int counter = 1; counter <= MaxPerSecond && target.isEmpty(); ++counter) {
-        const QString candidate = folder.filePath(fileName(time, identifier, counter));
+        const QString candidate = folder.filePath(fileName(time, identifier, counter, version));
         QFile claim(candidate);
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             claim.close();
