@@ -1,7 +1,10 @@
 #include "gui/app/FormRegistry.h"
 
+#include "core/sheet/SheetBackup.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/FileCommands.h"
 #include "gui/app/MainForm.h"
+#include "gui/app/MainMenus.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
@@ -18,6 +21,7 @@
 #include "gui/search/TScanProgressForm.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/search/TScanSettingsForm.h"
+#include "gui/sheet/TBackupsForm.h"
 #include "gui/sheet/TEditChannelForm.h"
 #include "gui/sheet/TEditRemoteForm.h"
 #include "gui/sheet/TRemoteScanForm.h"
@@ -74,6 +78,18 @@ QWidget* createFileBrowserForm(FormRegistry& forms)
     return new TFileBrowserForm(forms.context().settings(), forms.mainForm());
 }
 
+// A backup opens as the sheet the way "Ładuj z pliku" loads a file.
+QWidget* createBackupsForm(FormRegistry& forms)
+{
+    TMainForm* main = forms.mainForm();
+    FileCommands* files = main->fileCommands();
+    auto* backups = new TBackupsForm(
+        SheetBackup::defaultFolder(), [files](const QString& path) { return files->openFile(path); }, main);
+    QObject::connect(main->menus()->MainMenuBackups, &QAction::triggered, backups,
+                     &TBackupsForm::MainMenuBackupsClick);
+    return backups;
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -113,6 +129,7 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TRaportForm",
          [](FormRegistry& f) -> QWidget* { return new TRaportForm(f.context().document(), f.mainForm()); }},
         {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
+        {"TBackupsForm", createBackupsForm},
     };
     return order;
 }

@@ -24,6 +24,7 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     MainMenuFile = menu(MainMenu, "MainMenuFile", QStringLiteral("Plik"));
+    MainMenuBackups = item(MainMenuFile, "MainMenuBackups", QStringLiteral("Kopie zapasowe..."));
     MenuOptions =
         item(MainMenuFile, "MenuOptions", QStringLiteral("Opcje"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     MainMenuFile->addSeparator();

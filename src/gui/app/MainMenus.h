@@ -19,6 +19,7 @@ public:
     QMenuBar* MainMenu = nullptr;
 
     QMenu* MainMenuFile = nullptr;
+    QAction* MainMenuBackups = nullptr; // the backups window's (it connects itself)
     QAction* MenuOptions = nullptr;
     QAction* MainMenuQuit = nullptr;
 
