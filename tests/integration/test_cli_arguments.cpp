@@ -129,7 +129,7 @@ TEST(CliArguments, EachCommandsHelpListsItsOwnExitCodes)
     } cases[] = {
         {{"receiver", "info"}, {0, 4, 64, 130}},
         {{"receiver", "read"}, {0, 1, 2, 3, 4, 64, 130}},
-        {{"receiver", "write"}, {0, 2, 3, 4, 5, 64, 130}},
+        {{"receiver", "write"}, {0, 1, 2, 3, 4, 5, 6, 64, 130}},
         {{"receiver", "press"}, {0, 3, 4, 64, 130}},
         {{"receiver", "monitor"}, {0, 1, 2, 3, 4, 64, 130}},
         {{"receiver", "security"}, {0, 2, 3, 4, 64, 130}},

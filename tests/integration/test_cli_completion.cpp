@@ -61,7 +61,7 @@ TEST(CliCompletion, CompletesCommandsOptionsValuesAndFiles)
         {{"corvald-cli", "sheet", "import", ""}, {"-", "sub", "x.json"}},
         {{"corvald-cli", "sheet", "import", "x.json", ""}, {"B.QEL", "a.qel", "sub"}},
         {{"corvald-cli", "receiver", "write", "a.qel", "--verify", "--"},
-         {"--help", "--pin-file", "--port", "--version"}},
+         {"--backup", "--help", "--pin-file", "--port", "--version"}},
         {{"corvald-cli", "receiver", "security", "--admin-lock", ""}, {"off", "on"}},
         {{"corvald-cli", "receiver", "read", "--pin-file", "n"}, {"notes.txt"}},
         {{"corvald-cli", "search", "--criteria", "serials,co"}, {"serials,copy-locks", "serials,counters"}},
