@@ -194,6 +194,7 @@ int write(const CliArguments& args)
             CopySheetToImage(*sheet, image);
             Progress progress(s, "writing");
             written = session.runOperation([&] {
+                percent = 0;
                 started = s.startWriteAll(image);
                 return started;
             });
