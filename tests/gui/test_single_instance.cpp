@@ -86,6 +86,12 @@ void TestSingleInstance::aLaterStartHandsItsFileOver()
     QCOMPARE(startElsewhere(server, QString()), SingleInstance::Outcome::HandedOver);
     QTRY_COMPARE(activated.size(), 2);
     QCOMPARE(activated.at(1).at(0).toString(), QString());
+    // A path too long to send still finds the running copy: never a second one.
+    QCOMPARE(startElsewhere(server, u'/' + QString(SingleInstance::MaxMessageBytes, u'a')),
+             SingleInstance::Outcome::HandedOver);
+    QTRY_COMPARE(activated.size(), 3);
+    QCOMPARE(activated.at(2).at(0).toString(), QString());
+    QVERIFY(first.isListening());
 }
 
 void TestSingleInstance::messagesAreChecked_data()

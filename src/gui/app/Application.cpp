@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
 #include <exception>
 
 #include "gui/app/AppContext.h"
@@ -61,8 +62,11 @@ int run(QApplication& app)
         // One copy per user: a later start hands its file to the running one
         // and ends before it makes a window or reaches for the port.
         SingleInstance instance;
-        if (instance.start(arguments.settingsFile) == SingleInstance::Outcome::HandedOver)
+        if (instance.start(arguments.settingsFile) == SingleInstance::Outcome::HandedOver) {
+            if (!instance.errorString().isEmpty())
+                std::fprintf(stderr, "corvald: %s\n", qUtf8Printable(instance.errorString()));
             return 0;
+        }
         // The shared objects first; the windows, made from them, go before them.
         AppContext context;
         FormRegistry forms(context, arguments);

@@ -92,10 +92,12 @@ SingleInstance::Outcome SingleInstance::start(const QString& path)
 
 bool SingleInstance::handOver(const QString& path, int timeoutMs)
 {
-    const QByteArray line = path.toUtf8() + '\n';
+    QByteArray line = path.toUtf8() + '\n';
     if (line.size() > MaxMessageBytes) {
+        // The running copy would refuse it; it still comes to the front, and
+        // this start must not take its place.
         m_error = QStringLiteral("the path is longer than %1 bytes").arg(MaxMessageBytes - 1);
-        return false;
+        line = QByteArrayLiteral("\n");
     }
 #ifdef Q_OS_UNIX
     // Never hand a path to a socket someone else put in our place.

@@ -42,7 +42,8 @@ public:
     // one start at a time per server name.
     Outcome start(const QString& path);
     // Tries to hand path (empty: only "come to the front") to a running copy;
-    // true when one took the message. False when none runs (a socket left by
+    // true when one took the message (errorString() then says when it
+    // refused the file, or the path was too long to send). False when none runs (a socket left by
     // a crash is removed then) or it did not answer in time.
     bool handOver(const QString& path, int timeoutMs = HandOverTimeoutMs);
     // Becomes the running copy. False, with errorString(), when the server
