@@ -50,6 +50,7 @@ QString StartupArguments::usage()
                           "  -h, --help     show this help and end\n"
                           "  -v, --version  show the program's version and end\n"
                           "\n"
-                          "FILE.qel, an absolute path given last, is loaded once the window is shown.\n"
+                          "FILE.qel, an absolute path given last, is loaded once the window is shown;\n"
+                          "while the program already runs, the running window loads it instead.\n"
                           "Scripts use corvald-cli; see corvald(1) and corvald-cli(1).\n");
 }
