@@ -348,9 +348,9 @@ TEST_F(CliSheet, SpreadsheetListOutAndBackIn)
 
     // Into the sheet itself every row is refused, each named with its line;
     // the output is still written and the exit code says not all were added.
-    const CliRun again = cli({QStringLiteral("sheet"), QStringLiteral("import-csv"), path("site.qel"),
-                              path("list.csv"), QStringLiteral("--out"), path("again.qel"), QStringLiteral("--into"),
-                              QStringLiteral("free")});
+    const CliRun again =
+        cli({QStringLiteral("sheet"), QStringLiteral("import-csv"), path("site.qel"), path("list.csv"),
+             QStringLiteral("--out"), path("again.qel"), QStringLiteral("--into"), QStringLiteral("free")});
     EXPECT_EQ(again.code, 1);
     EXPECT_TRUE(again.err.contains("list.csv:2: serial already in the sheet")) << again.err.constData();
     EXPECT_TRUE(again.err.contains("list.csv:3: serial already in the sheet")) << again.err.constData();
@@ -360,9 +360,9 @@ TEST_F(CliSheet, SpreadsheetListOutAndBackIn)
                             path("bad.csv"), QStringLiteral("--out"), path("x.qel")});
     EXPECT_EQ(bad.code, 2);
     EXPECT_FALSE(QFile::exists(path("x.qel")));
-    const CliRun badSeparator = cli({QStringLiteral("sheet"), QStringLiteral("export"), path("site.qel"),
-                                     QStringLiteral("--csv"), path("l.csv"), QStringLiteral("--separator"),
-                                     QStringLiteral("|")});
+    const CliRun badSeparator =
+        cli({QStringLiteral("sheet"), QStringLiteral("export"), path("site.qel"), QStringLiteral("--csv"),
+             path("l.csv"), QStringLiteral("--separator"), QStringLiteral("|")});
     EXPECT_EQ(badSeparator.code, 64);
 }
 
