@@ -25,5 +25,6 @@ int runSearch(const QStringList& args);
 bool isSerialSearch(const QStringList& args);
 int runSerialSearch(const QStringList& args);
 int runLanguage(const QStringList& args);
+int runJournal(const QStringList& args);
 
 } // namespace Cli
