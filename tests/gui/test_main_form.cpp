@@ -238,10 +238,11 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
 void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 20);
+    QCOMPARE(int(order.size()), 23);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
     QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
+    QCOMPARE(QLatin1String(order[22].className), QLatin1String("TJournalForm"));
 
     MainFormHarness h;
     h.create();
@@ -264,7 +265,10 @@ void TestMainForm::startUpOrderIsOneList()
                                               "TMessageForm",
                                               "TChoiceForm",
                                               "TRaportForm",
-                                              "TRemoteForm"}));
+                                              "TRemoteForm",
+                                              "TCsvImportForm",
+                                              "TFindRemoteForm",
+                                              "TJournalForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

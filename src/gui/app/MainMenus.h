@@ -19,6 +19,9 @@ public:
     QMenuBar* MainMenu = nullptr;
 
     QMenu* MainMenuFile = nullptr;
+    QAction* MainMenuExportCsv = nullptr;
+    QAction* MainMenuImportCsv = nullptr;
+    QAction* MainMenuJournal = nullptr;
     QAction* MenuOptions = nullptr;
     QAction* MainMenuQuit = nullptr;
 
@@ -31,6 +34,7 @@ public:
     QAction* MainMenuCut = nullptr;
     QAction* MainMenuCopy = nullptr;
     QAction* MainMenuPaste = nullptr;
+    QAction* MainMenuFindRemote = nullptr;
 
     QMenu* MainMenuLanguage = nullptr;
 
