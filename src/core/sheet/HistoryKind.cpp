@@ -41,7 +41,7 @@ QString historyDescription(HistoryKind kind)
     case HistoryKind::RemoteSwap:
         return Texts::text(513);
     case HistoryKind::CsvImport:
-        return Texts::text(531);
+        return Texts::text(547);
     }
     return {};
 }

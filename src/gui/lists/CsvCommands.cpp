@@ -23,9 +23,9 @@ CsvCommands::CsvCommands(const Parts& parts, QObject* parent) : QObject(parent),
 SheetCsvColumns::Names CsvCommands::currentNames()
 {
     return {{Texts::text(30), Texts::text(391), Texts::text(31), Texts::text(32), Texts::text(33),
-             Texts::text(34), Texts::text(35), Texts::text(474), Texts::text(559)},
-            Texts::text(560),
-            Texts::text(561)};
+             Texts::text(34), Texts::text(35), Texts::text(474), Texts::text(575)},
+            Texts::text(576),
+            Texts::text(577)};
 }
 
 void CsvCommands::message(const QString& text, unsigned flags)
@@ -36,11 +36,11 @@ void CsvCommands::message(const QString& text, unsigned flags)
 void CsvCommands::exportCsv()
 {
     FileDialogRequest r;
-    r.title = Texts::text(555);
-    r.filter = Texts::text(558);
+    r.title = Texts::text(571);
+    r.filter = Texts::text(574);
     r.initialFolder = m_folder;
     const QString sheetFile = m_parts.document.fileName();
-    r.fileName = sheetFile.isEmpty() ? Texts::text(557)
+    r.fileName = sheetFile.isEmpty() ? Texts::text(573)
                                      : QFileInfo(sheetFile).completeBaseName() + QStringLiteral(".csv");
     r.defaultExtension = QStringLiteral("csv");
     r.extensionPerFilter = {QStringLiteral("csv"), QString()};
@@ -52,15 +52,15 @@ void CsvCommands::exportCsv()
     // Written aside and renamed: a list that fails halfway never replaces the previous one.
     QSaveFile file(r.fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        message(Texts::format(554, qUtf8Printable(r.fileName), qUtf8Printable(file.errorString())),
+        message(Texts::format(570, qUtf8Printable(r.fileName), qUtf8Printable(file.errorString())),
                 Mb::Ok | Mb::IconError);
 }
 
 void CsvCommands::importCsv()
 {
     FileDialogRequest r;
-    r.title = Texts::text(556);
-    r.filter = Texts::text(558);
+    r.title = Texts::text(572);
+    r.filter = Texts::text(574);
     r.initialFolder = m_folder;
     r.fileMustExist = true;
     if (!Dialogs::current().openFile(&m_parts.window, r))
@@ -87,7 +87,7 @@ void CsvCommands::importFile(const QString& path)
     if (error.isEmpty() && !planFor(SheetCsvImport::Placement::Slots))
         error = plan.errorString();
     if (!error.isEmpty()) {
-        message(Texts::format(553, qUtf8Printable(path), qUtf8Printable(error)), Mb::Ok | Mb::IconError);
+        message(Texts::format(569, qUtf8Printable(path), qUtf8Printable(error)), Mb::Ok | Mb::IconError);
         return;
     }
     TCsvImportForm* form = m_parts.form;

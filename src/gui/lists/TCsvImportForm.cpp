@@ -98,23 +98,23 @@ QString TCsvImportForm::reasonText(SheetCsvImport::Refusal reason)
     using R = SheetCsvImport::Refusal;
     switch (reason) {
     case R::BadSerial:
-        return Texts::text(544);
+        return Texts::text(560);
     case R::SlotOutOfRange:
-        return Texts::text(545);
+        return Texts::text(561);
     case R::SerialInSheet:
-        return Texts::text(546);
+        return Texts::text(562);
     case R::SlotTaken:
-        return Texts::text(547);
+        return Texts::text(563);
     case R::NoFreeSlot:
-        return Texts::text(548);
+        return Texts::text(564);
     case R::BadButtons:
-        return Texts::text(549);
+        return Texts::text(565);
     case R::BadCopyLock:
-        return Texts::text(550);
+        return Texts::text(566);
     case R::BadCounter:
-        return Texts::text(551);
+        return Texts::text(567);
     case R::BadDescription:
-        return Texts::text(552);
+        return Texts::text(568);
     }
     return {};
 }
@@ -131,12 +131,12 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
         const QSignalBlocker quiet(RadioGroupPlace);
         RadioGroupPlace->setItemIndex(placement == SheetCsvImport::Placement::Free ? 1 : 0);
     }
-    const QString yes = Texts::text(560);
-    const QString no = Texts::text(561);
+    const QString yes = Texts::text(576);
+    const QString no = Texts::text(577);
     m_rows->clear();
-    m_rows->setHorizontalHeaderLabels({Texts::text(540), Texts::text(30), Texts::text(391), Texts::text(31),
+    m_rows->setHorizontalHeaderLabels({Texts::text(556), Texts::text(30), Texts::text(391), Texts::text(31),
                                        Texts::text(32), Texts::text(33), Texts::text(34), Texts::text(35),
-                                       Texts::text(474), Texts::text(559)});
+                                       Texts::text(474), Texts::text(575)});
     for (const SheetCsvImport::Row& row : plan.rows()) {
         const RemoteRecord& r = row.record;
         QList<QStandardItem*> items{
@@ -149,7 +149,7 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
         m_rows->appendRow(items);
     }
     m_refused->clear();
-    m_refused->setHorizontalHeaderLabels({Texts::text(540), Texts::text(541), Texts::text(542)});
+    m_refused->setHorizontalHeaderLabels({Texts::text(556), Texts::text(557), Texts::text(558)});
     for (const SheetCsvImport::Refused& refused : plan.refused())
         m_refused->appendRow({new QStandardItem(QString::number(refused.line)),
                               new QStandardItem(reasonText(refused.reason)),
@@ -157,6 +157,6 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
     GridRows->resizeColumnsToContents();
     GridRefused->resizeColumnsToContents();
     GroupBoxRefused->setVisible(!plan.refused().isEmpty());
-    LabelSummary->setText(Texts::format(543, int(plan.rows().size()), int(plan.refused().size())));
+    LabelSummary->setText(Texts::format(559, int(plan.rows().size()), int(plan.refused().size())));
     ButtonOk->setEnabled(!plan.rows().isEmpty());
 }

@@ -134,7 +134,7 @@ void TFindRemoteForm::showEvent(QShowEvent* event)
 
 void TFindRemoteForm::showFolders()
 {
-    LabelFolders->setText(Texts::format(577, int(m_folders ? m_folders().size() : 0)));
+    LabelFolders->setText(Texts::format(593, int(m_folders ? m_folders().size() : 0)));
 }
 
 void TFindRemoteForm::message(const QString& text)
@@ -148,13 +148,13 @@ bool TFindRemoteForm::find()
         return false;
     const std::uint32_t serial = SerialFinder::parse(EditSerial->text());
     if (serial == 0) {
-        message(Texts::text(581));
+        message(Texts::text(597));
         EditSerial->setFocus();
         return false;
     }
     const QStringList entries = m_folders ? m_folders() : QStringList();
     if (entries.isEmpty()) {
-        message(Texts::text(582));
+        message(Texts::text(598));
         return false;
     }
     m_model->removeRows(0, m_model->rowCount());
@@ -178,7 +178,7 @@ bool TFindRemoteForm::find()
 void TFindRemoteForm::showProgress(int read)
 {
     if (m_worker)
-        LabelProgress->setText(Texts::format(578, read));
+        LabelProgress->setText(Texts::format(594, read));
 }
 
 void TFindRemoteForm::cancel()
@@ -196,8 +196,8 @@ void TFindRemoteForm::finished()
     m_hits = m_finder->hits();
     const int read = m_finder->filesRead();
     m_model->clear();
-    m_model->setHorizontalHeaderLabels({Texts::text(574), Texts::text(575), Texts::text(30), Texts::text(391),
-                                        Texts::text(31), Texts::text(576)});
+    m_model->setHorizontalHeaderLabels({Texts::text(590), Texts::text(591), Texts::text(30), Texts::text(391),
+                                        Texts::text(31), Texts::text(592)});
     for (const SerialFinder::Hit& hit : m_hits)
         m_model->appendRow({new QStandardItem(hit.path), new QStandardItem(hit.identifier),
                             new QStandardItem(QString::number(hit.slot + 1)),
@@ -205,8 +205,8 @@ void TFindRemoteForm::finished()
                             new QStandardItem(hit.description),
                             new QStandardItem(QLocale().toString(hit.modified, QLocale::ShortFormat))});
     GridHits->resizeColumnsToContents();
-    LabelProgress->setText(m_hits.isEmpty() ? Texts::format(580, read)
-                                            : Texts::format(579, int(m_hits.size()), read));
+    LabelProgress->setText(m_hits.isEmpty() ? Texts::format(596, read)
+                                            : Texts::format(595, int(m_hits.size()), read));
     if (!m_hits.isEmpty())
         GridHits->selectRow(0);
     Q_EMIT searchEnded();

@@ -94,15 +94,15 @@ QString TJournalForm::kindText(JournalEntry::Kind kind)
 {
     switch (kind) {
     case JournalEntry::Kind::Whole:
-        return Texts::text(596);
+        return Texts::text(612);
     case JournalEntry::Kind::Remotes:
-        return Texts::text(597);
+        return Texts::text(613);
     case JournalEntry::Kind::Settings:
-        return Texts::text(598);
+        return Texts::text(614);
     case JournalEntry::Kind::Security:
-        return Texts::text(599);
+        return Texts::text(615);
     case JournalEntry::Kind::Reset:
-        return Texts::text(600);
+        return Texts::text(616);
     }
     return {};
 }
@@ -111,11 +111,11 @@ QString TJournalForm::outcomeText(JournalEntry::Outcome outcome)
 {
     switch (outcome) {
     case JournalEntry::Outcome::Completed:
-        return Texts::text(601);
+        return Texts::text(617);
     case JournalEntry::Outcome::CutShort:
-        return Texts::text(602);
+        return Texts::text(618);
     case JournalEntry::Outcome::Failed:
-        return Texts::text(603);
+        return Texts::text(619);
     }
     return {};
 }
@@ -134,12 +134,12 @@ void TJournalForm::refresh()
                                       CheckBoxSince->isChecked() ? DateSince->date() : QDate()};
     if (!journal.read(filter, &m_entries))
         Dialogs::current().messageBox(
-            this, Texts::format(605, qUtf8Printable(m_path), qUtf8Printable(journal.errorString())),
+            this, Texts::format(621, qUtf8Printable(m_path), qUtf8Printable(journal.errorString())),
             programName(), Mb::Ok | Mb::IconError);
     m_model->clear();
-    m_model->setHorizontalHeaderLabels({Texts::text(591), Texts::text(592), Texts::text(575),
-                                        Texts::text(574), Texts::text(593), Texts::text(594),
-                                        Texts::text(595)});
+    m_model->setHorizontalHeaderLabels({Texts::text(607), Texts::text(608), Texts::text(591),
+                                        Texts::text(590), Texts::text(609), Texts::text(610),
+                                        Texts::text(611)});
     for (const JournalEntry& e : m_entries)
         m_model->appendRow(
             {new QStandardItem(QLocale().toString(e.when, QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
@@ -147,7 +147,7 @@ void TJournalForm::refresh()
              new QStandardItem(kindText(e.kind)), new QStandardItem(QString(e.written).replace(u'\n', u' ')),
              new QStandardItem(outcomeText(e.outcome))});
     GridJournal->resizeColumnsToContents();
-    LabelCount->setText(Texts::format(604, int(m_entries.size())));
+    LabelCount->setText(Texts::format(620, int(m_entries.size())));
 }
 
 QString TJournalForm::text() const
