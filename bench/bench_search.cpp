@@ -1,7 +1,8 @@
 // The description search over 10,000 settings files (about 26 KB each, many
 // remotes with descriptions, in nested folders): `corvald-cli search` timed
 // against `cat` of the same files in the same run, both with a warm cache.
-// Targets: at least 10,000 files/s, and at most 2 times cat's time.
+// Targets: at least 10,000 files/s, and at most 2 times cat's time; the
+// same for finding one remote's serial across the files.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,18 +99,23 @@ int main(int argc, char** argv)
 
     const QString cli = QStringLiteral(CORVALD_BIN_DIR "/corvald-cli");
     const QStringList search{QStringLiteral("search"), QStringLiteral("--sheet"), sheetPath, root};
+    // A remote every file holds, so every file has a hit to report.
+    const QStringList serial{QStringLiteral("search"), QStringLiteral("--serial"), QStringLiteral("100003"),
+                             root};
     const QStringList cat{QStringLiteral("-c"),
                           QStringLiteral("find '%1' -type f -exec cat {} + > /dev/null").arg(root)};
     // Warm the cache (and the program's libraries) once, untimed.
-    if (timed(QStringLiteral("/bin/sh"), cat) < 0 || timed(cli, search) < 0) {
+    if (timed(QStringLiteral("/bin/sh"), cat) < 0 || timed(cli, search) < 0 || timed(cli, serial) < 0) {
         std::fprintf(stderr, "bench_search: the search or cat failed\n");
         return 1;
     }
     std::vector<double> searchTimes;
+    std::vector<double> serialTimes;
     std::vector<double> catTimes;
     for (int i = 0; i < Runs; ++i) {
         catTimes.push_back(timed(QStringLiteral("/bin/sh"), cat));
         searchTimes.push_back(timed(cli, search));
+        serialTimes.push_back(timed(cli, serial));
     }
     const double s = median(searchTimes);
     const double c = median(catTimes);
@@ -121,5 +127,10 @@ int main(int argc, char** argv)
     std::printf("  cat                 %.3f s\n", c);
     std::printf("  ratio to cat        %.2f (target <= %.1f) %s\n", ratio, CatRatioTarget,
                 ratio <= CatRatioTarget ? "ok" : "MISSED");
+    const double f = median(serialTimes);
+    std::printf("  search --serial     %.3f s  %.0f files/s (target >= %.0f) %s, ratio to cat %.2f (target "
+                "<= %.1f) %s\n",
+                f, Files / f, FilesPerSecondTarget, Files / f >= FilesPerSecondTarget ? "ok" : "MISSED",
+                f / c, CatRatioTarget, f / c <= CatRatioTarget ? "ok" : "MISSED");
     return 0;
 }

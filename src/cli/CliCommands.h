@@ -22,6 +22,10 @@ int runPorts(const QStringList& args);
 int runReceiver(const QStringList& args);
 int runEvents(const QStringList& args);
 int runSearch(const QStringList& args);
+// search --serial N: the files that hold a remote.
+bool isSerialSearch(const QStringList& args);
+int runSerialSearch(const QStringList& args);
 int runLanguage(const QStringList& args);
+int runJournal(const QStringList& args);
 
 } // namespace Cli

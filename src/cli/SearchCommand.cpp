@@ -24,6 +24,7 @@ namespace {
 const char SearchUsage[] =
     "usage: corvald-cli search (--sheet FILE | --receiver [--port NAME] [--pin-file FILE])\n"
     "                          [--criteria LIST] [--no-skip-empty] [--json] PATH...\n"
+    "       corvald-cli search --serial N [--json] PATH...   (see search --serial N --help)\n"
     "\n"
     "Scores settings files against a sheet and prints them best first, one line each:\n"
     "the match in per cent and the path. Each PATH is a folder, searched with its\n"
@@ -129,6 +130,8 @@ void print(const FileSearch& search, bool json)
 
 int Cli::runSearch(const QStringList& words)
 {
+    if (isSerialSearch(words))
+        return runSerialSearch(words);
     CliArguments args({QStringLiteral("sheet"), QStringLiteral("criteria"), QStringLiteral("port"),
                        QStringLiteral("pin-file")},
                       {QStringLiteral("receiver"), QStringLiteral("no-skip-empty"), QStringLiteral("json")});

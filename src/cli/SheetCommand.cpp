@@ -8,6 +8,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/SettingsFileReading.h"
+#include "cli/SheetCsvCommand.h"
 #include "cli/SheetReportCommand.h"
 #include "core/search/SheetMerge.h"
 #include "core/sheet/QelFileReader.h"
@@ -18,17 +19,21 @@
 
 namespace {
 
-const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
-                         "\n"
-                         "Settings files (.qel):\n"
-                         "  show FILE [--json]     print a settings file, readable or as JSON\n"
-                         "  new FILE               write an empty settings sheet\n"
-                         "  import JSON FILE       write a settings file from its JSON form\n"
-                         "  merge SHEET FILE --out OUT [--replace all|none]\n"
-                         "                         merge a settings file into a sheet\n"
-                         "  report FILE --pdf OUT  write the printed report of a settings file as PDF\n"
-                         "\n"
-                         "Run 'corvald-cli sheet COMMAND --help' for more.\n";
+const char SheetHelp[] =
+    "usage: corvald-cli sheet COMMAND [ARGS...]\n"
+    "\n"
+    "Settings files (.qel):\n"
+    "  show FILE [--json]     print a settings file, readable or as JSON\n"
+    "  new FILE               write an empty settings sheet\n"
+    "  import JSON FILE       write a settings file from its JSON form\n"
+    "  merge SHEET FILE --out OUT [--replace all|none]\n"
+    "                         merge a settings file into a sheet\n"
+    "  report FILE --pdf OUT  write the printed report of a settings file as PDF\n"
+    "  export FILE --csv OUT  write the remotes of a settings file as a spreadsheet list\n"
+    "  import-csv SHEET LIST --out OUT [--into slots|free]\n"
+    "                         add the remotes of a spreadsheet list to a sheet\n"
+    "\n"
+    "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
 const char ShowHelp[] = "usage: corvald-cli sheet show FILE [--json]\n"
                         "\n"
@@ -266,6 +271,10 @@ int Cli::runSheet(const QStringList& args)
     const QString command = args.value(0);
     if (command == QLatin1String("report"))
         return runSheetReport(args.mid(1));
+    if (command == QLatin1String("export"))
+        return runSheetExport(args.mid(1));
+    if (command == QLatin1String("import-csv"))
+        return runSheetImportCsv(args.mid(1));
     struct Command
     {
         const char* name;

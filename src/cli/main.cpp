@@ -22,6 +22,9 @@ void printUsage(std::FILE* to)
                "  sheet merge SHEET FILE --out OUT [--replace all|none]\n"
                "                               merge a settings file into a sheet\n"
                "  sheet report FILE --pdf OUT  write a settings file's printed report as PDF\n"
+               "  sheet export FILE --csv OUT  write a settings file's remotes as a spreadsheet list\n"
+               "  sheet import-csv SHEET LIST --out OUT\n"
+               "                               add a spreadsheet list's remotes to a sheet\n"
                "  ports                        list the programmers' ports\n"
                "  receiver info|read|write|press|monitor|security|reset\n"
                "                               a receiver through its programmer\n"
@@ -29,7 +32,10 @@ void printUsage(std::FILE* to)
                "                               the last events of an events log\n"
                "  search (--sheet FILE | --receiver) PATH...\n"
                "                               the settings files best matching a sheet\n"
+               "  search --serial N PATH...    the settings files holding a remote\n"
                "  language template|check      the translators' tools for language files\n"
+               "  journal [--identifier TEXT] [--since DATE] [--json]\n"
+               "                               the journal of writes to receivers\n"
                "\n"
                "Run 'corvald-cli COMMAND --help' for a command's options.\n",
                to);
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
         return Cli::runSearch(args);
     if (command == QLatin1String("language"))
         return Cli::runLanguage(args);
+    if (command == QLatin1String("journal"))
+        return Cli::runJournal(args);
     CliOutput::error(command.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(command)
                                               : QStringLiteral("unknown command '%1'").arg(command));
     printUsage(stderr);

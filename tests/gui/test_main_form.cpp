@@ -238,10 +238,11 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
 void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 21);
+    QCOMPARE(int(order.size()), 24);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
     QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
+    QCOMPARE(QLatin1String(order[23].className), QLatin1String("TJournalForm"));
 
     MainFormHarness h;
     h.create();
@@ -265,7 +266,10 @@ void TestMainForm::startUpOrderIsOneList()
                                               "TChoiceForm",
                                               "TRaportForm",
                                               "TRemoteForm",
-                                              "TBackupsForm"}));
+                                              "TBackupsForm",
+                                              "TCsvImportForm",
+                                              "TFindRemoteForm",
+                                              "TJournalForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

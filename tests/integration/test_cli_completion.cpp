@@ -43,7 +43,7 @@ TEST(CliCompletion, CompletesCommandsOptionsValuesAndFiles)
         GTEST_SKIP() << "no bash";
     ASSERT_TRUE(QFile::exists(Script)) << qPrintable(Script);
     QTemporaryDir dir;
-    for (const char* name : {"a.qel", "B.QEL", "x.json", "l.lng", "r.pdf", "notes.txt", "link"}) {
+    for (const char* name : {"a.qel", "B.QEL", "x.json", "l.lng", "r.pdf", "notes.txt", "link", "l.csv"}) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -67,6 +67,12 @@ TEST(CliCompletion, CompletesCommandsOptionsValuesAndFiles)
         {{"corvald-cli", "search", "--criteria", "serials,co"}, {"serials,copy-locks", "serials,counters"}},
         {{"corvald-cli", "language", "check", ""}, {"l.lng", "sub"}},
         {{"corvald-cli", "sheet", "report", "a.qel", "--pdf", ""}, {"r.pdf", "sub"}},
+        {{"corvald-cli", "sheet", "import-csv", "a.qel", ""}, {"l.csv", "sub"}},
+        {{"corvald-cli", "sheet", "import-csv", "a.qel", "l.csv", "--into", ""}, {"free", "slots"}},
+        {{"corvald-cli", "sheet", "export", "a.qel", "--separator", ""}, {",", ";", "tab"}},
+        {{"corvald-cli", "jo"}, {"journal"}},
+        {{"corvald-cli", "journal", "--"},
+         {"--file", "--help", "--identifier", "--json", "--since", "--version"}},
         {{"corvald-cli", "ports", "--port", "/dev/x", "--port", dir.filePath("li")}, {dir.filePath("link")}},
     };
     for (const auto& c : cases) {

@@ -195,3 +195,30 @@ TEST_F(CliSearch, MergeWithAllOrNone)
         EXPECT_EQ(merged->Identifier.toString(), QStringLiteral("Osiedle"));
     }
 }
+
+// Serial 5 is in slot 5 of b and c and in slot 2 of stary (serials 4..9);
+// serial 1 only in b and c; 99 nowhere.
+TEST_F(CliSearch, SerialFindsEverySlotHoldingARemote)
+{
+    const CliRun found = runCli({"search", "--serial", "(M) 5", path("archiwum")});
+    ASSERT_EQ(found.exitCode, 0) << found.err.constData();
+    const QStringList lines = QString::fromUtf8(found.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << found.out.constData();
+    EXPECT_EQ(lines[0], path("archiwum/a/stary.QEL") + QStringLiteral("\t2\t5\t\t"));
+    EXPECT_TRUE(lines[1].startsWith(path("archiwum/b.qel") + QStringLiteral("\t5\t5")));
+    EXPECT_TRUE(lines[2].startsWith(path("archiwum/c.qel")));
+    EXPECT_TRUE(found.err.contains("zepsuty.qel")) << found.err.constData();
+
+    const CliRun json = runCli({"search", "--serial", "1", "--json", path("archiwum")});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonArray hits = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(hits.size(), 2) << json.out.constData();
+    EXPECT_EQ(hits[0].toObject().value("slot").toInt(), 1);
+    EXPECT_EQ(hits[0].toObject().value("serial").toInt(), 1);
+    EXPECT_FALSE(hits[0].toObject().value("multi").toBool());
+
+    EXPECT_EQ(runCli({"search", "--serial", "99", path("archiwum")}).exitCode, 1);
+    EXPECT_EQ(runCli({"search", "--serial", "x", path("archiwum")}).exitCode, 64);
+    EXPECT_EQ(runCli({"search", "--serial", "5"}).exitCode, 64);
+    EXPECT_EQ(runCli({"search", "--serial", "5", path("brak")}).exitCode, 2);
+}

@@ -13,6 +13,7 @@
 
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
 
 namespace {
@@ -314,6 +315,55 @@ TEST_F(CliSheet, BadArgumentsExitWith64)
         EXPECT_TRUE(r.out.isEmpty()) << qPrintable(args.join(u' '));
         EXPECT_TRUE(r.err.contains("usage")) << r.err.constData();
     }
+}
+
+TEST_F(CliSheet, SpreadsheetListOutAndBackIn)
+{
+    SettingsSheet sheet;
+    sheet.Remotes[0].SerialWord = SerialWord::make(2311458, true);
+    sheet.Remotes[0].Description.assign(QString::fromUtf8("Wójcik; klatka \"B\""));
+    sheet.Remotes[0].ButtonChannels = {1, 5, 0, 0};
+    sheet.Remotes[0].Counter = 9;
+    sheet.Remotes[9].SerialWord = 42;
+    sheet.Remotes[9].CopyLock = 0;
+    QString error;
+    ASSERT_TRUE(QelFileWriter::write(path("site.qel"), sheet, &error));
+
+    const CliRun exported = cli({QStringLiteral("sheet"), QStringLiteral("export"), path("site.qel"),
+                                 QStringLiteral("--csv"), path("list.csv")});
+    ASSERT_EQ(exported.code, 0) << exported.err.constData();
+    const QByteArray csv = fileBytes(path("list.csv"));
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBFNr p.;Numer seryjny;Opis;"));
+    EXPECT_TRUE(csv.contains("1;(M) 2311458;\"W\xC3\xB3jcik; klatka \"\"B\"\"\";1;1 3;;;tak;9\r\n"));
+
+    // Into an empty sheet the list gives the same remotes back.
+    ASSERT_TRUE(QelFileWriter::write(path("empty.qel"), SettingsSheet(), &error));
+    const CliRun imported = cli({QStringLiteral("sheet"), QStringLiteral("import-csv"), path("empty.qel"),
+                                 path("list.csv"), QStringLiteral("--out"), path("back.qel")});
+    ASSERT_EQ(imported.code, 0) << imported.err.constData();
+    SettingsSheet back;
+    QelFileReader reader;
+    ASSERT_TRUE(reader.read(path("back.qel"), back));
+    EXPECT_EQ(back.Remotes, sheet.Remotes);
+
+    // Into the sheet itself every row is refused, each named with its line;
+    // the output is still written and the exit code says not all were added.
+    const CliRun again =
+        cli({QStringLiteral("sheet"), QStringLiteral("import-csv"), path("site.qel"), path("list.csv"),
+             QStringLiteral("--out"), path("again.qel"), QStringLiteral("--into"), QStringLiteral("free")});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("list.csv:2: serial already in the sheet")) << again.err.constData();
+    EXPECT_TRUE(again.err.contains("list.csv:3: serial already in the sheet")) << again.err.constData();
+
+    writeBytes(path("bad.csv"), "Opis\nx\n");
+    const CliRun bad = cli({QStringLiteral("sheet"), QStringLiteral("import-csv"), path("site.qel"),
+                            path("bad.csv"), QStringLiteral("--out"), path("x.qel")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_FALSE(QFile::exists(path("x.qel")));
+    const CliRun badSeparator =
+        cli({QStringLiteral("sheet"), QStringLiteral("export"), path("site.qel"), QStringLiteral("--csv"),
+             path("l.csv"), QStringLiteral("--separator"), QStringLiteral("|")});
+    EXPECT_EQ(badSeparator.code, 64);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST(History, StepsUndoRedoAndTheirTexts)
     EXPECT_EQ(h.top(), 2);
 
     // Unknown kinds record nothing; Start drops everything.
-    h.Record(HistoryKind(18), QStringLiteral("?"));
+    h.Record(HistoryKind(HistoryKindCount), QStringLiteral("?"));
     EXPECT_EQ(h.count(), 3);
     h.Start(HistoryKind::EmptySheet, historyDescription(HistoryKind::EmptySheet));
     EXPECT_EQ(h.count(), 1);
@@ -129,7 +129,8 @@ TEST(History, KindsAreDescribedByTheirMenuTexts)
                                      u"Zmiana nazwy odbiornika",
                                      u"Ładowanie arkusza z pliku",
                                      u"Wyszukiwanie opisu do nastaw",
-                                     u"Zmiana pilotów miejscami"};
+                                     u"Zmiana pilotów miejscami",
+                                     u"Import z pliku CSV"};
     static_assert(std::size(texts) == std::size_t(HistoryKindCount));
     for (int kind = 0; kind < HistoryKindCount; ++kind)
         EXPECT_EQ(historyDescription(HistoryKind(kind)), QString::fromUtf16(texts[kind])) << kind;

@@ -82,7 +82,8 @@ private:
         case HistoryKind::RemoteEntry:
             return HistoryPayload::remoteEntry(below(704), remote());
         case HistoryKind::RemoteEdit:
-        case HistoryKind::RemotePaste: {
+        case HistoryKind::RemotePaste:
+        case HistoryKind::CsvImport: {
             auto records = std::make_unique<std::array<RemoteRecord, 704>>();
             const QList<int> list = slots();
             for (int slot : list)

@@ -114,6 +114,26 @@ ReceiverNeed SheetEdits::pasteRemotes(const QList<int>& slots, const QList<Remot
     return changed(slots.first(n));
 }
 
+ReceiverNeed SheetEdits::importRemotes(const QList<int>& slots, const QList<RemoteRecord>& remotes)
+{
+    QList<int> taken;
+    for (qsizetype k = 0; k < std::min(slots.size(), remotes.size()); ++k) {
+        if (!validSlot(slots[k]) || !m_document.remote(slots[k]).isEmpty() || remotes[k].isEmpty())
+            continue;
+        RemoteRecord record = remotes[k];
+        record.Marked = 0;
+        m_document.setRemote(slots[k], record);
+        taken.append(slots[k]);
+    }
+    if (taken.isEmpty())
+        return {};
+    m_document.setSavedToDisk(false);
+    m_document.recordStep(HistoryKind::CsvImport, HistoryPayload::remotes(taken, m_document.sheet().Remotes));
+    ReceiverNeed need = changed(taken);
+    need.askFirst = true;
+    return need;
+}
+
 ReceiverNeed SheetEdits::swapRemotes(int a, int b)
 {
     if (!validSlot(a) || !validSlot(b) || a == b)

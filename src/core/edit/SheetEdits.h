@@ -39,6 +39,9 @@ public:
     // remotes[k] goes to slots[k]; their marks are cleared.
     ReceiverNeed pasteRemotes(const QList<int>& slots, const QList<RemoteRecord>& remotes);
     ReceiverNeed swapRemotes(int a, int b);
+    // A spreadsheet list's remotes (remotes[k] into the free slot slots[k]),
+    // one history step; from a file, so the receiver is asked first.
+    ReceiverNeed importRemotes(const QList<int>& slots, const QList<RemoteRecord>& remotes);
     // Every remote, the identifier, and with channels the channels too. An
     // empty sheet counts as saved to disk.
     ReceiverNeed clearSheet(bool channels);

@@ -15,7 +15,7 @@
 namespace LanguageTable {
 
 inline constexpr int FixedCount = 476;
-inline constexpr int Count = 546;
+inline constexpr int Count = 625;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.

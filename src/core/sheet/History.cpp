@@ -75,6 +75,7 @@ void apply(const HistoryEntry& entry, History::Restored& state)
         break;
     case HistoryKind::RemoteEdit:
     case HistoryKind::RemotePaste:
+    case HistoryKind::CsvImport:
         if (const auto list = HistoryPayload::decodeRemotes(payload))
             for (const HistoryPayload::SlotRecord& item : *list)
                 s.Remotes[std::size_t(item.slot)] = item.record;

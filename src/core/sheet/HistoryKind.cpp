@@ -40,6 +40,8 @@ QString historyDescription(HistoryKind kind)
         return Texts::text(460);
     case HistoryKind::RemoteSwap:
         return Texts::text(513);
+    case HistoryKind::CsvImport:
+        return Texts::text(547);
     }
     return {};
 }

@@ -26,9 +26,10 @@ enum class HistoryKind : std::int32_t
     FileLoad = 15,          // sheet snapshot (checkpoint)
     DescriptionSearch = 16, // sheet snapshot (not a checkpoint)
     RemoteSwap = 17,        // two 32-bit slot numbers
+    CsvImport = 18,         // as RemoteEdit
 };
 
-inline constexpr int HistoryKindCount = 18;
+inline constexpr int HistoryKindCount = 19;
 
 // True for the kinds above; anything else is recorded nowhere.
 constexpr bool isHistoryKind(int kind)

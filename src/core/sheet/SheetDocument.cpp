@@ -50,10 +50,17 @@ void SheetDocument::setMarked(int slot, bool marked)
     if (slot < 0 || slot >= SettingsSheet::RemoteCount)
         return;
     std::int32_t& mark = m_sheet.Remotes[std::size_t(slot)].Marked;
-    if ((mark != 0) == marked)
+    if ((mark != 0) == marked || (marked && m_markable && !m_markable(slot)))
         return;
     mark = marked ? 1 : 0;
     Q_EMIT remotesChanged(slot, slot);
+}
+
+void SheetDocument::setMarkable(std::function<bool(int slot)> markable)
+{
+    m_markable = std::move(markable);
+    if (m_markable)
+        setMarks([](int, bool marked) { return marked; });
 }
 
 void SheetDocument::setMarks(const std::function<bool(int slot, bool marked)>& mark)
@@ -62,7 +69,7 @@ void SheetDocument::setMarks(const std::function<bool(int slot, bool marked)>& m
     int last = -1;
     for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
         std::int32_t& m = m_sheet.Remotes[std::size_t(slot)].Marked;
-        const bool now = mark(slot, m != 0);
+        const bool now = mark(slot, m != 0) && (!m_markable || m_markable(slot));
         if (now == (m != 0))
             continue;
         m = now ? 1 : 0;

@@ -49,6 +49,10 @@ public:
     void setMarks(const std::function<bool(int slot, bool marked)>& mark);
     // The marked slots, in slot order.
     QList<int> markedSlots() const;
+    // Which slots marks may be on (every one when unset): the grid shows
+    // only these, so a command on the marked remotes never reaches one the
+    // user cannot see. Marks on the others are cleared now and not set again.
+    void setMarkable(std::function<bool(int slot)> markable);
     void setChannel(int channel, const ChannelRecord& record);
     // Kept as the sheet stores it (at most 255 characters).
     void setIdentifier(const QString& text);
@@ -104,6 +108,7 @@ private:
 
     SettingsSheet m_sheet;
     SecuritySettings m_security;
+    std::function<bool(int)> m_markable;
     History m_history;
     QString m_error;
 };

@@ -12,6 +12,9 @@
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
 #include "gui/link/TLoadingProgressForm.h"
+#include "gui/lists/TCsvImportForm.h"
+#include "gui/lists/TFindRemoteForm.h"
+#include "gui/lists/TJournalForm.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/remote/TRemoteForm.h"
 #include "gui/remote/TVirtualRemoteConfigForm.h"
@@ -130,6 +133,10 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
          [](FormRegistry& f) -> QWidget* { return new TRaportForm(f.context().document(), f.mainForm()); }},
         {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
         {"TBackupsForm", createBackupsForm},
+        {"TCsvImportForm", [](FormRegistry& f) { return createChild<TCsvImportForm>(f, "CsvImportForm"); }},
+        {"TFindRemoteForm",
+         [](FormRegistry& f) { return createChild<TFindRemoteForm>(f, "FindRemoteForm"); }},
+        {"TJournalForm", [](FormRegistry& f) { return createChild<TJournalForm>(f, "JournalForm"); }},
     };
     return order;
 }

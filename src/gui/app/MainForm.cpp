@@ -18,6 +18,7 @@
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/HelpCommands.h"
+#include "gui/app/ListTools.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/app/MainToolBar.h"
@@ -171,6 +172,14 @@ void TMainForm::createSubsystems()
     createRemoteControls();
     createSearch();
     createLanguage();
+    UnsavedChangesGuard* guard = m_guard.get();
+    FileCommands* files = m_files;
+    m_lists = new ListTools({m_document, m_edits, m_autosave, m_settings, *this,
+                             [guard, files](const QString& path) {
+                                 if (guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromFile))
+                                     files->LoadFile(path);
+                             }},
+                            *m_menus, this);
 }
 
 void TMainForm::wireDocument()

@@ -24,6 +24,7 @@ class FormRegistry;
 class HelpCommands;
 class HistoryCommands;
 class LanguageCommands;
+class ListTools;
 class MainLayout;
 class MainMenus;
 class MainStatusBar;
@@ -106,6 +107,7 @@ public:
     RemoteGridInput* gridInput() const { return m_gridInput; }
     RemoteGridCommands* gridCommands() const { return m_gridCommands; }
     EventsCommands* events() const { return m_events; }
+    ListTools* lists() const { return m_lists; }
     // "Połącz"/"Rozłącz": the connection control's command (TimerAutomat
     // triggers it as if the button were clicked).
     QAction* connectCommand() const { return m_connectCommand; }
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<UnsavedChangesGuard> m_guard;
     std::unique_ptr<WindowPlacement> m_placement;
     FileCommands* m_files = nullptr;
+    ListTools* m_lists = nullptr;
     CloseSequence* m_close = nullptr;
     HelpCommands* m_help = nullptr;
     PortList* m_ports = nullptr;

@@ -19,6 +19,7 @@
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/sheet/EditMenuState.h"
+#include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/RemoteGridCommands.h"
 #include "gui/sheet/RemoteGridDelegate.h"
 #include "gui/sheet/RemoteGridInput.h"
@@ -62,6 +63,13 @@ void TMainForm::wireGridCommands()
     connect(page->MenuMarkAll, &QAction::triggered, input, &RemoteGridInput::MenuMarkAllClick);
     connect(page->MenuUnmarkAll, &QAction::triggered, input, &RemoteGridInput::MenuUnmarkAllClick);
     connect(page->MenuSwapMArked, &QAction::triggered, input, &RemoteGridInput::MenuSwapMArkedClick);
+    // A filtered grid: marks only on the rows it shows.
+    RemoteFindBar* bar = page->findBar;
+    connect(bar, &RemoteFindBar::filterChanged, this, [this, bar] {
+        m_document.setMarkable(bar->filtering()
+                                   ? std::function<bool(int)>([bar](int slot) { return bar->shows(slot); })
+                                   : std::function<bool(int)>());
+    });
 
     connect(page->PopupMenuRemote, &QMenu::aboutToShow, commands, &RemoteGridCommands::PopupMenuRemotePopup);
     connect(page->MenuSwapItems, &QAction::triggered, commands, &RemoteGridCommands::MenuSwapItemsClick);

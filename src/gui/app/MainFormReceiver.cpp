@@ -14,6 +14,7 @@
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
+#include "gui/app/ListTools.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
@@ -93,6 +94,7 @@ void TMainForm::formsCreated()
     setProgressWindow(progress);
     m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
     searchFormsCreated();
+    m_lists->setForms(m_forms);
     m_language->setForms(m_forms);
 }
 

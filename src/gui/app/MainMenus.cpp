@@ -24,7 +24,12 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     MainMenuFile = menu(MainMenu, "MainMenuFile", QStringLiteral("Plik"));
+    MainMenuExportCsv = item(MainMenuFile, "MainMenuExportCsv", QStringLiteral("Eksportuj do CSV..."));
+    MainMenuImportCsv = item(MainMenuFile, "MainMenuImportCsv", QStringLiteral("Importuj z CSV..."));
+    MainMenuFile->addSeparator();
     MainMenuBackups = item(MainMenuFile, "MainMenuBackups", QStringLiteral("Kopie zapasowe..."));
+    MainMenuJournal = item(MainMenuFile, "MainMenuJournal", QStringLiteral("Dziennik zapisów..."));
+    MainMenuFile->addSeparator();
     MenuOptions =
         item(MainMenuFile, "MenuOptions", QStringLiteral("Opcje"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     MainMenuFile->addSeparator();
@@ -47,6 +52,10 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
         item(MainMenuEdit, "MainMenuPaste", QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* a : {MenuUndo, MenuRedo, MainMenuCut, MainMenuCopy, MainMenuPaste})
         a->setEnabled(false);
+    MainMenuEdit->addSeparator();
+    MainMenuFindRemote =
+        item(MainMenuEdit, "MainMenuFindRemote", QStringLiteral("Znajdź pilota w archiwum..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     // Filled from the language files once they are read; until then empty and off.
     MainMenuLanguage = menu(MainMenu, "MainMenuLanguage", QStringLiteral("Język"));

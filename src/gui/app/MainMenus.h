@@ -20,6 +20,9 @@ public:
 
     QMenu* MainMenuFile = nullptr;
     QAction* MainMenuBackups = nullptr; // the backups window's (it connects itself)
+    QAction* MainMenuExportCsv = nullptr;
+    QAction* MainMenuImportCsv = nullptr;
+    QAction* MainMenuJournal = nullptr;
     QAction* MenuOptions = nullptr;
     QAction* MainMenuQuit = nullptr;
 
@@ -32,6 +35,7 @@ public:
     QAction* MainMenuCut = nullptr;
     QAction* MainMenuCopy = nullptr;
     QAction* MainMenuPaste = nullptr;
+    QAction* MainMenuFindRemote = nullptr;
 
     QMenu* MainMenuLanguage = nullptr;
 

@@ -1,5 +1,6 @@
 #include "gui/sheet/RemoteFindBar.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +8,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "gui/sheet/RemoteGridModel.h"
 #include "gui/widgets/Hints.h"
 
 namespace {
@@ -32,8 +35,14 @@ RemoteFindBar::RemoteFindBar(QTableView& grid) : QFrame(&grid), m_grid(grid)
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 2, 2);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 2, 2);
+    rows->setSpacing(2);
+    auto* layout = new QHBoxLayout;
+    // The filter's toggles on a row of their own: the bar stays as narrow as a small grid.
+    auto* toggles = new QHBoxLayout;
+    rows->addLayout(layout);
+    rows->addLayout(toggles);
 
     auto* label = Hints::named<QLabel>(this, "LabelFindRemote", QStringLiteral("Szukaj:"));
     m_edit = Hints::named<QLineEdit>(this, "EditFindRemote");
@@ -53,10 +62,24 @@ RemoteFindBar::RemoteFindBar(QTableView& grid) : QFrame(&grid), m_grid(grid)
     layout->addWidget(label);
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_noMatchLabel);
+    m_onlyMatching = Hints::named<QCheckBox>(this, "CheckBoxOnlyMatching", QStringLiteral("Tylko pasujące"));
+    Hints::set(m_onlyMatching,
+               QStringLiteral("Pokazuje tylko piloty, których numer lub opis zawiera szukany tekst"));
+    m_onlyOccupied = Hints::named<QCheckBox>(this, "CheckBoxOnlyOccupied", QStringLiteral("Tylko zajęte"));
+    Hints::set(m_onlyOccupied, QStringLiteral("Pokazuje tylko zajęte pozycje"));
     layout->addWidget(m_close);
+    toggles->addWidget(m_onlyMatching);
+    toggles->addWidget(m_onlyOccupied);
+    toggles->addStretch(1);
+    for (QCheckBox* box : {m_onlyMatching, m_onlyOccupied})
+        connect(box, &QCheckBox::toggled, this, &RemoteFindBar::applyFilter);
 
     m_edit->installEventFilter(this);
     m_grid.installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (m_onlyMatching->isChecked())
+            applyFilter();
+    });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text.trimmed().isEmpty()) {
             showNoMatch(false);
@@ -65,6 +88,12 @@ RemoteFindBar::RemoteFindBar(QTableView& grid) : QFrame(&grid), m_grid(grid)
         findFrom(qMax(m_grid.currentIndex().row(), 0), 1);
     });
     connect(m_close, &QToolButton::clicked, this, &RemoteFindBar::closeBar);
+    // An edit may make a row match or stop matching.
+    if (QAbstractItemModel* model = m_grid.model())
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+            if (m_filtering)
+                applyFilter();
+        });
     hide();
 }
 
@@ -96,6 +125,9 @@ void RemoteFindBar::openBar()
 void RemoteFindBar::closeBar()
 {
     hide();
+    // Every row shows again with the bar gone: nothing hides rows unseen.
+    m_onlyMatching->setChecked(false);
+    m_onlyOccupied->setChecked(false);
     m_grid.setFocus(Qt::OtherFocusReason);
 }
 
@@ -131,7 +163,7 @@ bool RemoteFindBar::findFrom(int start, int step)
     }
     int row = ((start % rows) + rows) % rows;
     for (int n = 0; n < rows; ++n, row = (row + step + rows) % rows) {
-        if (!matches(row, text))
+        if (m_grid.isRowHidden(row) || !matches(row, text))
             continue;
         const QModelIndex index = model->index(row, qMax(m_grid.currentIndex().column(), SerialColumn));
         m_grid.setCurrentIndex(index);
@@ -176,4 +208,46 @@ bool RemoteFindBar::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool RemoteFindBar::shows(int row) const
+{
+    return !m_grid.isRowHidden(row);
+}
+
+bool RemoteFindBar::filtering() const
+{
+    return m_filtering;
+}
+
+void RemoteFindBar::applyFilter()
+{
+    const QAbstractItemModel* model = m_grid.model();
+    if (!model)
+        return;
+    const QString text = m_edit->text().trimmed();
+    const bool matching = m_onlyMatching->isChecked() && !text.isEmpty();
+    const bool occupied = m_onlyOccupied->isChecked();
+    const int rows = model->rowCount();
+    bool changed = false;
+    for (int row = 0; row < rows; ++row) {
+        const bool hide = (occupied && !model->index(row, 0).data(RemoteGridModel::OccupiedRole).toBool()) ||
+                          (matching && !matches(row, text));
+        if (hide != m_grid.isRowHidden(row)) {
+            m_grid.setRowHidden(row, hide);
+            changed = true;
+        }
+    }
+    m_filtering = matching || occupied;
+    // The current row is where commands without marks act: never a hidden one.
+    const QModelIndex current = m_grid.currentIndex();
+    if (current.isValid() && m_grid.isRowHidden(current.row())) {
+        QModelIndex shown;
+        for (int row = 0; row < rows && !shown.isValid(); ++row)
+            if (!m_grid.isRowHidden(row))
+                shown = model->index(row, current.column());
+        m_grid.setCurrentIndex(shown);
+    }
+    if (changed)
+        Q_EMIT filterChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -14,6 +15,10 @@ class QToolButton;
 // current row only: the sheet and the marks stay as they are. Esc closes it
 // and gives the focus back to the grid. It floats over the grid's top right
 // corner, so opening it moves nothing else in the window.
+//
+// Two toggles filter the grid while the bar shows: only the rows that match
+// its text, only the occupied slots. Hidden rows keep their slot numbers;
+// closing the bar shows every row again.
 class RemoteFindBar : public QFrame
 {
     Q_OBJECT
@@ -34,6 +39,21 @@ public:
     bool findNext();
     bool findPrevious();
 
+    // Whether the grid shows row (a filter may hide it).
+    bool shows(int row) const;
+    // A filter hides some rows.
+    bool filtering() const;
+    // Hides the rows the toggles leave out; the current row moves to a
+    // shown one when it is hidden.
+    void applyFilter();
+
+    QCheckBox* onlyMatching() const { return m_onlyMatching; }
+    QCheckBox* onlyOccupied() const { return m_onlyOccupied; }
+
+Q_SIGNALS:
+    // The rows shown changed.
+    void filterChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,5 +72,8 @@ private:
     QLineEdit* m_edit = nullptr;
     QLabel* m_noMatchLabel = nullptr;
     QToolButton* m_close = nullptr;
+    QCheckBox* m_onlyMatching = nullptr;
+    QCheckBox* m_onlyOccupied = nullptr;
+    bool m_filtering = false;
     bool m_noMatch = false;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AutosavePolicy;
+class CsvCommands;
+class FormRegistry;
+class MainMenus;
+class QWidget;
+class SettingsFile;
+class SheetDocument;
+class SheetEdits;
+
+// The technician's tools beside the sheet: spreadsheet lists out and in,
+// finding a remote across the archive of settings files, and the journal of
+// writes. Each is reached from the menus; their windows come from the
+// window registry.
+class ListTools : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        const SheetDocument& document;
+        SheetEdits& edits;
+        AutosavePolicy& autosave;
+        SettingsFile& settings;
+        QWidget& window;
+        // Opens a settings file through the usual questions (as "Ładuj z pliku").
+        std::function<void(const QString& path)> openFile;
+    };
+
+    ListTools(const Parts& parts, MainMenus& menus, QObject* parent = nullptr);
+
+    // The windows, once the registry has made them.
+    void setForms(FormRegistry* forms);
+
+    // "Znajdź pilota w archiwum", the serial box holding serial.
+    void findRemote(const QString& serial = {});
+    void showJournal();
+
+    CsvCommands* csv() const { return m_csv; }
+
+private:
+    QStringList searchFolders() const;
+
+    Parts m_parts;
+    CsvCommands* m_csv = nullptr;
+    FormRegistry* m_forms = nullptr;
+};
