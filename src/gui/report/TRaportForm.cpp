@@ -15,10 +15,10 @@
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/report/ReportIcons.h"
-#include "gui/report/ReportPdf.h"
-#include "gui/report/ReportRenderer.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/ProgramName.h"
+#include "paint/ReportPdf.h"
+#include "paint/ReportRenderer.h"
 
 namespace {
 

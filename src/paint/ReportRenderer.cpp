@@ -1,4 +1,4 @@
-#include "gui/report/ReportRenderer.h"
+#include "paint/ReportRenderer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
