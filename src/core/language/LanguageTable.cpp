@@ -629,6 +629,18 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
+    {531, EntryKind::Caption, 0, "THelpForm", "", 0, "Instrukcja programu"},
+    {532, EntryKind::Caption, 0, "THelpForm", "LabelFind", 0, "Szukaj:"},
+    {533, EntryKind::Hint, 0, "THelpForm", "EditFind", 0,
+     "Szukaj w instrukcji|Enter lub F3: następne miejsce, Shift+Enter: poprzednie"},
+    {534, EntryKind::Message, 130, "main window", "", 0,
+     "Żaden program na tym komputerze nie otwiera plików PDF. Plik instrukcji:\n"},
+    {535, EntryKind::Hint, 0, "THelpForm", "ButtonFindPrevious", 0, "Poprzednie miejsce"},
+    {536, EntryKind::Hint, 0, "THelpForm", "ButtonFindNext", 0, "Następne miejsce"},
+    {537, EntryKind::Caption, 0, "THelpForm", "LabelFindNoMatch", 0, "Nie znaleziono"},
+    {538, EntryKind::Caption, 0, "THelpForm", "ButtonOpenPdf", 0, "Otwórz jako PDF"},
+    {539, EntryKind::Caption, 0, "THelpForm", "ButtonClose", 0, "Zamknij"},
+    {540, EntryKind::Name, 0, "THelpForm", "BrowserManual", 0, "Treść instrukcji"},
 }};
 
 constexpr bool numbered()

@@ -5,6 +5,7 @@
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/help/THelpForm.h"
 #include "gui/link/TConnectingForm.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
@@ -113,6 +114,7 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TRaportForm",
          [](FormRegistry& f) -> QWidget* { return new TRaportForm(f.context().document(), f.mainForm()); }},
         {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
+        {"THelpForm", [](FormRegistry& f) -> QWidget* { return new THelpForm(f.mainForm()); }},
     };
     return order;
 }
