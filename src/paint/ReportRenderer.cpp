@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/report/ReportPages.h"
 
 namespace {
@@ -34,9 +37,14 @@ QFont cellFont(const ReportText& text, const QString& value, double widthPx, QPa
     if (advance <= widthPx)
         return font;
     constexpr double SmallestPoints = 6;
-    // Rounded down to a tenth of a point, so that it fits as measured.
-    const double points = std::floor(text.fontSize * widthPx / advance * 10) / 10;
-    font.setPointSizeF(std::max(SmallestPoints, points));
+    // In tenths of a point, from the size the width suggests down to the
+    // first that fits as measured (hinting does not scale quite linearly).
+    double points = std::max(SmallestPoints, std::floor(text.fontSize * widthPx / advance * 10) / 10);
+    font.setPointSizeF(points);
+    while (points > SmallestPoints && QFontMetricsF(font, device).horizontalAdvance(value) > widthPx) {
+        points = std::max(SmallestPoints, points - 0.1);
+        font.setPointSizeF(points);
+    }
     return font;
 }
 
