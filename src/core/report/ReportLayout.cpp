@@ -11,7 +11,8 @@ constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment LeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment RightTop = Qt::AlignRight | Qt::AlignTop;
 
-// "(M) 268435455", the widest serial, at 10 points.
+// Nine digits at 10 points with room to spare, "(M) 268435455" (the widest
+// serial) nearly: where a font is wider the painter takes a smaller size.
 constexpr double SerialWidth = 27;
 
 ReportText text(double left, double width, double height, Qt::Alignment alignment, int fontSize,

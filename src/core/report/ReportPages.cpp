@@ -1,5 +1,7 @@
 #include "core/report/ReportPages.h"
 
+#include <algorithm>
+
 #include "core/report/ReportContent.h"
 
 namespace ReportPages {
