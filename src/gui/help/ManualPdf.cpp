@@ -16,7 +16,7 @@ bool open(QWidget* parent, const QString& path, int missingText)
     if (QFileInfo(path).isFile()) {
         if (Shell::current().openFile(path))
             return true;
-        text = 534; // the file is there: nothing opens it
+        text = 629; // the file is there: nothing opens it
     }
     Dialogs::current().messageBox(parent, Texts::text(text) + path, Texts::text(385), Mb::Ok | Mb::IconError);
     return false;
