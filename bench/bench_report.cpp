@@ -14,8 +14,8 @@
 #include "core/report/ReportContent.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
-#include "gui/report/ReportPdf.h"
 #include "gui/report/TRaportForm.h"
+#include "paint/ReportPdf.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 # What `cmake --install` lays out beside the programs (each program installs
 # itself in its own folder's CMakeLists.txt): the desktop entry, the .qel
 # file type, icons, AppStream metainfo, man pages, bash completion and the
-# programmer's udev rule.
+# programmer's udev rule. The manual (its PDFs, its Markdown and pictures for
+# the help window) is installed by tools/manual-pdf, which makes it.
 if(NOT UNIX OR APPLE)
   return()
 endif()

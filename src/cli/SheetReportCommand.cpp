@@ -15,7 +15,7 @@
 #ifdef CORVALD_CLI_REPORT
 #include <QGuiApplication>
 
-#include "gui/report/ReportPdf.h"
+#include "paint/ReportPdf.h"
 #endif
 
 namespace {

@@ -238,11 +238,11 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
 void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 24);
+    QCOMPARE(int(order.size()), 25);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
     QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
-    QCOMPARE(QLatin1String(order[23].className), QLatin1String("TJournalForm"));
+    QCOMPARE(QLatin1String(order[24].className), QLatin1String("THelpForm"));
 
     MainFormHarness h;
     h.create();
@@ -269,7 +269,8 @@ void TestMainForm::startUpOrderIsOneList()
                                               "TBackupsForm",
                                               "TCsvImportForm",
                                               "TFindRemoteForm",
-                                              "TJournalForm"}));
+                                              "TJournalForm",
+                                              "THelpForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

@@ -11,6 +11,7 @@
 
 #include "core/link/ReceiverModel.h"
 #include "gui/app/HelpCommands.h"
+#include "gui/help/THelpForm.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "platform/desktop/ProgramFiles.h"
 #include "support/FakeClock.h"
@@ -181,15 +182,32 @@ void TestMainFormCommands::manualsAndUpdatePage()
     h.writeConfig("[Aktualizacje]\r\nSerwer=https://updates.example.test/\r\n");
     TMainForm* m = h.start();
 
-    // F1: the program's own manual, made by the build, in the current language.
+    // F1: the program's own manual in the help window, in the current
+    // language; its button hands the PDF the build made to the desktop.
     auto* soft = h.find<QAction>("MainMenuHelpSoft");
     QCOMPARE(soft->shortcut(), QKeySequence(Qt::Key_F1));
     soft->trigger();
+    auto* help = h.forms->form<THelpForm>();
+    QVERIFY(help && help->isVisible());
+    const QString folder = ProgramFiles::folder(ProgramFiles::Kind::Manual);
+    QCOMPARE(help->manualPath(), folder + QStringLiteral("/software_Polski.md"));
+    QVERIFY(h.shell.opened.isEmpty());
+    help->ButtonOpenPdf->click();
     QCOMPARE(h.shell.opened.size(), 1);
     const QString manual = h.shell.opened[0].toLocalFile();
-    QCOMPARE(manual,
-             ProgramFiles::folder(ProgramFiles::Kind::Manual) + QStringLiteral("/software_Polski.pdf"));
+    QCOMPARE(manual, folder + QStringLiteral("/software_Polski.pdf"));
     QVERIFY(QFileInfo(manual).size() > 10000);
+    // A desktop with no PDF viewer: said so, with the file's path.
+    h.shell.result = false;
+    h.dialogs.answerMessage(MbResult::Ok,
+                            QStringLiteral("Żaden program na tym komputerze nie otwiera plików PDF. Plik "
+                                           "instrukcji:\n") +
+                                manual);
+    help->ButtonOpenPdf->click();
+    QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
+    h.shell.result = true;
+    h.shell.opened.clear();
+    help->close();
 
     // The maker's manuals are the user's to add: a missing one says where it
     // belongs, and nothing is opened.
@@ -198,19 +216,19 @@ void TestMainFormCommands::manualsAndUpdatePage()
                                               userManuals + QStringLiteral("/hardware_Polski.pdf"));
     h.find<QAction>("MainMenuHelpReciever")->trigger();
     QCOMPARE(h.dialogs.messages().last().caption, QStringLiteral("Błąd otwierania pliku pomocy"));
-    QCOMPARE(h.shell.opened.size(), 1);
+    QCOMPARE(h.shell.opened.size(), 0);
     QVERIFY(QDir().mkpath(userManuals));
     QFile pdf(userManuals + QStringLiteral("/interface.pdf"));
     QVERIFY(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     h.find<QAction>("MainMenuHelpInterface")->trigger();
-    QCOMPARE(h.shell.opened.size(), 2);
-    QCOMPARE(h.shell.opened[1].toLocalFile(), pdf.fileName());
+    QCOMPARE(h.shell.opened.size(), 1);
+    QCOMPARE(h.shell.opened[0].toLocalFile(), pdf.fileName());
 
     // With an update server set, its page for this version.
     h.find<QAction>("MainMenuUpdate")->trigger();
-    QCOMPARE(h.shell.opened.size(), 3);
-    QCOMPARE(h.shell.opened[2].toString(QUrl::FullyEncoded),
+    QCOMPARE(h.shell.opened.size(), 2);
+    QCOMPARE(h.shell.opened[1].toString(QUrl::FullyEncoded),
              QStringLiteral("https://updates.example.test/update?corvusb=%1.0%20")
                  .arg(QStringLiteral(CORVALD_VERSION)));
     QCOMPARE(HelpCommands::updateAddress("http://h", "1.2.3.4"),

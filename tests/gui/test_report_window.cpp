@@ -58,6 +58,7 @@ class TestReportWindow : public QObject
 private Q_SLOTS:
     void theMenuOpensTheSheetsReportAndItsButtonsPageThroughIt();
     void printingGoesThroughThePrintDialog();
+    void thePrintDialogsPageRangeIsPrinted();
     void thePdfButtonSavesTheSamePages();
 };
 
@@ -152,6 +153,61 @@ void TestReportWindow::printingGoesThroughThePrintDialog()
     QCOMPARE(h.dialogs.messages().size(), 1);
     QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald USB"));
     QCOMPARE(h.dialogs.messages().first().flags & Mb::IconMask, unsigned(Mb::IconWarning));
+    report->hide();
+}
+
+void TestReportWindow::thePrintDialogsPageRangeIsPrinted()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils (scripts/setup installs them) are missing");
+    MainFormHarness h;
+    h.create();
+    fillSheet(h.context->document(), 120);
+    auto* report = h.forms->form<TRaportForm>();
+    report->show();
+    const int pages = report->preview()->pageCount();
+    QCOMPARE(pages, 3);
+    QTemporaryDir dir;
+    // The footers of the pages printed, as the PDF holds them; a range
+    // that prints nothing is told with the printing's one warning.
+    auto printed = [&](int from, int to, bool warned = false) {
+        const QString pdf = dir.filePath(QStringLiteral("range-%1-%2.pdf").arg(from).arg(to));
+        h.dialogs.answerPrint([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        });
+        if (warned)
+            h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Drukowanie zostało anulowane."));
+        report->ToolButtonPrint->click();
+        QProcess p;
+        p.start(pdftotext, {pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        QStringList footers;
+        static const QRegularExpression footer(QStringLiteral("Strona: (\\d+)"));
+        for (auto it = footer.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();)
+            footers << it.next().captured(1);
+        return footers;
+    };
+    QCOMPARE(printed(2, 2), QStringList{QStringLiteral("2")});
+    QCOMPARE(printed(2, 3), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    QVERIFY(h.dialogs.messages().isEmpty());
+
+    // A range past the report's end prints nothing, and says so.
+    QCOMPARE(printed(4, 5, true), QStringList());
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("range-4-5.pdf"))));
+
+    // Every page again once the dialog asks for all of them.
+    const QString all = dir.filePath(QStringLiteral("all.pdf"));
+    h.dialogs.answerPrint([&](QPrinter& printer) {
+        printer.setOutputFileName(all);
+        printer.setPrintRange(QPrinter::AllPages);
+    });
+    report->ToolButtonPrint->click();
+    QCOMPARE(pdfPages(all), pages);
     report->hide();
 }
 

@@ -41,6 +41,7 @@
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/help/THelpForm.h"
 #include "gui/search/TReplaceForm.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/sheet/RemoteFindBar.h"
@@ -48,6 +49,7 @@
 #include "gui/sheet/SheetPage.h"
 #include "gui/test_main_form_harness.h"
 #include "gui/widgets/DialogLayout.h"
+#include "platform/desktop/ProgramFiles.h"
 
 namespace {
 
@@ -338,6 +340,19 @@ QList<View> views(MainFormHarness& h)
                                                   QString(),
                                                   QStringLiteral("Nieprawidłowy format pliku"),
                                                   {}}});
+                         }});
+        } else if (auto* help = qobject_cast<THelpForm*>(window)) {
+            // The manual shown at its first picture, and a find that finds nothing.
+            list.append({className, window, [help] {
+                             help->loadManual(ProgramFiles::folder(ProgramFiles::Kind::Manual) +
+                                                  QStringLiteral("/software_Polski.md"),
+                                              nullptr);
+                             help->EditFind->setText(QStringLiteral("Tytuł okna zawiera"));
+                             help->findNext();
+                         }});
+            list.append({className + QStringLiteral("-nomatch"), window, [help] {
+                             help->EditFind->setText(QStringLiteral("xqzw"));
+                             help->findNext();
                          }});
         } else if (auto* choice = qobject_cast<TChoiceForm*>(window)) {
             list.append({className, window, {}});

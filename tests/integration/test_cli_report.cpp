@@ -133,6 +133,45 @@ TEST_F(CliReport, AFullSheetGivesPagesWithTheirFootersAndTheTableHeaderOnEach)
     EXPECT_TRUE(last.contains(QStringLiteral("Bistabilny")));
 }
 
+TEST_F(CliReport, TheFirstPageNamesTheReceiverAndPrintsLongSerialsWhole)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils (scripts/setup installs them) are missing";
+    SettingsSheet sheet;
+    sheet.Identifier.assign(QStringLiteral("Osiedle Słoneczne, brama B"));
+    sheet.Remotes[0].SerialWord = SerialWord::make(230771902, false);
+    sheet.Remotes[1].SerialWord = SerialWord::make(SerialWord::SerialMask, true);
+    ASSERT_TRUE(QelFileWriter::write(path("long.qel"), sheet, nullptr));
+    const CliRun r = cli({QStringLiteral("sheet"), QStringLiteral("report"), path("long.qel"),
+                          QStringLiteral("--pdf"), path("long.pdf")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+
+    const CliRun text = run(pdftotext, {QStringLiteral("-layout"), path("long.pdf"), QStringLiteral("-")});
+    ASSERT_EQ(text.code, 0) << qPrintable(text.err);
+    const QStringList lines = text.out.split(u'\n');
+    auto lineWith = [&lines](const QString& needle) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines.at(i).contains(needle))
+                return int(i);
+        return -1;
+    };
+    // (From after the "fi" that the font draws as one glyph.)
+    const int identifier = lineWith(QStringLiteral("kator odbiornika QEL ORV: Osiedle Słoneczne, brama B"));
+    EXPECT_GE(identifier, 0) << qPrintable(text.out);
+    EXPECT_LT(lineWith(QStringLiteral("Arkusz Nastaw QEL ORV")), identifier);
+    EXPECT_TRUE(text.out.contains(
+        QRegularExpression(QStringLiteral("^\\s*1\\s+230771902\\s"), QRegularExpression::MultilineOption)))
+        << qPrintable(text.out);
+    EXPECT_GE(lineWith(QStringLiteral("(M) 268435455")), 0) << qPrintable(text.out);
+    // The button columns are told apart, on the header's one line.
+    const int header = lineWith(QStringLiteral("Przyc. 1"));
+    ASSERT_GE(header, 0) << qPrintable(text.out);
+    EXPECT_TRUE(lines.at(header).contains(
+        QRegularExpression(QStringLiteral("Przyc\\. 1\\s+Przyc\\. 2\\s+Przyc\\. 3\\s+Przyc\\. 4"))))
+        << qPrintable(lines.at(header));
+}
+
 TEST_F(CliReport, FilesItCannotReadOrWrite)
 {
     // A settings file that cannot be read: the reader's text, and no PDF.

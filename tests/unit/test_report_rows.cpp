@@ -54,12 +54,12 @@ TEST(ReportRows, AnEmptySheetPrintsTitlesHeadersAndTheFourChannels)
                                   Kind::MasterData,  Kind::MasterData, Kind::MasterData};
     EXPECT_EQ(kinds, expected);
     const QList<ReportRow>& rows = content.rows();
-    EXPECT_EQ(rows[0].texts, QStringList{QStringLiteral("Arkusz Nastaw QEL ORV")});
+    EXPECT_EQ(rows[0].texts, (QStringList{QStringLiteral("Arkusz Nastaw QEL ORV"), QString()}));
     EXPECT_EQ(rows[1].texts, QStringList{QStringLiteral("Ustawienia pilotów")});
     EXPECT_EQ(rows[2].texts, (QStringList{QStringLiteral("Nr p."), QStringLiteral("Id pilota"),
-                                          QStringLiteral("Opis pilota"), QStringLiteral("Przyc."),
-                                          QStringLiteral("Przyc."), QStringLiteral("Przyc."),
-                                          QStringLiteral("Przyc."), QStringLiteral("Blok. kopiow")}));
+                                          QStringLiteral("Opis pilota"), QStringLiteral("Przyc. 1"),
+                                          QStringLiteral("Przyc. 2"), QStringLiteral("Przyc. 3"),
+                                          QStringLiteral("Przyc. 4"), QStringLiteral("Blok. kopiow")}));
     EXPECT_EQ(rows[3].texts, QStringList{QStringLiteral("Ustawienia kanałów")});
     EXPECT_EQ(rows[4].texts, (QStringList{QStringLiteral("Nr p."), QStringLiteral("Opis kanału"),
                                           QStringLiteral("Tryb pracy [czas w sek.]")}));
@@ -73,6 +73,42 @@ TEST(ReportRows, AnEmptySheetPrintsTitlesHeadersAndTheFourChannels)
     }
     EXPECT_EQ(content.footerTexts(3),
               (QStringList{QStringLiteral("07.03.2024 09:05:01"), QStringLiteral("Strona: 3")}));
+}
+
+TEST(ReportRows, TheTitleNamesTheReceiversIdentifier)
+{
+    SettingsSheet sheet;
+    sheet.Identifier.assign(QStringLiteral("Osiedle Słoneczne – brama [rem_lp]"));
+    const ReportContent content = prepare(sheet);
+    const ReportRow& title = content.rows().first();
+    ASSERT_EQ(bandOf(content, title).kind, Kind::ReportTitle);
+    // Printed as it is, brackets and all, under the report's name.
+    EXPECT_EQ(title.texts,
+              (QStringList{QStringLiteral("Arkusz Nastaw QEL ORV"),
+                           QStringLiteral("Identyfikator odbiornika QEL ORV: Osiedle Słoneczne – "
+                                          "brama [rem_lp]")}));
+    const QList<ReportText>& texts = bandOf(content, title).texts;
+    EXPECT_GE(texts.at(1).top, texts.at(0).top + texts.at(0).height);
+    EXPECT_LE(texts.at(1).top + texts.at(1).height, bandOf(content, title).height);
+}
+
+TEST(ReportRows, TheSerialColumnHoldsNineDigitsOnOneLine)
+{
+    const ReportLayout layout = ReportLayout::sheetReport();
+    const ReportBand* remotes = nullptr;
+    for (const ReportBand& band : layout.bands())
+        if (band.dataSet == DataSet::Remotes)
+            remotes = &band;
+    ASSERT_TRUE(remotes);
+    const ReportText& serial = remotes->texts.at(1);
+    EXPECT_EQ(serial.text, QStringLiteral("[rem_id]"));
+    EXPECT_TRUE(serial.singleLine);
+    // The columns still fill the page's width, edge to edge.
+    const ReportText& last = remotes->texts.last();
+    EXPECT_DOUBLE_EQ(last.left + last.width, ReportLayout::ContentWidth);
+    for (qsizetype i = 1; i < remotes->texts.size(); ++i)
+        EXPECT_DOUBLE_EQ(remotes->texts.at(i).left,
+                         remotes->texts.at(i - 1).left + remotes->texts.at(i - 1).width);
 }
 
 TEST(ReportRows, RemotesAreListedOnceInSlotOrderNumberedBySlot)

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -39,7 +39,9 @@ int fail(const QString& why)
 
 // Wide screenshots are drawn at the text width (the PDF keeps their pixels).
 // The pictures are found first and resized after, so no fragment being walked
-// is changed under the walk.
+// is changed under the walk. Each is read here and kept in the document under
+// the name the text gives it: printing lays out a copy of the document, which
+// knows neither the folder nor where its original found the files.
 QString fitImages(QTextDocument& document, const QString& folder)
 {
     QList<QTextFragment> pictures;
@@ -50,9 +52,11 @@ QString fitImages(QTextDocument& document, const QString& folder)
     for (const QTextFragment& fragment : pictures) {
         QTextImageFormat image = fragment.charFormat().toImageFormat();
         const QString path = QDir(folder).filePath(image.name());
-        const QSize size = QImageReader(path).size();
-        if (!size.isValid())
+        const QImage picture(path);
+        if (picture.isNull())
             return path;
+        document.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
+        const QSize size = picture.size();
         const double width = std::min<double>(size.width(), TextWidth);
         image.setWidth(width);
         image.setHeight(width * size.height() / size.width());

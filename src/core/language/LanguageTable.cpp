@@ -727,6 +727,18 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {623, EntryKind::Hint, 0, "TMainForm", "CheckBoxOnlyMatching", 0, "Pokazuje tylko piloty, których numer lub opis zawiera szukany tekst"},
     {624, EntryKind::Caption, 0, "TMainForm", "CheckBoxOnlyOccupied", 0, "Tylko zajęte"},
     {625, EntryKind::Hint, 0, "TMainForm", "CheckBoxOnlyOccupied", 0, "Pokazuje tylko zajęte pozycje"},
+    {626, EntryKind::Caption, 0, "THelpForm", "", 0, "Instrukcja programu"},
+    {627, EntryKind::Caption, 0, "THelpForm", "LabelFind", 0, "Szukaj:"},
+    {628, EntryKind::Hint, 0, "THelpForm", "EditFind", 0,
+     "Szukaj w instrukcji|Enter lub F3: następne miejsce, Shift+Enter: poprzednie"},
+    {629, EntryKind::Message, 130, "main window", "", 0,
+     "Żaden program na tym komputerze nie otwiera plików PDF. Plik instrukcji:\n"},
+    {630, EntryKind::Hint, 0, "THelpForm", "ButtonFindPrevious", 0, "Poprzednie miejsce"},
+    {631, EntryKind::Hint, 0, "THelpForm", "ButtonFindNext", 0, "Następne miejsce"},
+    {632, EntryKind::Caption, 0, "THelpForm", "LabelFindNoMatch", 0, "Nie znaleziono"},
+    {633, EntryKind::Caption, 0, "THelpForm", "ButtonOpenPdf", 0, "Otwórz jako PDF"},
+    {634, EntryKind::Caption, 0, "THelpForm", "ButtonClose", 0, "Zamknij"},
+    {635, EntryKind::Name, 0, "THelpForm", "BrowserManual", 0, "Treść instrukcji"},
 }};
 
 constexpr bool numbered()

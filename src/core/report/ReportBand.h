@@ -19,13 +19,18 @@ struct ReportText
     bool expression = false;
     bool lineTop = false;
     bool lineRight = false;
+    // Kept on one line: a serial number broken in two reads as two numbers.
+    // The painter makes the font smaller where the cell is too narrow.
+    bool singleLine = false;
 };
 
 // A horizontal strip of the page. Title bands print once at the start;
 // a data band prints once per row of its data set, after the header band
 // that precedes it (repeated at the top of each page the table continues
 // on); the page footer sits at the bottom of every page. Every band grows
-// to fit its tallest text.
+// to fit its tallest text. A band kept with the next one (a table's title,
+// its header) never ends a page: it moves to the next page with the band
+// that follows it.
 struct ReportBand
 {
     enum class Kind
@@ -48,5 +53,6 @@ struct ReportBand
     double top = 0; // in the designed page, before any row is filled
     double height = 0;
     DataSet dataSet = DataSet::None;
+    bool keepWithNext = false;
     QList<ReportText> texts;
 };

@@ -11,6 +11,10 @@ constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment LeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment RightTop = Qt::AlignRight | Qt::AlignTop;
 
+// Nine digits at 10 points with room to spare, "(M) 268435455" (the widest
+// serial) nearly: where a font is wider the painter takes a smaller size.
+constexpr double SerialWidth = 27;
+
 ReportText text(double left, double width, double height, Qt::Alignment alignment, int fontSize,
                 const QString& caption, bool expression = false)
 {
@@ -48,7 +52,9 @@ ReportBand header(double top, const QList<std::pair<double, QString>>& cells)
         left += width;
     }
     texts.last().lineRight = false;
-    return band(Kind::Header, top, 4, DataSet::None, texts);
+    ReportBand b = band(Kind::Header, top, 4, DataSet::None, texts);
+    b.keepWithNext = true; // never without its first row
+    return b;
 }
 
 // A table's rows under the same columns: each cell lines on its top and
@@ -83,25 +89,33 @@ ReportLayout ReportLayout::sheetReport()
 {
     ReportLayout layout;
     QList<ReportBand>& b = layout.m_bands;
-    b.append(
-        band(Kind::ReportTitle, 0, 15, DataSet::None, {text(0, 190, 10, CentreTop, 16, Texts::text(125))}));
+    // The title, and under it the identifier that names the receiver's settings.
+    ReportText identifier = text(0, 190, 5, CentreTop, 10, QStringLiteral("[sheet_id]"), true);
+    identifier.top = 10;
+    b.append(band(Kind::ReportTitle, 0, 18, DataSet::None,
+                  {text(0, 190, 10, CentreTop, 16, Texts::text(125)), identifier}));
     b.append(band(Kind::MasterData, 15, 8, DataSet::RemoteTitle,
                   {text(0, 190, 10, CentreTop, 12, QStringLiteral("[rem_title]"), true)}));
-    const ReportBand remoteHeader = header(23, {{15, Texts::text(138)},
-                                                {20, pair(Texts::text(132), Texts::text(139))},
-                                                {80, Texts::text(140)},
-                                                {15, Texts::text(133)},
-                                                {15, Texts::text(134)},
-                                                {15, Texts::text(135)},
-                                                {15, Texts::text(136)},
-                                                {15, pair(Texts::text(137), Texts::text(141))}});
+    b.last().keepWithNext = true;
+    // The serial's column is wide enough for nine digits; the description's
+    // gives up what it takes (its texts wrap).
+    ReportBand remoteHeader = header(23, {{15, Texts::text(138)},
+                                          {SerialWidth, pair(Texts::text(132), Texts::text(139))},
+                                          {100 - SerialWidth, Texts::text(140)},
+                                          {15, pair(Texts::text(133), QStringLiteral("1"))},
+                                          {15, pair(Texts::text(134), QStringLiteral("2"))},
+                                          {15, pair(Texts::text(135), QStringLiteral("3"))},
+                                          {15, pair(Texts::text(136), QStringLiteral("4"))},
+                                          {15, pair(Texts::text(137), Texts::text(141))}});
     b.append(remoteHeader);
     b.append(rows(27, DataSet::Remotes, remoteHeader,
                   {QStringLiteral("rem_lp"), QStringLiteral("rem_id"), QStringLiteral("rem_opis"),
                    QStringLiteral("rem_p1"), QStringLiteral("rem_p2"), QStringLiteral("rem_p3"),
                    QStringLiteral("rem_p4"), QStringLiteral("rem_blok")}));
+    b.last().texts[1].singleLine = true;
     b.append(band(Kind::MasterData, 31, 8, DataSet::ChannelTitle,
                   {text(0, 190, 10, CentreTop, 12, QStringLiteral("[chn_title]"), true)}));
+    b.last().keepWithNext = true;
     const ReportBand channelHeader =
         header(39, {{15, Texts::text(142)}, {135, Texts::text(143)}, {40, Texts::text(144)}});
     b.append(channelHeader);

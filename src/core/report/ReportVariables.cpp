@@ -59,6 +59,12 @@ bool ReportVariables::GetValue(const QString& name, QVariant& value) const
         value = Texts::text(126);
         return true;
     }
+    if (name == QLatin1String("sheet_id")) {
+        // Named by the main window's caption for it; nothing without one.
+        const QString identifier = m_sheet.Identifier.toString();
+        value = identifier.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(Texts::text(215), identifier);
+        return true;
+    }
     if (name == QLatin1String("chn_title")) {
         value = Texts::text(129);
         return true;

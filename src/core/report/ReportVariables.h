@@ -26,7 +26,6 @@ public:
 
     int OccupiedCount() const { return m_occupiedCount; }
     int RemoteCursor() const { return m_remoteCursor; }
-    int ChannelCursor() const { return m_channelCursor; }
 
     // The value of the variable name at the cursors; any other name leaves
     // value untouched and gives false.

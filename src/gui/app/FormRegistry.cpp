@@ -8,6 +8,7 @@
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/help/THelpForm.h"
 #include "gui/link/TConnectingForm.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
@@ -137,6 +138,7 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TFindRemoteForm",
          [](FormRegistry& f) { return createChild<TFindRemoteForm>(f, "FindRemoteForm"); }},
         {"TJournalForm", [](FormRegistry& f) { return createChild<TJournalForm>(f, "JournalForm"); }},
+        {"THelpForm", [](FormRegistry& f) -> QWidget* { return new THelpForm(f.mainForm()); }},
     };
     return order;
 }

@@ -32,7 +32,7 @@ public:
     };
 
     // The start-up order: the nineteen designed windows, the search's
-    // progress and the backups window.
+    // progress, then the windows added since.
     static const std::vector<Entry>& startupOrder();
 
     FormRegistry(AppContext& context, StartupArguments arguments);

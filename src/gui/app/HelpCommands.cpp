@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
-#include "gui/dialogs/Dialogs.h"
+#include "gui/help/ManualPdf.h"
+#include "gui/help/THelpForm.h"
 #include "platform/desktop/ProgramFiles.h"
 #include "platform/desktop/Shell.h"
 
@@ -35,14 +35,25 @@ QString HelpCommands::manualPath(const QString& topic, bool perLanguage, Source 
 void HelpCommands::OpenManual(const QString& topic, bool perLanguage, Source source)
 {
     const QString path = manualPath(topic, perLanguage, source);
-    // A desktop handler may accept a missing file and fail later out of
-    // sight, so a missing file counts as a failure here.
-    if (QFileInfo(path).isFile() && Shell::current().openFile(path))
-        return;
     // The maker's manuals are not shipped: say where the user puts one.
-    const int text = source == Source::Maker && !QFileInfo::exists(path) ? 530 : 384;
-    Dialogs::current().messageBox(m_parent, Texts::text(text) + path, Texts::text(385),
-                                  Mb::Ok | Mb::IconError);
+    const int missing = source == Source::Maker && !QFileInfo::exists(path) ? 530 : 384;
+    ManualPdf::open(m_parent, path, missing);
+}
+
+QString HelpCommands::manualText() const
+{
+    return ProgramFiles::folder(ProgramFiles::Kind::Manual) +
+           QStringLiteral("/software_%1.md").arg(m_languageName);
+}
+
+void HelpCommands::MainMenuHelpSoftClick()
+{
+    const QString topic = QStringLiteral("software");
+    // Without its text in this language (an older install, a language of
+    // the user's own) the manual is the PDF, as the desktop shows it.
+    if (m_helpForm && m_helpForm->showManual(manualText(), manualPath(topic, true, Source::Program)))
+        return;
+    OpenManual(topic, true, Source::Program);
 }
 
 QString HelpCommands::server() const

@@ -5,11 +5,13 @@
 
 class QWidget;
 class SettingsFile;
+class THelpForm;
 
-// The help menu: the program's own manual, the maker's hardware manuals and
-// the update page, all handed to the desktop through the Shell seam. The
-// maker's manuals are not shipped: the user puts them in the "manual" folder
-// beside config.txt (or an administrator in the program's manual folder).
+// The help menu: the program's own manual in the help window (its PDF when
+// the window has no manual to show), the maker's hardware manuals and the
+// update page handed to the desktop through the Shell seam. The maker's
+// manuals are not shipped: the user puts them in the "manual" folder beside
+// config.txt (or an administrator in the program's manual folder).
 class HelpCommands : public QObject
 {
     Q_OBJECT
@@ -30,14 +32,18 @@ public:
 
     // "<topic>_<language>.pdf" or "<topic>.pdf": the program's own from its
     // manual folder; the maker's from the user's manual folder, else the
-    // program's. A missing file or a refusal of the desktop is reported with
-    // the path where the file belongs.
+    // program's. A missing file is reported with the path where it belongs,
+    // a file the desktop has no program for with its path.
     void OpenManual(const QString& topic, bool perLanguage, Source source);
     QString manualPath(const QString& topic, bool perLanguage, Source source) const;
     // The "manual" folder beside config.txt.
     QString userManualFolder() const;
+    // The program's own manual as the help window reads it, in the current language.
+    QString manualText() const;
 
-    void MainMenuHelpSoftClick() { OpenManual(QStringLiteral("software"), true, Source::Program); }
+    // The window F1 shows the manual in.
+    void setHelpForm(THelpForm* help) { m_helpForm = help; }
+    void MainMenuHelpSoftClick();
     void MainMenuHelpRecieverClick() { OpenManual(QStringLiteral("hardware"), true, Source::Maker); }
     void MainMenuHelpRecieverSorrelClick() { OpenManual(QStringLiteral("sorrel808"), true, Source::Maker); }
     void MainMenuHelpInterfaceClick() { OpenManual(QStringLiteral("interface"), false, Source::Maker); }
@@ -55,4 +61,5 @@ private:
     const SettingsFile& m_settings;
     const QString& m_languageName;
     QWidget* m_parent;
+    THelpForm* m_helpForm = nullptr;
 };

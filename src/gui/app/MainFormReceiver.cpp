@@ -13,6 +13,7 @@
 #include "gui/app/DeviceControls.h"
 #include "gui/app/FileCommands.h"
 #include "gui/app/FormRegistry.h"
+#include "gui/app/HelpCommands.h"
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/ListTools.h"
 #include "gui/app/MainLayout.h"
@@ -20,6 +21,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
+#include "gui/help/THelpForm.h"
 #include "gui/link/ConnectionControl.h"
 #include "gui/link/MiscPanel.h"
 #include "gui/link/PortsPanel.h"
@@ -95,6 +97,7 @@ void TMainForm::formsCreated()
     m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
     searchFormsCreated();
     m_lists->setForms(m_forms);
+    m_help->setHelpForm(m_forms->form<THelpForm>());
     m_language->setForms(m_forms);
 }
 

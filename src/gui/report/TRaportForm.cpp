@@ -15,10 +15,10 @@
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/report/ReportIcons.h"
-#include "gui/report/ReportPdf.h"
-#include "gui/report/ReportRenderer.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/ProgramName.h"
+#include "paint/ReportPdf.h"
+#include "paint/ReportRenderer.h"
 
 namespace {
 
@@ -150,8 +150,28 @@ void TRaportForm::ToolButtonPrintClick()
     if (printerChanged)
         frxPreview->updatePreview();
     m_printPrinter.setDocName(ReportLayout::reportName());
-    if (!m_renderer->render(m_printPrinter))
+    if (!m_renderer->render(m_printPrinter, chosenPages()))
         showError(Texts::text(418), Mb::Ok | Mb::IconWarning);
+}
+
+QPageRanges TRaportForm::chosenPages() const
+{
+    QPageRanges pages;
+    switch (m_printPrinter.printRange()) {
+    case QPrinter::PageRange:
+        pages = m_printPrinter.pageRanges();
+        if (pages.isEmpty() && m_printPrinter.fromPage() > 0)
+            pages.addRange(m_printPrinter.fromPage(),
+                           std::max(m_printPrinter.fromPage(), m_printPrinter.toPage()));
+        break;
+    case QPrinter::CurrentPage:
+        pages.addPage(frxPreview->currentPage());
+        break;
+    case QPrinter::AllPages:
+    case QPrinter::Selection:
+        break;
+    }
+    return pages;
 }
 
 void TRaportForm::ToolButtonPdfClick()

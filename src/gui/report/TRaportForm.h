@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageRanges>
 #include <QPrinter>
 
 #include <memory>
@@ -56,6 +57,8 @@ public Q_SLOTS:
 
 private:
     void frxPreviewPaintRequested(QPrinter* printer);
+    // The pages the print dialog asked for; none for every page.
+    QPageRanges chosenPages() const;
     void showPageNumber();
     void showError(const QString& text, unsigned flags);
 

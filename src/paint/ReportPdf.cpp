@@ -1,9 +1,9 @@
-#include "gui/report/ReportPdf.h"
+#include "paint/ReportPdf.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include "gui/report/ReportRenderer.h"
+#include "paint/ReportRenderer.h"
 
 namespace ReportPdf {
 

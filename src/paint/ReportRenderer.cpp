@@ -1,4 +1,4 @@
-#include "gui/report/ReportRenderer.h"
+#include "paint/ReportRenderer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -6,9 +6,12 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace {
+#include <algorithm>
+#include <cmath>
 
-using Kind = ReportBand::Kind;
+#include "core/report/ReportPages.h"
+
+namespace {
 
 // A text's distance from its cell's edges, as the original engine keeps it.
 constexpr double GapX = 0.5;
@@ -23,12 +26,37 @@ QFont reportFont(int pointSize)
     return font;
 }
 
-// Lays text out in lines of widthPx, long words broken where they must be;
-// returns the height of the lines.
-double layOut(QTextLayout& layout, Qt::Alignment alignment, double widthPx)
+// The font a text is painted in: a single-line text too wide for widthPx at
+// its size is made smaller until it fits, down to a size still read.
+QFont cellFont(const ReportText& text, const QString& value, double widthPx, QPaintDevice* device)
 {
-    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QFont font = reportFont(text.fontSize);
+    if (!text.singleLine || value.isEmpty())
+        return font;
+    const double advance = QFontMetricsF(font, device).horizontalAdvance(value);
+    if (advance <= widthPx)
+        return font;
+    constexpr double SmallestPoints = 6;
+    // In tenths of a point, from the size the width suggests down to the
+    // first that fits as measured (hinting does not scale quite linearly).
+    double points = std::max(SmallestPoints, std::floor(text.fontSize * widthPx / advance * 10) / 10);
+    font.setPointSizeF(points);
+    while (points > SmallestPoints && QFontMetricsF(font, device).horizontalAdvance(value) > widthPx) {
+        points = std::max(SmallestPoints, points - 0.1);
+        font.setPointSizeF(points);
+    }
+    return font;
+}
+
+// Lays text out in lines of widthPx, long words broken where they must be
+// (single-line texts only where even their smallest font is too wide);
+// returns the height of the lines.
+double layOut(QTextLayout& layout, const ReportText& text, double widthPx, QPaintDevice* device)
+{
+    QTextOption option(text.alignment & Qt::AlignHorizontal_Mask);
+    const bool fits = QFontMetricsF(layout.font(), device).horizontalAdvance(layout.text()) <= widthPx;
+    option.setWrapMode(text.singleLine && fits ? QTextOption::NoWrap
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     double y = 0;
@@ -55,11 +83,12 @@ QPageLayout ReportRenderer::pageLayout()
 
 double ReportRenderer::textHeight(const ReportText& text, const QString& value) const
 {
-    const QFont font = reportFont(text.fontSize);
-    double px = QFontMetricsF(font, m_device).height(); // an empty cell keeps one line
+    const double widthPx = (text.width - 2 * GapX) * m_pxPerMmX;
+    // An empty cell keeps one line of its font's size.
+    double px = QFontMetricsF(reportFont(text.fontSize), m_device).height();
     if (!value.isEmpty()) {
-        QTextLayout layout(value, font, m_device);
-        px = std::max(px, layOut(layout, text.alignment, (text.width - 2 * GapX) * m_pxPerMmX));
+        QTextLayout layout(value, cellFont(text, value, widthPx, m_device), m_device);
+        px = std::max(px, layOut(layout, text, widthPx, m_device));
     }
     return px / m_pxPerMmY + 2 * GapY;
 }
@@ -92,26 +121,7 @@ void ReportRenderer::paginate(QPaintDevice* device)
     m_footerHeight = footer < 0 ? 0 : bandHeight(bands.at(footer), m_content.footerTexts(1));
     const double bottom = ReportLayout::ContentHeight - m_footerHeight;
 
-    m_pages = {QList<Placed>()};
-    double y = 0;
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const ReportRow& row = rows.at(i);
-        double need = rowHeight(i);
-        // A header stays with the first row of its table.
-        const bool header = bands.at(row.band).kind == Kind::Header;
-        if (header && i + 1 < int(rows.size()) && rows.at(i + 1).headerRow == i)
-            need += rowHeight(i + 1);
-        if (y + need > bottom && !m_pages.last().isEmpty()) {
-            m_pages.append(QList<Placed>());
-            y = 0;
-            if (!header && row.headerRow >= 0) {
-                m_pages.last().append({row.headerRow, y});
-                y += rowHeight(row.headerRow);
-            }
-        }
-        m_pages.last().append({i, y});
-        y += rowHeight(i);
-    }
+    m_pages = ReportPages::breakIntoPages(m_content, m_rowHeights, bottom);
 }
 
 void ReportRenderer::paintBand(QPainter& painter, const ReportBand& band, const QStringList& texts,
@@ -125,9 +135,9 @@ void ReportRenderer::paintBand(QPainter& painter, const ReportBand& band, const 
                           (height - t.top) * m_pxPerMmY);
         const QString value = texts.value(i);
         if (!value.isEmpty()) {
-            const QFont font = reportFont(t.fontSize);
-            QTextLayout layout(value, font, m_device);
-            const double textPx = layOut(layout, t.alignment, cell.width() - 2 * GapX * m_pxPerMmX);
+            const double widthPx = cell.width() - 2 * GapX * m_pxPerMmX;
+            QTextLayout layout(value, cellFont(t, value, widthPx, m_device), m_device);
+            const double textPx = layOut(layout, t, widthPx, m_device);
             double y = cell.top() + GapY * m_pxPerMmY;
             if (t.alignment & Qt::AlignVCenter)
                 y = cell.top() + std::max(0.0, (cell.height() - textPx) / 2);
@@ -150,7 +160,7 @@ void ReportRenderer::paintPage(QPainter& painter, int page) const
         return;
     const QList<ReportRow>& rows = m_content.rows();
     const QList<ReportBand>& bands = m_content.layout().bands();
-    for (const Placed& placed : m_pages.at(page)) {
+    for (const ReportPages::Placed& placed : m_pages.at(page)) {
         const ReportRow& row = rows.at(placed.row);
         paintBand(painter, bands.at(row.band), row.texts, placed.top, rowHeight(placed.row));
     }
@@ -160,17 +170,32 @@ void ReportRenderer::paintPage(QPainter& painter, int page) const
                   ReportLayout::ContentHeight - m_footerHeight, m_footerHeight);
 }
 
-bool ReportRenderer::render(QPagedPaintDevice& device)
+int ReportRenderer::pageOfRow(int row) const
+{
+    for (int page = 0; page < pageCount(); ++page)
+        for (const ReportPages::Placed& placed : m_pages.at(page))
+            if (placed.row == row)
+                return page;
+    return -1;
+}
+
+bool ReportRenderer::render(QPagedPaintDevice& device, const QPageRanges& pages)
 {
     device.setPageLayout(pageLayout());
+    paginate(&device);
+    QList<int> printed;
+    for (int page = 0; page < pageCount(); ++page)
+        if (pages.isEmpty() || pages.contains(page + 1))
+            printed.append(page);
+    if (printed.isEmpty())
+        return false;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paginate(&device);
-    for (int page = 0; page < pageCount(); ++page) {
-        if (page > 0 && !device.newPage())
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        if (i > 0 && !device.newPage())
             return false;
-        paintPage(painter, page);
+        paintPage(painter, printed.at(i));
     }
     return painter.end();
 }
