@@ -2,6 +2,7 @@
 
 #include "gui/app/AppContext.h"
 #include "gui/app/MainForm.h"
+#include "gui/compare/TCompareForm.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
@@ -74,6 +75,13 @@ QWidget* createFileBrowserForm(FormRegistry& forms)
     return new TFileBrowserForm(forms.context().settings(), forms.mainForm());
 }
 
+QWidget* createCompareForm(FormRegistry& forms)
+{
+    AppContext& context = forms.context();
+    return new TCompareForm({.document = context.document(), .edits = context.edits(), .session = context.session()},
+                            forms.mainForm());
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -113,6 +121,7 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
         {"TRaportForm",
          [](FormRegistry& f) -> QWidget* { return new TRaportForm(f.context().document(), f.mainForm()); }},
         {"TRemoteForm", [](FormRegistry& f) -> QWidget* { return f.mainForm()->createRemoteForm(); }},
+        {"TCompareForm", createCompareForm},
     };
     return order;
 }

@@ -15,7 +15,10 @@
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
 #include "gui/app/UnsavedChangesGuard.h"
+#include "gui/compare/CompareCommands.h"
+#include "gui/compare/TCompareForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
@@ -93,6 +96,7 @@ void TMainForm::formsCreated()
     setProgressWindow(progress);
     m_security->setPinForms(m_forms->form<TFormPin>(), m_forms->form<TFormPinEdit>());
     searchFormsCreated();
+    m_compare = new CompareCommands(*m_menus->MainMenuCompare, m_forms->form<TCompareForm>(), this);
     m_language->setForms(m_forms);
 }
 

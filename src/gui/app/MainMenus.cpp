@@ -46,6 +46,8 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
         item(MainMenuEdit, "MainMenuPaste", QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* a : {MenuUndo, MenuRedo, MainMenuCut, MainMenuCopy, MainMenuPaste})
         a->setEnabled(false);
+    MainMenuEdit->addSeparator();
+    MainMenuCompare = item(MainMenuEdit, "MainMenuCompare", QStringLiteral("Porównaj…"));
 
     // Filled from the language files once they are read; until then empty and off.
     MainMenuLanguage = menu(MainMenu, "MainMenuLanguage", QStringLiteral("Język"));

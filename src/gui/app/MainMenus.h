@@ -31,6 +31,7 @@ public:
     QAction* MainMenuCut = nullptr;
     QAction* MainMenuCopy = nullptr;
     QAction* MainMenuPaste = nullptr;
+    QAction* MainMenuCompare = nullptr;
 
     QMenu* MainMenuLanguage = nullptr;
 
