@@ -7,6 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/DiffCommand.h"
 #include "cli/SettingsFileReading.h"
 #include "cli/SheetReportCommand.h"
 #include "core/search/SheetMerge.h"
@@ -27,6 +28,7 @@ const char SheetHelp[] = "usage: corvald-cli sheet COMMAND [ARGS...]\n"
                          "  merge SHEET FILE --out OUT [--replace all|none]\n"
                          "                         merge a settings file into a sheet\n"
                          "  report FILE --pdf OUT  write the printed report of a settings file as PDF\n"
+                         "  diff A B [--json]      what differs between two settings files\n"
                          "\n"
                          "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
@@ -266,6 +268,8 @@ int Cli::runSheet(const QStringList& args)
     const QString command = args.value(0);
     if (command == QLatin1String("report"))
         return runSheetReport(args.mid(1));
+    if (command == QLatin1String("diff"))
+        return runSheetDiff(args.mid(1));
     struct Command
     {
         const char* name;

@@ -28,11 +28,11 @@ QString sheetName();
 QString receiverName();
 
 // What the window says instead of differences.
-QString receiverUnknown();  // the session knows nothing of the receiver yet
-QString notConnected();     // no receiver is connected
-QString chooseFile();       // a file side has no file yet
-QString fileDialogTitle();  // the file chooser's title
+QString receiverUnknown();                 // the session knows nothing of the receiver yet
+QString notConnected();                    // no receiver is connected
+QString chooseFile();                      // a file side has no file yet
+QString fileDialogTitle();                 // the file chooser's title
 QString readFailed(const QString& reason); // a fresh read of the receiver did not end well
-QString readCancelled();    // the user stopped the fresh read
+QString readCancelled();                   // the user stopped the fresh read
 
 } // namespace ComparisonTexts

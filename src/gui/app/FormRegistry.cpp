@@ -78,8 +78,9 @@ QWidget* createFileBrowserForm(FormRegistry& forms)
 QWidget* createCompareForm(FormRegistry& forms)
 {
     AppContext& context = forms.context();
-    return new TCompareForm({.document = context.document(), .edits = context.edits(), .session = context.session()},
-                            forms.mainForm());
+    return new TCompareForm(
+        {.document = context.document(), .edits = context.edits(), .session = context.session()},
+        forms.mainForm());
 }
 
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)

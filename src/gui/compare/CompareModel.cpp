@@ -4,9 +4,7 @@
 
 #include "core/compare/ComparisonTexts.h"
 
-CompareModel::CompareModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+CompareModel::CompareModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CompareModel::compare(ComparisonSide first, ComparisonSide second, const QString& firstName,
                            const QString& secondName)

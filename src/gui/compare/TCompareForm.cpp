@@ -16,13 +16,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
+#include "core/compare/ComparisonRows.h"
 #include "core/compare/ComparisonTexts.h"
 #include "core/edit/SheetEdits.h"
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/QelFileReader.h"
+#include "core/sheet/SettingsSheet.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/compare/CompareModel.h"
 #include "gui/dialogs/Dialogs.h"
@@ -59,8 +62,10 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
     GroupBoxWhat = named(new QGroupBox(QStringLiteral("Co porównać"), this), "GroupBoxWhat");
     RadioButtonReceiver =
         named(new QRadioButton(QStringLiteral("Arkusz z odbiornikiem"), GroupBoxWhat), "RadioButtonReceiver");
-    RadioButtonFile = named(new QRadioButton(QStringLiteral("Arkusz z plikiem"), GroupBoxWhat), "RadioButtonFile");
-    RadioButtonFiles = named(new QRadioButton(QStringLiteral("Plik z plikiem"), GroupBoxWhat), "RadioButtonFiles");
+    RadioButtonFile =
+        named(new QRadioButton(QStringLiteral("Arkusz z plikiem"), GroupBoxWhat), "RadioButtonFile");
+    RadioButtonFiles =
+        named(new QRadioButton(QStringLiteral("Plik z plikiem"), GroupBoxWhat), "RadioButtonFiles");
     RadioButtonReceiver->setChecked(true);
     auto* whatLayout = new QHBoxLayout(GroupBoxWhat);
     for (QRadioButton* radio : {RadioButtonReceiver, RadioButtonFile, RadioButtonFiles}) {
@@ -134,17 +139,29 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
+    // The position and field columns fit their longest texts in the language of the day.
     const QFontMetrics metrics = GridDifferences->fontMetrics();
-    header->resizeSection(CompareModel::PositionColumn, metrics.horizontalAdvance(QStringLiteral("Zabezpieczenia")) + 24);
-    header->resizeSection(CompareModel::FieldColumn,
-                          metrics.horizontalAdvance(QStringLiteral("Administracyjna blokada kopiowania")) + 24);
+    int positionWidth = metrics.horizontalAdvance(ComparisonTexts::positionHeader());
+    int fieldWidth = metrics.horizontalAdvance(ComparisonTexts::fieldHeader());
+    SheetComparison every;
+    every.slots.append({SettingsSheet::RemoteCount - 1, 0xFFu});
+    every.channels.append({SettingsSheet::ChannelCount - 1, 0xFu});
+    every.security = 0xFu;
+    every.identifier = true;
+    for (const ComparisonRow& line : ComparisonRows(every)) {
+        positionWidth = std::max(positionWidth, metrics.horizontalAdvance(ComparisonTexts::position(line)));
+        fieldWidth = std::max(fieldWidth, metrics.horizontalAdvance(ComparisonTexts::field(line)));
+    }
+    header->resizeSection(CompareModel::PositionColumn, positionWidth + 24);
+    header->resizeSection(CompareModel::FieldColumn, fieldWidth + 24);
     header->resizeSection(CompareModel::FirstColumn, metrics.horizontalAdvance(u'M') * 22);
     connect(GridDifferences->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TCompareForm::updateControls);
 
     ButtonTakeReceiver = button(this, "ButtonTakeReceiver", QStringLiteral("Weź z odbiornika"));
-    Hints::set(ButtonTakeReceiver, QStringLiteral("Wpisuje do arkusza piloty odbiornika z zaznaczonych pozycji; "
-                                                  "odbiornik się nie zmienia"));
+    Hints::set(ButtonTakeReceiver,
+               QStringLiteral("Wpisuje do arkusza piloty odbiornika z zaznaczonych pozycji; "
+                              "odbiornik się nie zmienia"));
     ButtonCompare = button(this, "ButtonCompare", QStringLiteral("Porównaj ponownie"));
     ButtonClose = button(this, "ButtonClose", QStringLiteral("Zamknij"));
     connect(ButtonTakeReceiver, &QPushButton::clicked, this, &TCompareForm::ButtonTakeReceiverClick);
@@ -180,7 +197,8 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
             ProgressRead->setValue(percent);
     });
 
-    setMode(Mode::SheetReceiver);
+    // The differences and the counts are filled in each time the window shows.
+    updateControls();
     setMinimumSize(minimumSizeHint());
     const int columns = header->sectionSize(0) + header->sectionSize(1) + 2 * header->sectionSize(2) + 40;
     resize(QSize(columns, 460).expandedTo(minimumSizeHint()).expandedTo(QSize(TitleBarWidth(this), 0)));
@@ -274,7 +292,8 @@ void TCompareForm::refresh()
     switch (m_mode) {
     case Mode::SheetReceiver:
         if (!session.knownImageValid()) {
-            showMessage(session.isOpen() ? ComparisonTexts::receiverUnknown() : ComparisonTexts::notConnected());
+            showMessage(session.isOpen() ? ComparisonTexts::receiverUnknown()
+                                         : ComparisonTexts::notConnected());
             return;
         }
         m_model->compare(ComparisonSide::fromSheet(document.sheet(), document.security()),
@@ -390,8 +409,8 @@ void TCompareForm::updateControls()
                        static_cast<QWidget*>(ButtonBrowseSecond)})
         w->setVisible(m_mode == Mode::FileFile);
     ButtonReadReceiver->setVisible(receiver);
-    ButtonReadReceiver->setEnabled(
-        !m_reading && session.state() == ReceiverSession::State::Ready && !session.transferRunning());
+    ButtonReadReceiver->setEnabled(!m_reading && session.state() == ReceiverSession::State::Ready &&
+                                   !session.transferRunning());
     ProgressRead->setVisible(receiver && m_reading);
     ButtonCancelRead->setVisible(receiver && m_reading);
     ButtonTakeReceiver->setVisible(receiver);
