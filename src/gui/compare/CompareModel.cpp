@@ -20,14 +20,17 @@ void CompareModel::compare(ComparisonSide first, ComparisonSide second, const QS
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-void CompareModel::clear()
+void CompareModel::clear(const QString& firstName, const QString& secondName)
 {
     beginResetModel();
     m_first = {};
     m_second = {};
     m_comparison = {};
     m_rows.clear();
+    m_firstName = firstName;
+    m_secondName = secondName;
     endResetModel();
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
 const ComparisonRow* CompareModel::line(int row) const

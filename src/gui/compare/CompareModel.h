@@ -30,8 +30,8 @@ public:
     // Compares first with second; the names head their columns.
     void compare(ComparisonSide first, ComparisonSide second, const QString& firstName,
                  const QString& secondName);
-    // No sides, no rows.
-    void clear();
+    // No sides, no rows; the columns named as given.
+    void clear(const QString& firstName = {}, const QString& secondName = {});
 
     const SheetComparison& comparison() const { return m_comparison; }
     const ComparisonSide& first() const { return m_first; }

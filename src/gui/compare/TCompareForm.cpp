@@ -105,7 +105,7 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
     connect(ButtonBrowseFirst, &QPushButton::clicked, this, &TCompareForm::ButtonBrowseFirstClick);
     connect(ButtonBrowseSecond, &QPushButton::clicked, this, &TCompareForm::ButtonBrowseSecondClick);
 
-    auto* readRow = new QHBoxLayout;
+    auto* readRow = m_readRow = new QHBoxLayout;
     ButtonReadReceiver = button(this, "ButtonReadReceiver", QStringLiteral("Odczytaj odbiornik"));
     Hints::set(ButtonReadReceiver,
                QStringLiteral("Odczytuje całą pamięć odbiornika do porównania; arkusz się nie zmienia"));
@@ -113,9 +113,12 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
     ProgressRead->setAccessibleName(QStringLiteral("Postęp odczytu"));
     ProgressRead->setRange(0, 100);
     ButtonCancelRead = button(this, "ButtonCancelRead", QStringLiteral("Przerwij odczyt"));
+    // The button keeps its width; the progress takes the row while a read runs.
+    ButtonReadReceiver->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     readRow->addWidget(ButtonReadReceiver);
     readRow->addWidget(ProgressRead, 1);
     readRow->addWidget(ButtonCancelRead);
+    readRow->addStretch(1);
     connect(ButtonReadReceiver, &QPushButton::clicked, this, &TCompareForm::ButtonReadReceiverClick);
     connect(ButtonCancelRead, &QPushButton::clicked, this, &TCompareForm::ButtonCancelReadClick);
 
@@ -276,9 +279,9 @@ void TCompareForm::ButtonBrowseSecondClick()
         setSecondFile(path);
 }
 
-void TCompareForm::showMessage(const QString& text)
+void TCompareForm::showMessage(const QString& text, const QString& firstName, const QString& secondName)
 {
-    m_model->clear();
+    m_model->clear(firstName, secondName);
     LabelCounts->setText(text);
     updateControls();
 }
@@ -293,7 +296,8 @@ void TCompareForm::refresh()
     case Mode::SheetReceiver:
         if (!session.knownImageValid()) {
             showMessage(session.isOpen() ? ComparisonTexts::receiverUnknown()
-                                         : ComparisonTexts::notConnected());
+                                         : ComparisonTexts::notConnected(),
+                        ComparisonTexts::sheetName(), ComparisonTexts::receiverName());
             return;
         }
         m_model->compare(ComparisonSide::fromSheet(document.sheet(), document.security()),
@@ -302,7 +306,7 @@ void TCompareForm::refresh()
         break;
     case Mode::SheetFile:
         if (!m_firstFile) {
-            showMessage(ComparisonTexts::chooseFile());
+            showMessage(ComparisonTexts::chooseFile(), ComparisonTexts::sheetName());
             return;
         }
         m_model->compare(ComparisonSide::fromSheet(document.sheet(), document.security()),
@@ -413,6 +417,7 @@ void TCompareForm::updateControls()
                                    !session.transferRunning());
     ProgressRead->setVisible(receiver && m_reading);
     ButtonCancelRead->setVisible(receiver && m_reading);
+    m_readRow->setStretch(m_readRow->count() - 1, receiver && m_reading ? 0 : 1);
     ButtonTakeReceiver->setVisible(receiver);
     bool slotSelected = false;
     if (receiver && session.knownImageValid() && !session.transferRunning())

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CompareModel;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -93,7 +94,8 @@ private:
     void onSessionChanged();
     void endRead(const QString& message);
     void updateControls();
-    void showMessage(const QString& text);
+    // No differences to show: text says why; the columns keep the sides' names.
+    void showMessage(const QString& text, const QString& firstName = {}, const QString& secondName = {});
 
     Parts m_parts;
     Mode m_mode = Mode::SheetReceiver;
@@ -102,6 +104,7 @@ private:
     QString m_secondPath;
     std::shared_ptr<const SettingsSheet> m_firstFile;
     std::shared_ptr<const SettingsSheet> m_secondFile;
+    QHBoxLayout* m_readRow = nullptr;
     bool m_reading = false;
     bool m_refreshPending = false;
 };
