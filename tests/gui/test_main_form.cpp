@@ -238,7 +238,7 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
 void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 20);
+    QCOMPARE(int(order.size()), 21);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
     QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
@@ -264,7 +264,8 @@ void TestMainForm::startUpOrderIsOneList()
                                               "TMessageForm",
                                               "TChoiceForm",
                                               "TRaportForm",
-                                              "TRemoteForm"}));
+                                              "TRemoteForm",
+                                              "TCompareForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

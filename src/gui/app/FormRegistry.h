@@ -31,7 +31,8 @@ public:
         std::function<QWidget*(FormRegistry&)> create;
     };
 
-    // The start-up order: the nineteen designed windows and the search's progress.
+    // The start-up order: the nineteen designed windows, the search's progress
+    // and the compare window.
     static const std::vector<Entry>& startupOrder();
 
     FormRegistry(AppContext& context, StartupArguments arguments);
