@@ -19,7 +19,7 @@
 namespace {
 
 const char SheetDiffHelp[] =
-    "usage: corvald-cli sheet diff A B [--json]\n"
+    "usage: corvald-cli sheet diff A B [--json] [--ignore-counters]\n"
     "\n"
     "Compares the settings files A and B and prints what differs, one line for each\n"
     "field: \"position 12: serial: 1234 | 5678\" (A's value left of the bar), for the\n"
@@ -27,7 +27,8 @@ const char SheetDiffHelp[] =
     "momentary, double press, description) and the identifier, then a summary line\n"
     "(\"differences: 12 remotes, 2 channels\"). Nothing is printed when they are equal.\n"
     "A slot empty in both files differs at most in its description. With --json the\n"
-    "same as one JSON object (UTF-8).\n"
+    "same as one JSON object (UTF-8). --ignore-counters leaves the remotes' counters\n"
+    "out (the receiver advances them with every signal).\n"
     "\n"
     "Exit codes:\n"
     "  0    A and B hold the same settings\n"
@@ -37,6 +38,13 @@ const char SheetDiffHelp[] =
 
 using CliOutput::out;
 using CliOutput::usageError;
+
+SheetComparison::Options options(const CliArguments& args)
+{
+    SheetComparison::Options o;
+    o.counters = !args.has(QStringLiteral("ignore-counters"));
+    return o;
+}
 
 int report(const SheetComparison& comparison, const ComparisonSide& first, const ComparisonSide& second,
            bool json)
@@ -52,7 +60,7 @@ int report(const SheetComparison& comparison, const ComparisonSide& first, const
 
 int Cli::runSheetDiff(const QStringList& args)
 {
-    CliArguments parsed({}, {QStringLiteral("json")});
+    CliArguments parsed({}, {QStringLiteral("json"), QStringLiteral("ignore-counters")});
     switch (parsed.parse(args)) {
     case CliArguments::Help:
         out(QString::fromUtf8(SheetDiffHelp));
@@ -80,7 +88,8 @@ int Cli::runSheetDiff(const QStringList& args)
             return ExitBadFile;
     const ComparisonSide first = ComparisonSide::fromFile(sheets[0]);
     const ComparisonSide second = ComparisonSide::fromFile(sheets[1]);
-    return report(SheetComparison::compare(first, second), first, second, parsed.has(QStringLiteral("json")));
+    return report(SheetComparison::compare(first, second, options(parsed)), first, second,
+                  parsed.has(QStringLiteral("json")));
 }
 
 namespace ReceiverCommands {
@@ -106,7 +115,7 @@ int diff(const CliArguments& args)
             return Cli::ExitLink;
         const ComparisonSide file = ComparisonSide::fromFile(sheet);
         const ComparisonSide receiver = ComparisonSide::fromReceiver(*image);
-        return report(SheetComparison::compare(file, receiver), file, receiver,
+        return report(SheetComparison::compare(file, receiver, options(args)), file, receiver,
                       args.has(QStringLiteral("json")));
     });
 }

@@ -427,16 +427,19 @@ int Cli::runReceiver(const QStringList& words)
          ReceiverCommands::reset,
          {}},
         {"diff",
-         "diff FILE [--json] [--port NAME] [--pin-file FILE]",
+         "diff FILE [--json] [--ignore-counters] [--port NAME] [--pin-file FILE]",
          "Reads the receiver's whole memory (as 'read' does) and compares it with the\n"
          "settings file FILE: prints what differs, one line for each field, FILE's value\n"
          "left of the bar (\"position 12: serial: 1234 | 5678\"), then a summary line;\n"
          "nothing when they are equal. Only what the receiver keeps is compared: the\n"
          "remotes' serials, buttons, copy locks and counters, the channels' times and modes\n"
          "(no descriptions, no identifier). The receiver is only read. With --json the same\n"
-         "as one JSON object.\n",
+         "as one JSON object.\n"
+         "\n"
+         "--ignore-counters  leave the remotes' counters out: the receiver advances a\n"
+         "                   remote's counter with every signal it hears\n",
          {},
-         {QStringLiteral("json")},
+         {QStringLiteral("json"), QStringLiteral("ignore-counters")},
          1,
          "FILE",
          true,

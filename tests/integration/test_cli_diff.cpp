@@ -168,6 +168,19 @@ TEST(CliDiff, ReceiverDiffComparesWhatTheReceiverHolds)
     ReceiverImage after;
     ASSERT_TRUE(sim.dump(&after));
     EXPECT_TRUE(after == before);
+
+    // A counter the receiver has moved on: a difference, unless counters are left out.
+    auto counted = std::make_unique<SettingsSheet>();
+    ASSERT_TRUE(QelFileReader().read(files.sample, *counted));
+    counted->Remotes[0].Counter = std::uint16_t(counted->Remotes[0].Counter + 5);
+    const QString countedPath = files.dir.filePath(QStringLiteral("counted.qel"));
+    ASSERT_TRUE(QelFileWriter::write(countedPath, *counted));
+    const CliRun counters = runCli({"receiver", "diff", countedPath, "--port", sim.linkPath()}, noPin());
+    EXPECT_EQ(counters.exitCode, 1) << counters.err.constData();
+    EXPECT_TRUE(counters.out.startsWith("position 1: counter: ")) << counters.out.constData();
+    const CliRun ignored =
+        runCli({"receiver", "diff", countedPath, "--ignore-counters", "--port", sim.linkPath()}, noPin());
+    EXPECT_EQ(ignored.exitCode, 0) << ignored.err.constData() << ignored.out.constData();
 }
 
 TEST(CliDiff, ReceiverDiffNeedsAUsableFileAndThePin)

@@ -128,6 +128,15 @@ TEST(SheetComparison, FileAgainstFileFindsEachFieldThatDiffers)
         SCOPED_TRACE(c.name);
         const C result =
             C::compare(ComparisonSide::fromFile(base()), ComparisonSide::fromFile(changed(c.change)));
+        // Without counters a counter is no difference, and nothing else changes.
+        QList<C::Item> withoutCounters;
+        for (C::Item item : c.slots)
+            if ((item.fields &= ~unsigned(C::Counter)) != 0)
+                withoutCounters.append(item);
+        EXPECT_EQ(C::compare(ComparisonSide::fromFile(base()), ComparisonSide::fromFile(changed(c.change)),
+                             {.counters = false})
+                      .slots,
+                  withoutCounters);
         EXPECT_EQ(result.slots, c.slots);
         EXPECT_EQ(result.channels, c.channels);
         EXPECT_EQ(result.identifier, c.identifier);

@@ -35,7 +35,8 @@ unsigned compareSecurity(const SecuritySettings& a, const SecuritySettings& b)
 
 } // namespace
 
-unsigned SheetComparison::compareSlot(const RemoteRecord& a, const RemoteRecord& b, bool descriptions)
+unsigned SheetComparison::compareSlot(const RemoteRecord& a, const RemoteRecord& b, bool descriptions,
+                                      bool counters)
 {
     unsigned fields = 0;
     if (descriptions && a.Description != b.Description)
@@ -54,12 +55,13 @@ unsigned SheetComparison::compareSlot(const RemoteRecord& a, const RemoteRecord&
     }
     if (a.isCopyLocked() != b.isCopyLocked())
         fields |= CopyLock;
-    if (a.Counter != b.Counter)
+    if (counters && a.Counter != b.Counter)
         fields |= Counter;
     return fields;
 }
 
-SheetComparison SheetComparison::compare(const ComparisonSide& a, const ComparisonSide& b)
+SheetComparison SheetComparison::compare(const ComparisonSide& a, const ComparisonSide& b,
+                                         const Options& options)
 {
     SheetComparison result;
     if (!a.sheet || !b.sheet)
@@ -69,7 +71,8 @@ SheetComparison SheetComparison::compare(const ComparisonSide& a, const Comparis
     const bool descriptions = a.descriptions && b.descriptions;
     for (int slot = 0; slot < SettingsSheet::RemoteCount; ++slot) {
         const auto i = std::size_t(slot);
-        if (const unsigned fields = compareSlot(left.Remotes[i], right.Remotes[i], descriptions))
+        if (const unsigned fields =
+                compareSlot(left.Remotes[i], right.Remotes[i], descriptions, options.counters))
             result.slots.append({slot, fields});
     }
     for (int channel = 0; channel < SettingsSheet::ChannelCount; ++channel) {

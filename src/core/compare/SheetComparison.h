@@ -55,10 +55,22 @@ struct SheetComparison
     bool isEqual() const { return slots.isEmpty() && channels.isEmpty() && security == 0 && !identifier; }
     static constexpr unsigned buttonField(int button) { return FirstButton << button; }
 
+    struct Options
+    {
+        // The receiver advances a remote's counter with every signal: a
+        // script asking whether the settings changed leaves counters out.
+        bool counters = true;
+    };
+
     // a against b. A slot empty on both sides differs at most in its
     // description; a slot empty on one side differs in its serial (and its
     // description) alone, whatever else the other side's record carries.
-    static SheetComparison compare(const ComparisonSide& a, const ComparisonSide& b);
+    static SheetComparison compare(const ComparisonSide& a, const ComparisonSide& b, const Options& options);
+    static SheetComparison compare(const ComparisonSide& a, const ComparisonSide& b)
+    {
+        return compare(a, b, Options());
+    }
     // The fields of one slot, as compare() finds them.
-    static unsigned compareSlot(const RemoteRecord& a, const RemoteRecord& b, bool descriptions);
+    static unsigned compareSlot(const RemoteRecord& a, const RemoteRecord& b, bool descriptions,
+                                bool counters = true);
 };
