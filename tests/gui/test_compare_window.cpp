@@ -67,6 +67,7 @@ class TestCompareWindow : public QObject
 private Q_SLOTS:
     void modelPassesTheModelTester();
     void sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheSheetOnly();
+    void aReadStoppedLeavesWhatWasKnown();
     void sheetAgainstAFileAndAFileAgainstAFile();
 };
 
@@ -143,8 +144,11 @@ void TestCompareWindow::sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheShe
     receiver.setMemory(changed);
     const RemoteRecord sheetBefore = h.context->document().remote(slot);
     QTRY_VERIFY_WITH_TIMEOUT(form->ButtonReadReceiver->isEnabled(), Ceiling);
+    QSignalSpy readAfresh(form, &TCompareForm::receiverReadAfresh);
     QTest::mouseClick(form->ButtonReadReceiver, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(form->model()->rowCount() > 0, Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(readAfresh.size(), 1, Ceiling);
+    QCOMPARE(readAfresh.first().first().toBool(), false);
+    QVERIFY(form->model()->rowCount() > 0);
     QVERIFY(!form->ProgressRead->isVisible());
     QCOMPARE(column(*form->model(), CompareModel::PositionColumn).count(QStringLiteral("Pilot 18")),
              before.SerialWord == 0 ? 1 : 7);
@@ -169,6 +173,37 @@ void TestCompareWindow::sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheShe
     QVERIFY(h.settle());
     QCOMPARE(h.context->session().queuedRequests(), 0);
     QCOMPARE(receiver.memory(), changed);
+    QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
+}
+
+void TestCompareWindow::aReadStoppedLeavesWhatWasKnown()
+{
+    // Slow answers: the read is still running when it is stopped.
+    ReceiverOptions slow;
+    slow.LateProbability = 1;
+    slow.LateMs = 40;
+    ReceiverModel receiver(slow, ReceiverModel::RandomMemory(6));
+    std::shared_ptr<MemoryLine> line;
+    MainFormHarness h;
+    QVERIFY(h.startOnMemoryLine(receiver, line, false, Ceiling));
+    auto* form = h.forms->form<TCompareForm>();
+    h.main->compareCommands()->showCompare();
+    // Connected without a read: what the receiver holds is not known yet.
+    QCOMPARE(form->LabelCounts->text(),
+             QStringLiteral("Nie wiadomo, co zawiera odbiornik. Odczytaj go, aby go porównać."));
+    QVERIFY(form->ButtonReadReceiver->isEnabled());
+    QTest::mouseClick(form->ButtonReadReceiver, Qt::LeftButton);
+    QVERIFY(form->ProgressRead->isVisible());
+    QVERIFY(form->ButtonCancelRead->isVisible());
+    QVERIFY(!form->ButtonReadReceiver->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(h.context->session().transferPercent() > 0, Ceiling);
+    QTest::mouseClick(form->ButtonCancelRead, Qt::LeftButton);
+    QCOMPARE(form->LabelCounts->text(), QStringLiteral("Odczyt odbiornika przerwany."));
+    QVERIFY(!form->ProgressRead->isVisible());
+    QVERIFY(!h.context->session().knownImageValid());
+    QCOMPARE(h.context->document().sheet().countOccupied(), 0);
+    QVERIFY(h.settle());
+    QVERIFY(form->ButtonReadReceiver->isEnabled());
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
 }
 

@@ -21,6 +21,7 @@
 
 #include "core/compare/ComparisonRows.h"
 #include "core/compare/ComparisonTexts.h"
+#include "core/compare/SheetComparison.h"
 #include "core/edit/SheetEdits.h"
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
@@ -195,6 +196,11 @@ TCompareForm::TCompareForm(const Parts& parts, QWidget* parent) : QDialog(parent
     connect(&session, &ReceiverSession::operationFinished, this, &TCompareForm::onSessionChanged);
     connect(&session, &ReceiverSession::remoteWritten, this, &TCompareForm::scheduleRefresh);
     connect(&session, &ReceiverSession::blockWritten, this, &TCompareForm::scheduleRefresh);
+    // The end of a read is looked for on every change of the session and, so
+    // that no order of its signals can hide it, a few times a second.
+    m_readWatch = new QTimer(this);
+    m_readWatch->setInterval(200);
+    connect(m_readWatch, &QTimer::timeout, this, &TCompareForm::onSessionChanged);
     connect(&session, &ReceiverSession::progress, ProgressRead, [this](int percent) {
         if (m_reading)
             ProgressRead->setValue(percent);
@@ -364,6 +370,7 @@ void TCompareForm::ButtonReadReceiverClick()
         return;
     }
     m_reading = true;
+    m_readWatch->start();
     ProgressRead->setValue(0);
     updateControls();
 }
@@ -372,6 +379,10 @@ void TCompareForm::ButtonCancelReadClick()
 {
     if (!m_reading)
         return;
+    // Not reading any more before the session says it is ready again: a
+    // stopped read is no read of the receiver.
+    m_reading = false;
+    m_readWatch->stop();
     m_parts.session.cancelOperation();
     endRead(ComparisonTexts::readCancelled());
 }
@@ -379,10 +390,18 @@ void TCompareForm::ButtonCancelReadClick()
 void TCompareForm::endRead(const QString& message)
 {
     m_reading = false;
-    if (message.isEmpty())
-        refresh();
-    else
+    m_readWatch->stop();
+    if (!message.isEmpty()) {
         showMessage(message);
+        return;
+    }
+    const SheetDocument& document = m_parts.document;
+    const bool agrees =
+        SheetComparison::compare(ComparisonSide::fromSheet(document.sheet(), document.security()),
+                                 ComparisonSide::fromReceiver(m_parts.session.knownImage()))
+            .isEqual();
+    refresh();
+    Q_EMIT receiverReadAfresh(agrees);
 }
 
 void TCompareForm::ButtonTakeReceiverClick()

@@ -14,6 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 class ReceiverSession;
 class SettingsSheet;
 class SheetDocument;
@@ -84,6 +85,11 @@ public:
     QPushButton* ButtonCompare = nullptr;
     QPushButton* ButtonClose = nullptr;
 
+Q_SIGNALS:
+    // A fresh read has ended: the session now knows the receiver whole, and
+    // the sheet agrees with it in everything the receiver keeps, or not.
+    void receiverReadAfresh(bool sheetAgrees);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -105,6 +111,7 @@ private:
     std::shared_ptr<const SettingsSheet> m_firstFile;
     std::shared_ptr<const SettingsSheet> m_secondFile;
     QHBoxLayout* m_readRow = nullptr;
+    QTimer* m_readWatch = nullptr;
     bool m_reading = false;
     bool m_refreshPending = false;
 };
