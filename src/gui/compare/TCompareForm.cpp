@@ -258,7 +258,7 @@ bool TCompareForm::setSecondFile(const QString& path)
     return true;
 }
 
-QString TCompareForm::browse() const
+QString TCompareForm::browse()
 {
     FileDialogRequest request;
     request.title = ComparisonTexts::fileDialogTitle();
@@ -268,7 +268,7 @@ QString TCompareForm::browse() const
     const QString current = m_firstPath.isEmpty() ? m_parts.document.fileName() : m_firstPath;
     if (!current.isEmpty())
         request.initialFolder = QFileInfo(current).absolutePath();
-    if (!Dialogs::current().openFile(const_cast<TCompareForm*>(this), request))
+    if (!Dialogs::current().openFile(this, request))
         return {};
     return request.fileName;
 }

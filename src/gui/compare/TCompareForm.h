@@ -95,7 +95,7 @@ protected:
 
 private:
     bool readFile(const QString& path, std::shared_ptr<const SettingsSheet>& into);
-    QString browse() const;
+    QString browse();
     void scheduleRefresh();
     void onSessionChanged();
     void endRead(const QString& message);
