@@ -13,7 +13,7 @@ namespace {
 // The comparison's own entries of the language table, in its order.
 enum Entry : int
 {
-    SlotPosition = 531,
+    SlotPosition = 636,
     ChannelPosition,
     SecurityPosition,
     IdentifierPosition,
