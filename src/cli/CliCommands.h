@@ -9,6 +9,7 @@ enum ExitCode
 {
     ExitOk = 0,
     ExitFailure = 1,
+    ExitDiffer = 1,   // diff: the two sides differ (nothing is written by a diff)
     ExitBadFile = 2,  // a file the reader rejects, or a security change the receiver's rules refuse
     ExitPin = 3,      // a missing or wrong PIN
     ExitLink = 4,     // the link failed

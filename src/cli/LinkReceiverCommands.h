@@ -30,5 +30,6 @@ int press(const CliArguments& args);
 int monitor(const CliArguments& args);
 int security(const CliArguments& args);
 int reset(const CliArguments& args);
+int diff(const CliArguments& args);
 
 } // namespace ReceiverCommands

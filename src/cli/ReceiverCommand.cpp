@@ -37,7 +37,8 @@ using ReceiverCommands::PortAndPinHelp;
 const char ExitCodesHelp[] =
     "Exit codes:\n"
     "  0    done\n"
-    "  1    a file cannot be written (read --out, monitor --log, write --backup)\n"
+    "  1    a file cannot be written (read --out, monitor --log, write --backup), or\n"
+    "       the receiver and the settings file differ (diff)\n"
     "  2    a settings file or a new PIN file is rejected, or a security change\n"
     "       is refused (nothing written)\n"
     "  3    a missing or wrong PIN\n"
@@ -111,6 +112,7 @@ QString receiverHelp()
                "  security [--pin-required yes|no] [--new-pin-file FILE] [--global-lock on|off]\n"
                "           [--admin-lock on|off]    the PIN and the copy locks; prints their state\n"
                "  reset                             reset the receiver\n"
+               "  diff FILE [--json]                what differs between the receiver and a settings file\n"
                "\n") +
            QString::fromLatin1(PortAndPinHelp) +
            QStringLiteral("\nProgress goes to stderr when it is a terminal. Every command ends with the "
@@ -440,6 +442,27 @@ int Cli::runReceiver(const QStringList& words)
          true,
          ReceiverCommands::reset,
          {}},
+        {"diff",
+         "diff FILE [--json] [--ignore-counters] [--port NAME] [--pin-file FILE]",
+         "Reads the receiver's whole memory (as 'read' does) and compares it with the\n"
+         "settings file FILE: prints what differs, one line for each field, FILE's value\n"
+         "left of the bar (\"position 12: serial: 1234 | 5678\"), then a summary line;\n"
+         "nothing when they are equal. Only what the receiver keeps is compared: the\n"
+         "remotes' serials, buttons, copy locks and counters, the channels' times and modes\n"
+         "(no descriptions, no identifier). The receiver is only read. With --json the same\n"
+         "as one JSON object.\n"
+         "\n"
+         "--ignore-counters  leave the remotes' counters out: the receiver advances a\n"
+         "                   remote's counter with every signal it hears\n",
+         {},
+         {QStringLiteral("json"), QStringLiteral("ignore-counters")},
+         1,
+         "FILE",
+         true,
+         ReceiverCommands::diff,
+         {{ExitOk, "the receiver holds what FILE holds"},
+          {ExitDiffer, "the receiver and FILE differ (the differences on stdout)"},
+          {ExitBadFile, "FILE is rejected (the receiver is not read)"}}},
     };
 
     const QString command = words.value(0);

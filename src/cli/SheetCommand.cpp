@@ -7,6 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/DiffCommand.h"
 #include "cli/SettingsFileReading.h"
 #include "cli/SheetCsvCommand.h"
 #include "cli/SheetReportCommand.h"
@@ -32,6 +33,7 @@ const char SheetHelp[] =
     "  export FILE --csv OUT  write the remotes of a settings file as a spreadsheet list\n"
     "  import-csv SHEET LIST --out OUT [--into slots|free]\n"
     "                         add the remotes of a spreadsheet list to a sheet\n"
+    "  diff A B [--json]      what differs between two settings files\n"
     "\n"
     "Run 'corvald-cli sheet COMMAND --help' for more.\n";
 
@@ -275,6 +277,8 @@ int Cli::runSheet(const QStringList& args)
         return runSheetExport(args.mid(1));
     if (command == QLatin1String("import-csv"))
         return runSheetImportCsv(args.mid(1));
+    if (command == QLatin1String("diff"))
+        return runSheetDiff(args.mid(1));
     struct Command
     {
         const char* name;

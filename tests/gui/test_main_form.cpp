@@ -238,7 +238,7 @@ void TestMainForm::firstCloseWritesTheStoreLevelByLevel()
 void TestMainForm::startUpOrderIsOneList()
 {
     const auto& order = FormRegistry::startupOrder();
-    QCOMPARE(int(order.size()), 25);
+    QCOMPARE(int(order.size()), 26);
     QCOMPARE(QLatin1String(order[0].className), QLatin1String("TMainForm"));
     QCOMPARE(QLatin1String(order[1].className), QLatin1String("TOptionsForm"));
     QCOMPARE(QLatin1String(order[19].className), QLatin1String("TRemoteForm"));
@@ -270,7 +270,8 @@ void TestMainForm::startUpOrderIsOneList()
                                               "TCsvImportForm",
                                               "TFindRemoteForm",
                                               "TJournalForm",
-                                              "THelpForm"}));
+                                              "THelpForm",
+                                              "TCompareForm"}));
     QVERIFY(h.forms->optionsForm());
     QVERIFY(!h.main->isVisible());
 }

@@ -35,9 +35,11 @@
 #include "core/language/LanguageFile.h"
 #include "core/language/Texts.h"
 #include "core/search/SearchTexts.h"
+#include "core/sheet/QelFileWriter.h"
 #include "gui/app/Application.h"
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
+#include "gui/compare/TCompareForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
@@ -353,6 +355,37 @@ QList<View> views(MainFormHarness& h)
             list.append({className + QStringLiteral("-nomatch"), window, [help] {
                              help->EditFind->setText(QStringLiteral("xqzw"));
                              help->findNext();
+                         }});
+        } else if (auto* compare = qobject_cast<TCompareForm*>(window)) {
+            list.append(
+                {className, window, [compare] { compare->setMode(TCompareForm::Mode::SheetReceiver); }});
+            // Two files that differ in remotes, a channel and the identifier.
+            list.append({className + QStringLiteral("-files"), window, [compare] {
+                             static QTemporaryDir dir;
+                             auto sheet = std::make_unique<SettingsSheet>();
+                             sheet->Identifier.assign(u"Wspólnota Mieszkaniowa – brama główna");
+                             for (int s = 0; s < 40; ++s) {
+                                 RemoteRecord& r = sheet->Remotes[std::size_t(s)];
+                                 r.SerialWord =
+                                     std::uint32_t(100000 + 37 * s) | (s % 9 == 0 ? 0x40000000u : 0u);
+                                 r.ButtonChannels = {1, 2, 4, 8};
+                                 r.Description.assign(QStringLiteral("Mieszkanie %1").arg(s + 1));
+                             }
+                             const QString first = dir.filePath(QStringLiteral("brama główna.qel"));
+                             QelFileWriter::write(first, *sheet);
+                             for (int s = 0; s < 40; s += 3) {
+                                 sheet->Remotes[std::size_t(s)].ButtonChannels[1] = 15;
+                                 sheet->Remotes[std::size_t(s)].Counter = 12;
+                             }
+                             sheet->Remotes[5].clear();
+                             sheet->Channels[1].Time = 0;
+                             sheet->Channels[2].Transient = 1;
+                             sheet->Identifier.assign(u"Brama od ulicy");
+                             const QString second = dir.filePath(QStringLiteral("brama 2025.qel"));
+                             QelFileWriter::write(second, *sheet);
+                             compare->setMode(TCompareForm::Mode::FileFile);
+                             compare->setFirstFile(first);
+                             compare->setSecondFile(second);
                          }});
         } else if (auto* choice = qobject_cast<TChoiceForm*>(window)) {
             list.append({className, window, {}});

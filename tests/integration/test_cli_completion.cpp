@@ -56,6 +56,10 @@ TEST(CliCompletion, CompletesCommandsOptionsValuesAndFiles)
     } cases[] = {
         {{"corvald-cli", "sh"}, {"sheet"}},
         {{"corvald-cli", "receiver", "s"}, {"security"}},
+        {{"corvald-cli", "sheet", "d"}, {"diff"}},
+        {{"corvald-cli", "sheet", "diff", "a.qel", ""}, {"B.QEL", "a.qel", "sub"}},
+        {{"corvald-cli", "receiver", "diff", "a.qel", "--j"}, {"--json"}},
+        {{"corvald-cli", "sheet", "diff", "a.qel", "--i"}, {"--ignore-counters"}},
         {{"corvald-cli", "sheet", "show", ""}, {"B.QEL", "a.qel", "sub"}},
         {{"corvald-cli", "sheet", "show", "a.qel", "--"}, {"--help", "--json", "--version"}},
         {{"corvald-cli", "sheet", "import", ""}, {"-", "sub", "x.json"}},

@@ -5,6 +5,7 @@
 #include "gui/app/FileCommands.h"
 #include "gui/app/MainForm.h"
 #include "gui/app/MainMenus.h"
+#include "gui/compare/TCompareForm.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/ChoiceForm.h"
 #include "gui/dialogs/MessageForm.h"
@@ -94,6 +95,14 @@ QWidget* createBackupsForm(FormRegistry& forms)
     return backups;
 }
 
+QWidget* createCompareForm(FormRegistry& forms)
+{
+    AppContext& context = forms.context();
+    return new TCompareForm(
+        {.document = context.document(), .edits = context.edits(), .session = context.session()},
+        forms.mainForm());
+}
+
 template <typename T> QWidget* createChild(FormRegistry& forms, const char* name)
 {
     auto* w = new T(forms.mainForm());
@@ -139,6 +148,7 @@ const std::vector<FormRegistry::Entry>& FormRegistry::startupOrder()
          [](FormRegistry& f) { return createChild<TFindRemoteForm>(f, "FindRemoteForm"); }},
         {"TJournalForm", [](FormRegistry& f) { return createChild<TJournalForm>(f, "JournalForm"); }},
         {"THelpForm", [](FormRegistry& f) -> QWidget* { return new THelpForm(f.mainForm()); }},
+        {"TCompareForm", createCompareForm},
     };
     return order;
 }

@@ -14,6 +14,7 @@
 
 class ChannelEditing;
 class ClipboardCommands;
+class CompareCommands;
 class CloseSequence;
 class ConnectionControl;
 class DeviceControls;
@@ -68,6 +69,8 @@ public:
     void setForms(FormRegistry* forms) { m_forms = forms; }
     // Every start-up window exists: the receiver commands take theirs.
     void formsCreated();
+    // The compare command (the Edit menu's "Porównaj…"), once the windows exist.
+    CompareCommands* compareCommands() const { return m_compare; }
 
     // The title follows the document's file name.
     void UpdateTitle(const QString& fileName);
@@ -215,6 +218,7 @@ private:
     ChannelEditing* m_channelEditing = nullptr;
     HistoryCommands* m_historyCommands = nullptr;
     ClipboardCommands* m_clipboardCommands = nullptr;
+    CompareCommands* m_compare = nullptr;
     RemoteGridInput* m_gridInput = nullptr;
     RemoteGridCommands* m_gridCommands = nullptr;
     EditMenuState* m_editMenuState = nullptr;

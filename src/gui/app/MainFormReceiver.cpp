@@ -17,7 +17,10 @@
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/ListTools.h"
 #include "gui/app/MainLayout.h"
+#include "gui/app/MainMenus.h"
 #include "gui/app/UnsavedChangesGuard.h"
+#include "gui/compare/CompareCommands.h"
+#include "gui/compare/TCompareForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
@@ -98,6 +101,7 @@ void TMainForm::formsCreated()
     searchFormsCreated();
     m_lists->setForms(m_forms);
     m_help->setHelpForm(m_forms->form<THelpForm>());
+    m_compare = new CompareCommands(*m_menus->MainMenuCompare, m_forms->form<TCompareForm>(), this);
     m_language->setForms(m_forms);
 }
 

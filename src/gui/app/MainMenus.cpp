@@ -56,6 +56,7 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenuFindRemote =
         item(MainMenuEdit, "MainMenuFindRemote", QStringLiteral("Znajdź pilota w archiwum..."),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    MainMenuCompare = item(MainMenuEdit, "MainMenuCompare", QStringLiteral("Porównaj…"));
 
     // Filled from the language files once they are read; until then empty and off.
     MainMenuLanguage = menu(MainMenu, "MainMenuLanguage", QStringLiteral("Język"));

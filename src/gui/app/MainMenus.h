@@ -36,6 +36,7 @@ public:
     QAction* MainMenuCopy = nullptr;
     QAction* MainMenuPaste = nullptr;
     QAction* MainMenuFindRemote = nullptr;
+    QAction* MainMenuCompare = nullptr;
 
     QMenu* MainMenuLanguage = nullptr;
 
