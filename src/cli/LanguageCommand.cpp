@@ -70,8 +70,8 @@ int writeTemplate(const CliArguments& args)
         const QString path = args.value(QStringLiteral("out"));
         QString error;
         if (!SafeSave::save(path, bytes, &error)) {
-            CliOutput::error(QStringLiteral("language template: cannot write %1: %2")
-                                 .arg(path, CliOutput::styled(error)));
+            CliOutput::error(
+                QStringLiteral("language template: cannot write %1: %2").arg(path, CliOutput::styled(error)));
             return Cli::ExitFailure;
         }
         return Cli::ExitOk;

@@ -82,8 +82,8 @@ QString writeProblem(const QString& path, const QelFormat::Error& error)
         what = QStringLiteral("invalid file name");
     else if (is(error, writeFailed(none)))
         what = QStringLiteral("writing failed");
-    return (path.isEmpty() ? QStringLiteral("''") : path) + QStringLiteral(": ") + what + QStringLiteral(": ") +
-           detailText(error);
+    return (path.isEmpty() ? QStringLiteral("''") : path) + QStringLiteral(": ") + what +
+           QStringLiteral(": ") + detailText(error);
 }
 
 QString problem(const QString& path, const QelFormat::Error& error)

@@ -342,8 +342,9 @@ TEST_F(CliSheet, SaveFailuresSayWhatHappened)
     // A name that begins with a dash is no option of ours.
     const CliRun dash = cli({QStringLiteral("sheet"), QStringLiteral("new"), QStringLiteral("-dash.qel")});
     EXPECT_EQ(dash.code, 64);
-    EXPECT_TRUE(dash.err.startsWith("corvald-cli: sheet new: unknown option '-dash.qel' (for a file named so, "
-                                    "put -- before it: -- -dash.qel)\n"))
+    EXPECT_TRUE(
+        dash.err.startsWith("corvald-cli: sheet new: unknown option '-dash.qel' (for a file named so, "
+                            "put -- before it: -- -dash.qel)\n"))
         << dash.err.constData();
 
     // A disk that fills up half-way (the file-size limit stands in for it).
@@ -359,7 +360,8 @@ TEST_F(CliSheet, SaveFailuresSayWhatHappened)
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 1);
     const QByteArray said = p.readAllStandardError();
-    EXPECT_EQ(said, "corvald-cli: sheet new: " + path("old.qel").toUtf8() + ": writing failed: file too large\n");
+    EXPECT_EQ(said,
+              "corvald-cli: sheet new: " + path("old.qel").toUtf8() + ": writing failed: file too large\n");
     EXPECT_EQ(fileBytes(path("old.qel")), "previous content");
 }
 #endif

@@ -59,7 +59,8 @@ protected:
     QString path(const QString& name = QStringLiteral("sheet.qel")) const { return m_dir.filePath(name); }
     QStringList files() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir m_dir;
@@ -110,7 +111,8 @@ TEST_F(SafeSaveTest, RefusalsNameTheirCause)
         {path(QStringLiteral("folder")), SafeSave::Failure::NotAFile, QStringLiteral("it is a folder")},
         {path(QStringLiteral("no/such/folder/x.qel")), SafeSave::Failure::Open, QString()},
 #ifdef Q_OS_UNIX
-        {path(QStringLiteral("fifo")), SafeSave::Failure::NotAFile, QStringLiteral("it is not a regular file")},
+        {path(QStringLiteral("fifo")), SafeSave::Failure::NotAFile,
+         QStringLiteral("it is not a regular file")},
 #endif
     };
     for (const auto& c : cases) {

@@ -1,0 +1,34 @@
+#include "core/events/EventsLogLock.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Long enough for a cut of the largest log the options allow.
+constexpr int WaitMs = 10000;
+
+} // namespace
+
+EventsLogLock::EventsLogLock(const QString& logPath)
+    : m_lock(logPath + QStringLiteral(".lock")), m_path(logPath + QStringLiteral(".lock"))
+{
+    // Only a lock whose program has died is stale: a slow cut keeps its lock.
+    m_lock.setStaleLockTime(0);
+}
+
+bool EventsLogLock::take(QString* error)
+{
+    // A device or a pipe as the log is never cut, and its folder (/dev) is
+    // no place for a lock file.
+    const QFileInfo log(m_path.chopped(5));
+    if (log.exists() && !log.isFile())
+        return true;
+    if (m_lock.tryLock(WaitMs))
+        return true;
+    if (m_lock.error() == QLockFile::LockFailedError) {
+        if (error)
+            *error = QStringLiteral("%1 is locked by another program").arg(m_path);
+        return false;
+    }
+    return true;
+}
