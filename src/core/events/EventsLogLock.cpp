@@ -4,13 +4,14 @@
 
 namespace {
 
-// Long enough for a cut of the largest log the options allow.
-constexpr int WaitMs = 10000;
+// Long enough for a cut of the largest log the options allow, short enough
+// not to hold the window long when another program keeps the lock.
+constexpr int WaitMs = 5000;
 
 } // namespace
 
 EventsLogLock::EventsLogLock(const QString& logPath)
-    : m_lock(logPath + QStringLiteral(".lock")), m_path(logPath + QStringLiteral(".lock"))
+    : m_lock(logPath + QStringLiteral(".lock")), m_logPath(logPath)
 {
     // Only a lock whose program has died is stale: a slow cut keeps its lock.
     m_lock.setStaleLockTime(0);
@@ -20,14 +21,14 @@ bool EventsLogLock::take(QString* error)
 {
     // A device or a pipe as the log is never cut, and its folder (/dev) is
     // no place for a lock file.
-    const QFileInfo log(m_path.chopped(5));
+    const QFileInfo log(m_logPath);
     if (log.exists() && !log.isFile())
         return true;
     if (m_lock.tryLock(WaitMs))
         return true;
     if (m_lock.error() == QLockFile::LockFailedError) {
         if (error)
-            *error = QStringLiteral("%1 is locked by another program").arg(m_path);
+            *error = QStringLiteral("%1 is locked by another program").arg(m_lock.fileName());
         return false;
     }
     return true;

@@ -19,5 +19,5 @@ public:
 
 private:
     QLockFile m_lock;
-    QString m_path;
+    QString m_logPath;
 };
