@@ -327,6 +327,8 @@ TEST_F(EventsLogFile, CutNeverDropsAnotherWritersLines)
         EventsLog cutter;
         cutter.Open(path(), Header);
         cuts += cutter.LoadLastAndTrim(path(), 20) ? 1 : 0;
+        // A window cuts once at its start: the other writer gets its turns.
+        ::usleep(5000);
     }
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);

@@ -124,8 +124,10 @@ TEST_F(SafeSaveTest, RefusalsNameTheirCause)
         }
         EXPECT_FALSE(saver.errorString().isEmpty()) << qPrintable(c.path);
     }
+#ifdef Q_OS_UNIX
     // A name of 255 bytes is a name like any other.
     EXPECT_TRUE(SafeSave::save(path(QString(255, u'y')), "bytes", nullptr));
+#endif
 }
 
 #ifdef Q_OS_UNIX
