@@ -629,10 +629,10 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
-    {531, EntryKind::Message, 80, "settings file", "", 0,
+    {686, EntryKind::Message, 80, "settings file", "", 0,
      "Nastąpił błąd podczas zapisywania pliku nastaw.\r\nOpis błędu: %s."},
-    {532, EntryKind::Message, 60, "settings file", "", 0, "Nieprawidłowa nazwa pliku.\r\nOpis błędu: %s."},
-    {533, EntryKind::Message, 120, "events", "", 0, "Zdarzenia nie są zapisywane do pliku %s: %s"},
+    {687, EntryKind::Message, 60, "settings file", "", 0, "Nieprawidłowa nazwa pliku.\r\nOpis błędu: %s."},
+    {688, EntryKind::Message, 120, "events", "", 0, "Zdarzenia nie są zapisywane do pliku %s: %s"},
 }};
 
 constexpr bool numbered()

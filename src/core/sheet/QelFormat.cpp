@@ -26,8 +26,8 @@ enum Message : int
     CloseFailed = 174,
     OpenFailedForWriting = 175,
     WriterFileName = 176,
-    WriteFailed = 531,
-    InvalidName = 532,
+    WriteFailed = 686,
+    InvalidName = 687,
 };
 
 Error error(int message, const QString& detail = {}, std::uint16_t number = 0)

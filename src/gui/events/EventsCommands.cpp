@@ -136,7 +136,7 @@ void EventsCommands::ShowEvents(int n, bool trim)
 void EventsCommands::showLogWrite(bool written)
 {
     m_parts.page.setLogError(written ? QString()
-                                     : Texts::format(533,
+                                     : Texts::format(688,
                                                      qUtf8Printable(QDir::toNativeSeparators(logPath(false))),
                                                      qUtf8Printable(m_log.failureCause())));
 }
