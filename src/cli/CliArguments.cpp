@@ -28,9 +28,22 @@ CliArguments::Outcome CliArguments::parse(const QStringList& words)
     if (!parsed) {
         const QStringList unknown = m_parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
+            // The word as it was typed: "-dash.qel" is reported as that, not as "--dash.qel".
             const QString& name = unknown.first();
-            m_problem = QStringLiteral("unknown option '%1%2'")
-                            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+            QString typed = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            for (const QString& word : words) {
+                if (word == QLatin1String("--"))
+                    break;
+                const QString option = word.section(u'=', 0, 0);
+                if (option == u'-' + name || option == QStringLiteral("--") + name) {
+                    typed = option;
+                    break;
+                }
+            }
+            m_problem = QStringLiteral("unknown option '%1'").arg(typed);
+            // A file whose name begins with a dash reads as an option.
+            if (typed.size() > 1 && typed[1] != u'-')
+                m_problem += QStringLiteral(" (for a file named so, put -- before it: -- %1)").arg(typed);
         } else {
             // Qt's own text ("Missing value after '--out'.") in the house style.
             m_problem = CliOutput::styled(m_parser.errorText());

@@ -23,9 +23,10 @@ const char EventsHelp[] = "usage: corvald-cli events COMMAND [ARGS...]\n"
 const char ShowHelp[] =
     "usage: corvald-cli events show LOG [--last N] [--json]\n"
     "\n"
-    "Prints the last N events (default 5000) of the events log LOG, oldest first, as\n"
-    "the window reads them back: from the end of the file up to the first line that\n"
-    "is no event (the log's header, or a damaged line, which is then named on stderr).\n"
+    "Prints the last N events (default 5000, at most 1000000) of the events log LOG,\n"
+    "oldest first, as the window reads them back: from the end of the file up to the\n"
+    "first line that is no event (the log's header, or a damaged line, which is then\n"
+    "named on stderr).\n"
     "One event a line: date, time, position (- for none), the button that drove each\n"
     "of channels 1 to 4 (P1..P4, - for none), serial number (- for none), description.\n"
     "With --json an array of objects (UTF-8): {\"date\": \"YYYY-MM-DD\", \"time\":\n"
@@ -114,6 +115,11 @@ int show(const CliArguments& args)
         if (!ok || last < 1)
             return usageError(QStringLiteral("events show: --last needs a number of events, 1 or more"),
                               ShowHelp);
+        // What is shown is held in memory: no more than the window keeps.
+        if (last > EventsLog::MaxEvents)
+            return usageError(
+                QStringLiteral("events show: --last can be at most %1 events").arg(EventsLog::MaxEvents),
+                ShowHelp);
     }
     const QString path = positional.first();
     EventsLog log;
@@ -135,17 +141,22 @@ int show(const CliArguments& args)
         return Cli::ExitFailure;
     }
 
+    // Written in pieces, so the text of many events is never held whole.
+    constexpr int PerPiece = 1000;
+    const bool json = args.has(QStringLiteral("json"));
     QString text;
-    if (args.has(QStringLiteral("json"))) {
-        QStringList items;
-        for (int i = 0; i < log.Count(); ++i)
-            items.append(eventJson(log.Item(i)));
-        text = items.isEmpty()
-                   ? QStringLiteral("[]\n")
-                   : QStringLiteral("[\n  ") + items.join(QStringLiteral(",\n  ")) + QStringLiteral("\n]\n");
-    } else {
-        for (int i = 0; i < log.Count(); ++i)
+    if (json)
+        text = log.Count() == 0 ? QStringLiteral("[]\n") : QStringLiteral("[\n  ");
+    for (int i = 0; i < log.Count(); ++i) {
+        if (json)
+            text += eventJson(log.Item(i)) +
+                    (i + 1 < log.Count() ? QStringLiteral(",\n  ") : QStringLiteral("\n]\n"));
+        else
             text += eventText(log.Item(i));
+        if ((i + 1) % PerPiece == 0) {
+            out(text);
+            text.clear();
+        }
     }
     out(text);
 

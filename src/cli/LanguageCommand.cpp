@@ -1,6 +1,5 @@
 // corvald-cli language: the translators' tools over the language table.
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #ifdef Q_OS_WIN
@@ -13,6 +12,7 @@
 #include "cli/CliOutput.h"
 #include "core/language/LanguageFile.h"
 #include "core/language/LanguageFileCheck.h"
+#include "core/shell/SafeSave.h"
 
 namespace {
 
@@ -68,10 +68,10 @@ int writeTemplate(const CliArguments& args)
     const QByteArray bytes = LanguageFile().toBytes();
     if (args.has(QStringLiteral("out"))) {
         const QString path = args.value(QStringLiteral("out"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QString error;
+        if (!SafeSave::save(path, bytes, &error)) {
             CliOutput::error(
-                QStringLiteral("language template: cannot write %1: %2").arg(path, file.errorString()));
+                QStringLiteral("language template: cannot write %1: %2").arg(path, CliOutput::styled(error)));
             return Cli::ExitFailure;
         }
         return Cli::ExitOk;

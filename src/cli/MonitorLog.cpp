@@ -1,6 +1,7 @@
 #include "cli/MonitorLog.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "cli/SettingsFileReading.h"
 #include "core/events/EventLine.h"
 #include "core/events/SignalChannels.h"
@@ -24,7 +25,7 @@ bool MonitorLog::open(const QString& logPath, const QString& sheetPath, QString*
     // The header the window writes: composed before any sheet, so with no
     // identifier and no channel descriptions.
     if (!m_log.Open(logPath, EventLine::header())) {
-        *problem = m_log.errorString();
+        *problem = errorString();
         *exitCode = Cli::ExitFailure;
         return false;
     }
@@ -46,4 +47,13 @@ bool MonitorLog::add(std::uint32_t serialWord, int button, int slot)
     // The command keeps no list: the log is the record.
     m_log.Clear();
     return written;
+}
+
+QString MonitorLog::errorString() const
+{
+    const QString& cause = m_log.failureCause();
+    QString text = m_log.errorString();
+    if (!cause.isEmpty() && text.endsWith(cause))
+        text = text.chopped(cause.size()) + CliOutput::styled(cause);
+    return text;
 }

@@ -27,7 +27,8 @@ public:
     // A signal of the remote stored in slot (0-based). False when its line
     // could not be written (errorString says why).
     bool add(std::uint32_t serialWord, int button, int slot);
-    QString errorString() const { return m_log.errorString(); }
+    // The log's error, its system text in the house style.
+    QString errorString() const;
 
 private:
     EventsLog m_log;

@@ -149,10 +149,10 @@ int read(const CliArguments& args)
         if (code != Cli::ExitOk)
             return code;
         // Only a complete read reaches the file, and the writer replaces it whole.
-        QString problem;
-        if (!QelFileWriter::write(outPath, *sheet, &problem)) {
-            // The writer's own text, on one line.
-            CliOutput::error(problem.replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        QelFormat::Error problem;
+        if (!QelFileWriter::write(outPath, *sheet, problem)) {
+            CliOutput::error(QStringLiteral("receiver read: ") +
+                             SettingsFileReading::writeProblem(outPath, problem));
             return Cli::ExitFailure;
         }
         CliOutput::out(QStringLiteral("read %1 from the receiver on %2 into %3\n")

@@ -30,6 +30,10 @@ QString reason(const QString& path, const QelFormat::Error& e)
     const QString none;
     if (is(e, openFailed(none))) {
         const QFileInfo info(path);
+        // A link that leads nowhere (a loop, a missing target) is named as
+        // the system names it, not as a missing file.
+        if (!info.exists() && info.isSymbolicLink())
+            return QStringLiteral("cannot be opened: %1").arg(detailText(e));
         if (!info.exists())
             return QStringLiteral("no such file");
         if (info.isDir())
@@ -68,6 +72,19 @@ QString reason(const QString& path, const QelFormat::Error& e)
 }
 
 } // namespace
+
+QString writeProblem(const QString& path, const QelFormat::Error& error)
+{
+    using namespace QelFormat;
+    const QString none;
+    QString what = QStringLiteral("cannot be written");
+    if (is(error, invalidName(none)))
+        what = QStringLiteral("invalid file name");
+    else if (is(error, writeFailed(none)))
+        what = QStringLiteral("writing failed");
+    return (path.isEmpty() ? QStringLiteral("''") : path) + QStringLiteral(": ") + what +
+           QStringLiteral(": ") + detailText(error);
+}
 
 QString problem(const QString& path, const QelFormat::Error& error)
 {

@@ -19,5 +19,7 @@ bool read(const QString& command, const QString& path, SettingsSheet& sheet);
 
 // "PATH: reason" for the reader's error on path.
 QString problem(const QString& path, const QelFormat::Error& error);
+// "PATH: reason" for the writer's error (QelFileWriter) on path.
+QString writeProblem(const QString& path, const QelFormat::Error& error);
 
 } // namespace SettingsFileReading

@@ -184,11 +184,11 @@ int show(const Arguments& a)
     return Cli::ExitOk;
 }
 
-int writeSheet(const QString& path, const SettingsSheet& sheet)
+int writeSheet(const QString& command, const QString& path, const SettingsSheet& sheet)
 {
-    QString error;
-    if (!QelFileWriter::write(path, sheet, &error)) {
-        err(error + u'\n');
+    QelFormat::Error error;
+    if (!QelFileWriter::write(path, sheet, error)) {
+        CliOutput::error(command + QStringLiteral(": ") + SettingsFileReading::writeProblem(path, error));
         return Cli::ExitFailure;
     }
     return Cli::ExitOk;
@@ -202,7 +202,7 @@ int create(const Arguments& a)
                 ? QStringLiteral("sheet new: missing FILE")
                 : QStringLiteral("sheet new: unexpected argument '%1'").arg(a.positional.value(1)),
             NewHelp);
-    return writeSheet(a.positional.first(), SettingsSheet());
+    return writeSheet(QStringLiteral("sheet new"), a.positional.first(), SettingsSheet());
 }
 
 int import(const Arguments& a)
@@ -230,7 +230,7 @@ int import(const Arguments& a)
         CliOutput::error(QStringLiteral("%1: %2").arg(jsonPath, error));
         return Cli::ExitBadFile;
     }
-    return writeSheet(a.positional[1], sheet);
+    return writeSheet(QStringLiteral("sheet import"), a.positional[1], sheet);
 }
 
 int merge(const Arguments& a)
@@ -263,7 +263,7 @@ int merge(const Arguments& a)
     asker.warn = [](const QString& warning) { CliOutput::error(QStringLiteral("sheet merge: ") + warning); };
     MergeSheet(*sheet, *file, asker);
     sheet->Identifier = file->Identifier;
-    return writeSheet(a.out, *sheet);
+    return writeSheet(QStringLiteral("sheet merge"), a.out, *sheet);
 }
 
 } // namespace

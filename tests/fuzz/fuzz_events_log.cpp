@@ -1,6 +1,7 @@
 // Any bytes as an events-log line and as a whole log: a line the reader
-// takes is written back to a line it reads the same; a log's tail is read
-// within its bounds, and the cut keeps exactly the events it read.
+// takes is written back to a line it reads the same; opening a log leaves it
+// ending in a whole line; a log's tail is read within its bounds, and the cut
+// keeps exactly the events it read.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,8 +42,22 @@ void checkLog(const QByteArray& bytes, int n)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             std::abort();
     }
+    // A cut last line is set aside by the opening, a header given to an empty file.
+    QFile::remove(path + QStringLiteral(".cut"));
     EventsLog log;
     if (!log.Open(path, EventLine::header()))
+        std::abort();
+    QByteArray opened;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        opened = file.readAll();
+    }
+    // What stays is the log up to its last whole line (a header when nothing
+    // whole was left), or a log with no line end in reach given one.
+    if (!opened.endsWith('\n') ||
+        !(bytes.startsWith(opened) || opened == EventLine::header() || opened == bytes + "\r\r\n"))
         std::abort();
     const int taken = log.LoadLast(path, n);
     if (taken < 0 || taken > n || taken != log.Count())
@@ -55,7 +70,7 @@ void checkLog(const QByteArray& bytes, int n)
         QFile file(path);
         if (taken == n && n > 0)
             std::abort();
-        if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != opened)
             std::abort();
         return;
     }

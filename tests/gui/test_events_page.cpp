@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
+#include <cerrno>
 #include <memory>
 
 #include "core/events/EventLine.h"
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void startUpReadsBackAndCuts();
     void eventsOfARemoteAndOfTheVirtualRemote();
     void soundFileThatIsMissingIsReported();
+    void logThatCannotBeWrittenSaysWhyOnce();
     void togglesRebuildTheListAndKeepTheirSettings();
     void newestRowFlashesFiveTimesWhileInView();
     void signalFromTheSimulatorReachesGridAndLog();
@@ -217,6 +220,24 @@ void TestEventsPage::soundFileThatIsMissingIsReported()
     m->events()->AddEvent(3, QString(), 1, 0x1, 7);
     QCOMPARE(h.sound.files, QStringList{values.soundFile});
     QVERIFY(h.sound.beeps.isEmpty());
+}
+
+void TestEventsPage::logThatCannotBeWrittenSaysWhyOnce()
+{
+    // A full disk: every event is listed, the page says once why none is
+    // logged, and no message box asks about each one.
+    MainFormHarness h;
+    h.writeConfig("[Zdarzenia]\nPlikZdarzen=/dev/full\n");
+    TMainForm* m = h.start();
+    const auto tester = checkModel(m);
+    QVERIFY(!page(m)->LabelLogError->isVisibleTo(page(m)));
+    m->events()->AddEvent(3, QString(), 1, 0x1, 7);
+    m->events()->AddEvent(4, QString(), 1, 0x1, 8);
+    QCOMPARE(grid(m)->model()->rowCount(), 2);
+    QVERIFY(page(m)->LabelLogError->isVisibleTo(page(m)));
+    QCOMPARE(page(m)->LabelLogError->text(),
+             QStringLiteral("Zdarzenia nie są zapisywane do pliku /dev/full: ") + qt_error_string(ENOSPC));
+    QVERIFY(h.dialogs.messages().isEmpty());
 }
 
 void TestEventsPage::togglesRebuildTheListAndKeepTheirSettings()

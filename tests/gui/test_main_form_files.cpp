@@ -165,6 +165,14 @@ void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
     QVERIFY(h.context->document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
     QVERIFY(QFileInfo(target).isDir());
+
+    // A name too long for any folder is told as a bad name, with the path.
+    const QString tooLong = folder.filePath(QString(256, u'x'));
+    h.dialogs.answerSaveFile(tooLong, 2)
+        .answerMessage(MbResult::Ok, QStringLiteral("Nieprawidłowa nazwa pliku.\r\nOpis błędu: "));
+    m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
+    QVERIFY(h.dialogs.messages().last().text.endsWith(QStringLiteral("Nazwa pliku: ") + tooLong));
+    QVERIFY(!h.context->document().savedToDisk());
 }
 
 void TestMainFormFiles::loadAsksItsQuestionsInOrder()

@@ -245,6 +245,18 @@ void TestMessageForm::longTextWrapsAtScreenWidth()
     // Centred on the screen.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(form.geometry().center().x() - area.center().x()) <= 1);
+
+    // A path longer than the line has no space to wrap at: it is broken
+    // inside the box, after a folder where it can be, and loses no character.
+    const QString path = QStringLiteral("/home/użytkownik/") +
+                         QStringLiteral("archiwum-nastaw/").repeated(20) + QString(200, u'x') +
+                         QStringLiteral(".qel");
+    const QString message = QStringLiteral("Błąd zamykania pliku.\r\nNazwa pliku: ") + path;
+    form.Prepare(message, QStringLiteral("c"), Mb::Ok);
+    QVERIFY2(label->width() <= limit, qPrintable(QString::number(label->width())));
+    QVERIFY(form.width() <= QGuiApplication::primaryScreen()->geometry().width());
+    QCOMPARE(QString(label->text()).remove(u'\n'), QString(message).remove(u'\n'));
+    QVERIFY(label->text().contains(QStringLiteral("archiwum-nastaw/\narchiwum-nastaw/")));
 }
 
 void TestMessageForm::oneLineCentredOnIconTenLinesCentreIcon()

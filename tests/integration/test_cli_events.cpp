@@ -149,6 +149,10 @@ TEST(CliEvents, MonitorRefusesWhatItCannotLog)
          "corvald-cli: receiver monitor: cannot"},
         {{"--log", dir.filePath(QStringLiteral("log.txt")), "--sheet", garbage}, 2, ""},
         {{"--sheet", garbage}, 64, "corvald-cli: receiver monitor: --sheet needs --log FILE"},
+        // A full disk: the cause, once.
+        {{"--log", "/dev/full"},
+         1,
+         "corvald-cli: receiver monitor: cannot write /dev/full: no space left on device\n"},
     };
     for (const auto& c : cases) {
         // No receiver is reached: the port does not exist.
@@ -223,6 +227,12 @@ TEST(CliEvents, ShowStopsAtADamagedLineAndSaysSo)
     EXPECT_TRUE(none.err.startsWith("corvald-cli: events show: cannot open")) << none.err.constData();
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(runCli({"events", "show", log, "--last", "0"}).exitCode, 64);
+    // What is read back is held in memory: a count past what any window keeps is refused.
+    const CliRun huge = runCli({"events", "show", log, "--last", "2000000000"});
+    EXPECT_EQ(huge.exitCode, 64);
+    EXPECT_TRUE(huge.err.startsWith("corvald-cli: events show: --last can be at most 1000000 events\n"))
+        << huge.err.constData();
+    EXPECT_EQ(runCli({"events", "show", log, "--last", "1000000"}).exitCode, 0);
     EXPECT_EQ(runCli({"events", "list"}).exitCode, 64);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,6 +72,34 @@ TEST(CliReceiverFailures, BusyPort)
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_TRUE(run.err.startsWith("corvald-cli: ")) << run.err.constData();
     EXPECT_TRUE(run.err.contains("busy")) << run.err.constData();
+}
+
+// One programmer is driven by one program, whichever name reaches it: a
+// link and the device's real path are one port, for root too.
+TEST(CliReceiverFailures, PortIsBusyThroughAnyOfItsNames)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({}));
+    const QString device = QFileInfo(sim.linkPath()).canonicalFilePath();
+    ASSERT_FALSE(device.isEmpty());
+    const QString other = sim.filePath(QStringLiteral("other-name"));
+    ASSERT_TRUE(QFile::link(device, other));
+    const QString sheet = sim.filePath(QStringLiteral("sheet.qel"));
+    ASSERT_EQ(runCli({"sheet", "new", sheet}, plainEnv()).exitCode, 0);
+
+    const long long requestsBefore = sim.requests();
+    QtSerialPort holder;
+    SerialPortError error;
+    ASSERT_TRUE(holder.open(device, &error)) << qPrintable(error.text);
+    QtSerialPort second;
+    EXPECT_FALSE(second.open(other, &error));
+    EXPECT_EQ(error.kind, SerialPortError::Kind::Busy);
+
+    const CliRun run = runCli({"receiver", "write", sheet, "--port", other}, plainEnv());
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.err.startsWith("corvald-cli: the port " + other.toLocal8Bit() + " is busy"))
+        << run.err.constData();
+    EXPECT_EQ(sim.requests(), requestsBefore) << "nothing reached the receiver";
 }
 
 TEST(CliReceiverFailures, NoAnswerWithinTenSeconds)

@@ -5,11 +5,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
@@ -295,6 +302,70 @@ TEST_F(CliSheet, ImportRejectsWhatItCannotStoreAndWritesNothing)
     EXPECT_EQ(missing.code, 2);
     EXPECT_FALSE(QFile::exists(path("n.qel")));
 }
+
+#ifdef Q_OS_UNIX
+// A failed save is told by what happened, in one English line, and never
+// harms what stood at the name.
+TEST_F(CliSheet, SaveFailuresSayWhatHappened)
+{
+    ASSERT_TRUE(QFile::link(path("b.qel"), path("a.qel")));
+    ASSERT_TRUE(QFile::link(path("a.qel"), path("b.qel")));
+    // A device or pipe in the way is never replaced by a file.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const struct
+    {
+        QString file;
+        const char* said;
+    } cases[] = {
+        {QString(), "corvald-cli: sheet new: '': invalid file name: the file name is empty\n"},
+        {path(QByteArray(256, 'x').constData()), "invalid file name: file name too long\n"},
+        {path("a.qel"), "a.qel: cannot be written: too many levels of symbolic links\n"},
+        {path("fifo"), "fifo: cannot be written: it is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = cli({QStringLiteral("sheet"), QStringLiteral("new"), c.file});
+        EXPECT_EQ(r.code, 1) << qPrintable(c.file);
+        EXPECT_TRUE(r.err.endsWith(c.said)) << r.err.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+    }
+    EXPECT_TRUE(QFileInfo(path("a.qel")).isSymbolicLink());
+    struct stat fifo
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path("fifo")).constData(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+
+    const CliRun shown = cli({QStringLiteral("sheet"), QStringLiteral("show"), path("a.qel")});
+    EXPECT_EQ(shown.code, 2);
+    EXPECT_TRUE(shown.err.endsWith("a.qel: cannot be opened: too many levels of symbolic links\n"))
+        << shown.err.constData();
+
+    // A name that begins with a dash is no option of ours.
+    const CliRun dash = cli({QStringLiteral("sheet"), QStringLiteral("new"), QStringLiteral("-dash.qel")});
+    EXPECT_EQ(dash.code, 64);
+    EXPECT_TRUE(
+        dash.err.startsWith("corvald-cli: sheet new: unknown option '-dash.qel' (for a file named so, "
+                            "put -- before it: -- -dash.qel)\n"))
+        << dash.err.constData();
+
+    // A disk that fills up half-way (the file-size limit stands in for it).
+    writeBytes(path("old.qel"), "previous content");
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(CORVALD_BIN_DIR "/corvald-cli"),
+            {QStringLiteral("sheet"), QStringLiteral("new"), path("old.qel")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray said = p.readAllStandardError();
+    EXPECT_EQ(said,
+              "corvald-cli: sheet new: " + path("old.qel").toUtf8() + ": writing failed: file too large\n");
+    EXPECT_EQ(fileBytes(path("old.qel")), "previous content");
+}
+#endif
 
 TEST_F(CliSheet, BadArgumentsExitWith64)
 {

@@ -8,6 +8,8 @@
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "core/events/EventLine.h"
@@ -272,6 +274,89 @@ TEST_F(EventsLogFile, FailedCutKeepsTheLog)
               QStringList{QStringLiteral("log.txt")});
 }
 #endif
+
+#ifdef Q_OS_LINUX
+// A line that does not fit (a full disk; here the file-size limit) leaves
+// nothing of itself, and the cause is named.
+TEST_F(EventsLogFile, LineThatDoesNotFitLeavesNothingOfItself)
+{
+    EventsLog log = openLog();
+    ASSERT_TRUE(log.AddNow(true, 1, QStringLiteral("Brama"), 1, 1, 1001));
+    const QByteArray before = contents(path());
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(before.size() + 10);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = log.AddNow(true, 2, QStringLiteral("Furtka ogrodowa"), 2, 2, 1002);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.errorString(), QStringLiteral("cannot write %1: File too large").arg(path()));
+    EXPECT_EQ(log.Count(), 2);
+    EXPECT_EQ(contents(path()), before);
+    // The next event is a line of its own.
+    EXPECT_TRUE(log.AddNow(true, 3, QString(), 1, 1, 1003));
+    EventsLog reader;
+    EXPECT_EQ(reader.ReadLast(path(), 10), 2);
+    EXPECT_EQ(slots(reader), (QList<int>{1, 3}));
+}
+
+// Two programs log into one file while one of them cuts it again and again:
+// the cut never drops a line the other appended meanwhile.
+TEST_F(EventsLogFile, CutNeverDropsAnotherWritersLines)
+{
+    constexpr int Appended = 1500;
+    ASSERT_TRUE(writeFile(path(), Header));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EventsLog writer;
+        writer.setNow([] { return When; });
+        bool ok = writer.Open(path(), Header);
+        for (int i = 1; ok && i <= Appended; ++i)
+            ok = writer.AddNow(true, i, QString(), 1, 1, std::uint32_t(i));
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    int cuts = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        EventsLog cutter;
+        cutter.Open(path(), Header);
+        cuts += cutter.LoadLastAndTrim(path(), 20) ? 1 : 0;
+        // A window cuts once at its start: the other writer gets its turns.
+        ::usleep(5000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(cuts, 0);
+    // Every line after the first one kept is there, in order, up to the last.
+    EventsLog reader;
+    ASSERT_GT(reader.ReadLast(path(), Appended), 0);
+    EXPECT_EQ(reader.Item(reader.Count() - 1).Slot, Appended);
+    for (int i = 1; i < reader.Count(); ++i)
+        ASSERT_EQ(reader.Item(i).Slot, reader.Item(i - 1).Slot + 1) << i;
+    EXPECT_TRUE(contents(path()).startsWith(Header));
+}
+#endif
+
+// A line cut short by a crash is set aside: the next event is a line of its
+// own, never glued onto the cut one.
+TEST_F(EventsLogFile, CutLastLineIsSetAside)
+{
+    const QByteArray cut = "2024-05-07\t13:04:59\t5\tBra";
+    ASSERT_TRUE(writeFile(path(), Header + events(1, 2) + cut));
+    EventsLog log = openLog();
+    EXPECT_EQ(contents(path()), Header + events(1, 2));
+    EXPECT_TRUE(log.AddNow(true, 3, QStringLiteral("Pilot 3"), 1, 1, 1003));
+    EventsLog reader;
+    EXPECT_EQ(reader.ReadLast(path(), 10), 3);
+    EXPECT_EQ(slots(reader), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(contents(path() + QStringLiteral(".cut")), cut + '\n');
+}
 
 TEST_F(EventsLogFile, AppendsGoToThePathReadLast)
 {

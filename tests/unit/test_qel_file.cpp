@@ -164,7 +164,7 @@ TEST(QelFile, FailedWriteKeepsThePreviousFile)
 
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.startsWith(
-        QStringLiteral("Nastąpił błąd podczas czytania pliku nastaw.\r\nOpis błędu: File too large.")))
+        QStringLiteral("Nastąpił błąd podczas zapisywania pliku nastaw.\r\nOpis błędu: File too large.")))
         << qPrintable(error);
     EXPECT_TRUE(error.endsWith(QStringLiteral("\r\nNazwa pliku: ") + path)) << qPrintable(error);
     EXPECT_EQ(fileBytes(path), QByteArray("previous content"));

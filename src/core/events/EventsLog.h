@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -15,17 +14,25 @@ class QIODevice;
 
 // The events list and its log file. Every event joins the list and, when
 // asked, is appended to the log at once (the file is opened and closed around
-// each line, so other programs may read it between events). The list is
-// rebuilt from the log's last lines; the cut that keeps the log to the newest
-// events replaces the file only once the new one is complete.
+// each line, so other programs may read it between events). A line is written
+// whole or not at all; a cut line a crash left at the log's end is moved to a
+// file beside it (log.txt.cut) before the next line is written, so it is
+// never glued onto that line. The list is rebuilt from the log's last lines;
+// the cut that keeps the log to the newest events replaces the file only once
+// the new one is complete. Appends and the cut take the log's lock
+// (EventsLogLock), so several programs may log into one file.
 class EventsLog
 {
 public:
     // log.txt beside config.txt, in the user's application-data folder.
     static QString defaultPath();
 
+    // The most events read back at once (what the options can keep): the
+    // list never grows past it, however many are asked for.
+    static constexpr int MaxEvents = 1000000;
+
     // Remembers path for later appends and keeps header for the cut; a file
-    // that does not exist yet is created with header. False (and nothing
+    // that does not exist yet (or is empty) gets header. False (and nothing
     // changed) when the file can be neither opened nor created.
     bool Open(const QString& path, const QByteArray& header);
 
@@ -62,13 +69,11 @@ public:
 
     // The record as one log line.
     static bool WriteLine(QIODevice& file, const EventRecord& record);
-    // Reads a log line (without its LF) and lists its event; false, listing
-    // nothing, when the line is rejected.
-    bool ParseLine(QByteArrayView text);
-
     const QString& path() const { return m_path; }
     const QByteArray& header() const { return m_header; }
     QString errorString() const { return m_error; }
+    // The cause alone of the last failed write ("No space left on device").
+    const QString& failureCause() const { return m_cause; }
 
     // The wall clock of AddNow (the local time by default).
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -80,11 +85,18 @@ private:
         ReadOnly // only read
     };
     int readTail(const QString& path, int n, Access access);
+    // Appends bytes (whole lines) to the log at path under its lock, first
+    // setting aside a cut last line; with onlyIfEmpty only to an empty log.
+    // On failure nothing of bytes stays in the file.
+    bool appendTo(const QString& path, const QByteArray& bytes, bool onlyIfEmpty);
+    // Sets the error texts; always false.
+    bool fail(const QString& what, const QString& path, const QString& cause);
 
     QString m_path;
     QByteArray m_header;
     std::vector<EventRecord> m_events;
     QString m_error;
+    QString m_cause;
     qint64 m_rejectedAt = -1;
     std::function<QDateTime()> m_now;
 };

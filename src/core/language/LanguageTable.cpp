@@ -796,6 +796,10 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {683, EntryKind::Caption, 0, "TCompareForm", "ButtonCompare", 0, "Porównaj ponownie"},
     {684, EntryKind::Caption, 0, "TCompareForm", "ButtonClose", 0, "Zamknij"},
     {685, EntryKind::Caption, 0, "TMainForm", "MainMenuCompare", 0, "Porównaj…"},
+    {686, EntryKind::Message, 80, "settings file", "", 0,
+     "Nastąpił błąd podczas zapisywania pliku nastaw.\r\nOpis błędu: %s."},
+    {687, EntryKind::Message, 60, "settings file", "", 0, "Nieprawidłowa nazwa pliku.\r\nOpis błędu: %s."},
+    {688, EntryKind::Message, 120, "events", "", 0, "Zdarzenia nie są zapisywane do pliku %s: %s"},
 }};
 
 constexpr bool numbered()

@@ -1,12 +1,9 @@
 #include "core/sheet/QelFileWriter.h"
 
-#include <QSaveFile>
-
-#include <cerrno>
-
 #include "core/sheet/ByteWriter.h"
 #include "core/sheet/QelFormat.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/SafeSave.h"
 
 using namespace QelFormat;
 
@@ -38,22 +35,22 @@ std::uint16_t buttonMap(const RemoteRecord& r)
     return map;
 }
 
-// The system's text for a failed write. A short write (a full disk, a size
-// limit) leaves the device without an error of its own, only errno.
-QString writeFailureText(const QFileDevice& file, int savedErrno)
+QelFormat::Error failureError(const SafeSave& saver)
 {
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return qt_error_string(savedErrno != 0 ? savedErrno : EIO);
-}
-
-bool fail(Error failure, const QString& path, QString* error)
-{
-    failure.path = path;
-    failure.writing = true;
-    if (error)
-        *error = text(failure);
-    return false;
+    const QString& cause = saver.errorString();
+    switch (saver.failure()) {
+    case SafeSave::Failure::InvalidName:
+        return invalidName(cause);
+    case SafeSave::Failure::NotAFile:
+    case SafeSave::Failure::Open:
+        return openFailedForWriting(cause);
+    case SafeSave::Failure::Write:
+        return writeFailed(cause);
+    case SafeSave::Failure::Commit:
+    case SafeSave::Failure::None:
+        break;
+    }
+    return closeFailed(cause);
 }
 
 } // namespace
@@ -98,22 +95,22 @@ QByteArray QelFileWriter::toBytes(const SettingsSheet& sheet)
 
 bool QelFileWriter::write(const QString& path, const SettingsSheet& sheet, QString* error)
 {
-    const QByteArray bytes = toBytes(sheet);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(openFailedForWriting(file.errorString()), path, error);
-    errno = 0;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const int savedErrno = errno;
-    if (!written) {
-        // A short write is no device error: commit() would happily install
-        // the cut file, so drop the temporary file here.
-        const QString detail = writeFailureText(file, savedErrno);
-        file.cancelWriting();
-        return fail(readWriteFailed(detail), path, error);
+    Error failure;
+    const bool written = write(path, sheet, failure);
+    if (!written && error)
+        *error = text(failure);
+    return written;
+}
+
+bool QelFileWriter::write(const QString& path, const SettingsSheet& sheet, Error& error)
+{
+    SafeSave saver(path);
+    if (saver.save(toBytes(sheet))) {
+        error = Error{};
+        return true;
     }
-    errno = 0;
-    if (!file.commit())
-        return fail(closeFailed(writeFailureText(file, errno)), path, error);
-    return true;
+    error = failureError(saver);
+    error.path = path;
+    error.writing = true;
+    return false;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/sheet/QelFormat.h"
+
 class SettingsSheet;
 
 // Writes a sheet as a settings file (.qel): the header, 704 remote entries,
@@ -22,6 +24,9 @@ public:
     // True on success; otherwise *error (when given) gets the error text (in
     // the current language), which ends with the file-name line and the path.
     static bool write(const QString& path, const SettingsSheet& sheet, QString* error = nullptr);
+    // The same with the failure kept as its message and arguments (path set),
+    // for a caller that words it itself.
+    static bool write(const QString& path, const SettingsSheet& sheet, QelFormat::Error& error);
     // The file's bytes.
     static QByteArray toBytes(const SettingsSheet& sheet);
 };

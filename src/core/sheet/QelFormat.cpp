@@ -26,6 +26,8 @@ enum Message : int
     CloseFailed = 174,
     OpenFailedForWriting = 175,
     WriterFileName = 176,
+    WriteFailed = 686,
+    InvalidName = 687,
 };
 
 Error error(int message, const QString& detail = {}, std::uint16_t number = 0)
@@ -142,6 +144,16 @@ Error skippedRecordCut(std::uint16_t tag, const QString& detail)
 Error closeFailed(const QString& detail)
 {
     return error(CloseFailed, detail);
+}
+
+Error writeFailed(const QString& detail)
+{
+    return error(WriteFailed, detail);
+}
+
+Error invalidName(const QString& detail)
+{
+    return error(InvalidName, detail);
 }
 
 } // namespace QelFormat

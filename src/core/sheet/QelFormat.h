@@ -69,5 +69,7 @@ Error identifierTooLong();
 Error identifierReadFailed(const QString& detail);
 Error skippedRecordCut(std::uint16_t tag, const QString& detail);
 Error closeFailed(const QString& detail);
+Error writeFailed(const QString& detail); // the data did not reach the disk (a full disk)
+Error invalidName(const QString& detail); // empty, or too long for a file name
 
 } // namespace QelFormat

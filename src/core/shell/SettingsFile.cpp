@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cerrno>
-
 #include "core/shell/Cp1250.h"
+#include "core/shell/SafeSave.h"
 
 namespace {
 
@@ -116,30 +114,7 @@ bool SettingsFile::SaveSettingsFile(QString* error) const
             break;
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // A short write sets no device error and commit() would install the cut
-    // file, so the count is checked and the temporary file dropped.
-    const QByteArray bytes = toBytes();
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int savedErrno = errno;
-        if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : qt_error_string(savedErrno ? savedErrno : EIO);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeSave::save(m_path, toBytes(), error);
 }
 
 const SettingsFile::Section* SettingsFile::findSection(const QString& name) const

@@ -6,6 +6,7 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "platform/desktop/Sound.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +53,36 @@ constexpr unsigned kButtonSetCount = sizeof kButtonSets / sizeof kButtonSets[0];
 constexpr int kRowGap = 8;   // below the buttons
 constexpr int kWideGap = 15; // between the buttons of a three-button row
 constexpr int kScreenSlack = 200;
+
+// Word wrap leaves a word wider than the line (a long path) running past the
+// box's edge: such a word is broken into lines, after a folder separator
+// where one is near.
+QString breakLongWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        QStringList words = line.split(u' ');
+        for (QString& word : words) {
+            QString rest = word;
+            QStringList pieces;
+            while (metrics.horizontalAdvance(rest) > width) {
+                qsizetype fit = 1;
+                while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width)
+                    ++fit;
+                const qsizetype separator =
+                    std::max(rest.lastIndexOf(u'/', fit - 1), rest.lastIndexOf(u'\\', fit - 1));
+                if (separator > fit / 2)
+                    fit = separator + 1;
+                pieces.append(rest.left(fit));
+                rest = rest.mid(fit);
+            }
+            if (!pieces.isEmpty())
+                word = pieces.join(u'\n') + u'\n' + rest;
+        }
+        line = words.join(u' ');
+    }
+    return lines.join(u'\n');
+}
 
 // The least size that shows a button's caption and picture whole.
 QSize captionSize(const QPushButton* b)
@@ -235,8 +266,9 @@ void TMessageForm::layOut(const QString& text)
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     const int wrapWidth = std::max(screenWidth - kScreenSlack, m_minTextWidth);
+    const QString shown = breakLongWords(text, fontMetrics(), wrapWidth);
     const QRect measured = fontMetrics().boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2),
-                                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+                                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
     const int textWidth = std::max(measured.width(), m_minTextWidth);
     const int textHeight = measured.height();
 
@@ -248,7 +280,7 @@ void TMessageForm::layOut(const QString& text)
         iconTop = kMargin + (textHeight - kIconSize) / 2;
     m_labelText->setGeometry(kTextLeft, textTop, textWidth, textHeight);
     m_imageIcon->move(kMargin, iconTop);
-    m_labelText->setText(text);
+    m_labelText->setText(shown);
 
     // The designed 75 x 25 buttons, larger where a font needs more for a
     // caption; the row is then widened to match.

@@ -103,9 +103,10 @@ void EventsCommands::AddEvent(int slot, const QString& description, int button, 
     ++m_runEventCount;
     openIfNeeded();
     m_model->beginAppend();
-    // A log that cannot be written keeps the event listed, silently.
-    m_log.AddNow(true, slot, description, button, channelMask, serial);
+    // A log that cannot be written keeps the event listed; the page says why.
+    const bool written = m_log.AddNow(true, slot, description, button, channelMask, serial);
     m_model->endAppend();
+    showLogWrite(written);
     if (Toggle::isDown(m_parts.page.ButtonScrollEvents))
         m_parts.page.selectNewest();
     // The virtual remote's presses make no sound.
@@ -122,14 +123,22 @@ void EventsCommands::ShowEvents(int n, bool trim)
     m_model->beginRebuild();
     m_log.Clear();
     if (n > 0) {
-        if (trim)
-            m_log.LoadLastAndTrim(path, n);
-        else
+        if (!trim)
             m_log.LoadLast(path, n);
+        else if (!m_log.LoadLastAndTrim(path, n) && !m_log.failureCause().isEmpty())
+            showLogWrite(false);
     }
     m_model->endRebuild();
     m_parts.page.selectNewest();
     m_parts.page.StringGridLogs->viewport()->update();
+}
+
+void EventsCommands::showLogWrite(bool written)
+{
+    m_parts.page.setLogError(written ? QString()
+                                     : Texts::format(688,
+                                                     qUtf8Printable(QDir::toNativeSeparators(logPath(false))),
+                                                     qUtf8Printable(m_log.failureCause())));
 }
 
 void EventsCommands::PlayEventSound()

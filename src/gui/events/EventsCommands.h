@@ -67,6 +67,8 @@ private:
     QString logPath(bool makeFolder) const;
     int keptEvents() const;
     void openIfNeeded();
+    // Shows (once, on the events page) or clears the log's write failure.
+    void showLogWrite(bool written);
 
     Parts m_parts;
     EventsLog m_log;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,7 +53,14 @@ EventsPage::EventsPage(QWidget* parent) : QWidget(parent)
     StringGridLogs->horizontalHeader()->setHighlightSections(false);
     StringGridLogs->setAccessibleName(QStringLiteral("Zdarzenia"));
 
+    LabelLogError = Hints::named<QLabel>(this, "LabelLogError");
+    LabelLogError->setWordWrap(true);
+    LabelLogError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelLogError->setStyleSheet(QStringLiteral("color: #b00000;"));
+    LabelLogError->hide();
+
     layout->addWidget(strip);
+    layout->addWidget(LabelLogError);
     layout->addWidget(StringGridLogs, 1);
 }
 
@@ -99,4 +107,10 @@ bool EventsPage::newestVisible() const
     const QRect row = StringGridLogs->visualRect(StringGridLogs->model()->index(rows - 1, 0));
     const QRect view = StringGridLogs->viewport()->rect();
     return row.isValid() && row.top() >= view.top() && row.bottom() <= view.bottom();
+}
+
+void EventsPage::setLogError(const QString& text)
+{
+    LabelLogError->setText(text);
+    LabelLogError->setVisible(!text.isEmpty());
 }

@@ -6,6 +6,7 @@
 
 class EventsGridModel;
 class GridColumns;
+class QLabel;
 class QTableView;
 
 // The tab "Zdarzenia": the two event toggles above the events grid. The
@@ -23,10 +24,14 @@ public:
     void selectNewest();
     // Whether the newest row is wholly inside the grid's view (true when there is none).
     bool newestVisible() const;
+    // The line under the toggles that says the log is not being written;
+    // an empty text hides it.
+    void setLogError(const QString& text);
 
     ToggleButton* ButtonZdarzeniaArchiwalne = nullptr;
     ToggleButton* ButtonScrollEvents = nullptr;
     QTableView* StringGridLogs = nullptr;
+    QLabel* LabelLogError = nullptr;
 
 private:
     GridColumns* m_columns = nullptr;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,9 +57,39 @@ bool QtSerialPort::open(const QString& systemName, SerialPortError* error)
             *error = SerialOpenFailure::describe(systemName, int(port->error()), port->errorString());
         return false;
     }
+    if (!takeExclusively(*port)) {
+        port->close();
+        if (error) {
+            SerialOpenFailure::Facts facts;
+            facts.name = systemName;
+            facts.lockedOrExclusive = true;
+            *error = SerialOpenFailure::fromFacts(facts);
+        }
+        return false;
+    }
     m_port = std::move(port);
     if (error)
         *error = SerialPortError{};
+    return true;
+}
+
+bool QtSerialPort::takeExclusively(QSerialPort& port)
+{
+#ifdef Q_OS_UNIX
+    // Qt's own lock file is named after the name the port was opened by, so
+    // a link and the device's real path would each get one. The lock on the
+    // device itself is one lock whatever the name, and holds for root too,
+    // which TIOCEXCL does not stop.
+    const int fd = int(port.handle());
+#ifdef TIOCEXCL
+    ::ioctl(fd, TIOCEXCL);
+#endif
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+#else
+    // Windows opens a COM port for one handle only.
+    Q_UNUSED(port);
+#endif
     return true;
 }
 

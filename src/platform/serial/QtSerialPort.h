@@ -36,6 +36,8 @@ public:
     static SerialPortFactory factory();
 
 private:
+    // Makes the open port this program's alone; false when another holds it.
+    static bool takeExclusively(QSerialPort& port);
     bool waitReadable(int timeoutMs);
     bool takeWakeUp();
     bool flushToSystem(int timeoutMs);
