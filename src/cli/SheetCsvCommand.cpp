@@ -1,7 +1,6 @@
 #include "cli/SheetCsvCommand.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "core/sheet/SettingsSheet.h"
 #include "core/sheet/SheetCsvExport.h"
 #include "core/sheet/SheetCsvImport.h"
+#include "core/shell/SafeSave.h"
 
 namespace {
 
@@ -116,9 +116,10 @@ int Cli::runSheetExport(const QStringList& args)
     const QByteArray csv = SheetCsvExport::write(
         *sheet, headers == QLatin1String("english") ? SheetCsvColumns::english() : SheetCsvColumns::polish(),
         separator, parsed.has(QStringLiteral("all")));
-    QSaveFile file(csvPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        CliOutput::error(QStringLiteral("%1: %2: %3").arg(command, csvPath, file.errorString()));
+    QString error;
+    if (!SafeSave::save(csvPath, csv, &error)) {
+        CliOutput::error(
+            QStringLiteral("%1: %2: %3").arg(command, csvPath, error.left(1).toLower() + error.mid(1)));
         return ExitFailure;
     }
     return ExitOk;

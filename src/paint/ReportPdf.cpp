@@ -1,38 +1,36 @@
 #include "paint/ReportPdf.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "core/shell/SafeSave.h"
 #include "paint/ReportRenderer.h"
 
 namespace ReportPdf {
 
 bool write(const ReportContent& content, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    // Painted in memory (a report is a few hundred kilobytes), then saved as
+    // every file is: the previous PDF survives any failure.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(ReportLayout::reportName());
         writer.setCreator(QStringLiteral("Corvald"));
         ReportRenderer renderer(content);
         painted = renderer.render(writer);
     } // the writer finishes the document when it goes
-    if (!painted || file.error() != QFileDevice::NoError) {
+    if (!painted) {
         if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("the PDF could not be painted");
-        file.cancelWriting();
+            *error = QStringLiteral("the PDF could not be painted");
         return false;
     }
-    if (!file.commit()) {
+    QString cause;
+    if (!SafeSave::save(path, buffer.data(), &cause)) {
         if (error)
-            *error = file.errorString();
+            *error = cause;
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
@@ -11,6 +10,7 @@
 #include "core/sheet/SheetCsvExport.h"
 #include "core/sheet/SheetCsvImport.h"
 #include "core/sheet/SheetDocument.h"
+#include "core/shell/SafeSave.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/lists/TCsvImportForm.h"
 #include "gui/widgets/ProgramName.h"
@@ -49,10 +49,9 @@ void CsvCommands::exportCsv()
         return;
     m_folder = QFileInfo(r.fileName).absolutePath();
     const QByteArray csv = SheetCsvExport::write(m_parts.document.sheet(), currentNames());
-    // Written aside and renamed: a list that fails halfway never replaces the previous one.
-    QSaveFile file(r.fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        message(Texts::format(570, qUtf8Printable(r.fileName), qUtf8Printable(file.errorString())),
+    QString error;
+    if (!SafeSave::save(r.fileName, csv, &error))
+        message(Texts::format(570, qUtf8Printable(r.fileName), qUtf8Printable(error)),
                 Mb::Ok | Mb::IconError);
 }
 
