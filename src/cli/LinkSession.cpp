@@ -1,5 +1,7 @@
 #include "cli/LinkSession.h"
 
+#include "cli/CliOutput.h"
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -47,6 +49,10 @@ void LinkSession::catchInterrupts()
 LinkSession::LinkSession(const QString& portName, QObject* parent)
     : QObject(parent), m_portName(portName), m_session(QtSerialPort::factory())
 {
+    // A write is done whether or not its journal line could be kept: say so, once a line.
+    connect(&m_recorder, &JournalRecorder::appendFailed, this, [this](const QString& error) {
+        CliOutput::error(QStringLiteral("journal: %1: %2").arg(m_journal.path(), error));
+    });
 #ifdef Q_OS_UNIX
     if (g_interruptPipe[0] >= 0) {
         auto* notifier = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);

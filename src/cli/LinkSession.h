@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/events/JournalRecorder.h"
+#include "core/events/WriteJournal.h"
 #include "core/link/ReceiverSession.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 
@@ -41,6 +43,9 @@ public:
     int finish();
 
     ReceiverSession& session() { return m_session; }
+    // Every write that reaches the receiver goes to the user's journal of
+    // writes; this names the sheet it comes from.
+    void setJournalSheet(const QString& identifier, const QString& file) { m_sheet = {identifier, file}; }
     bool interrupted() const { return m_interrupted; }
 
     // SIGINT (and SIGTERM) end the running wait as an interruption instead
@@ -51,6 +56,9 @@ private:
     QString m_portName;
     ReceiverSession m_session;
     ProgrammerDiscovery m_discovery;
+    WriteJournal m_journal;
+    JournalRecorder::Sheet m_sheet;
+    JournalRecorder m_recorder{m_session, m_journal, [this] { return m_sheet; }};
     bool m_interrupted = false;
     bool m_finished = false;
 };

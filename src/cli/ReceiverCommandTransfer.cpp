@@ -173,6 +173,7 @@ int write(const CliArguments& args)
 
     return withSession(args, true, [&](LinkSession& session) -> int {
         ReceiverSession& s = session.session();
+        session.setJournalSheet(sheet->Identifier.toString(), QFileInfo(inPath).absoluteFilePath());
         // The way back first: nothing is written unless the copy is on disk.
         QString backupPath;
         if (backup) {

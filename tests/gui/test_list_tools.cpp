@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include "core/events/WriteJournal.h"
+#include "core/link/ReceiverModel.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SheetDocument.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void findsARemoteAcrossTheArchiveAndOpensItsFile();
     void journalShowsNewestFirstFilteredAndCopies();
     void filteredGridMarksOnlyWhatItShows();
+    void everyWriteOfTheWindowsSessionIsJournalled();
 };
 
 void TestListTools::csvOutAndBackInThroughThePreview()
@@ -249,6 +251,32 @@ void TestListTools::filteredGridMarksOnlyWhatItShows()
         QVERIFY(!grid->isRowHidden(row));
     doc.setMarks([](int, bool) { return true; });
     QCOMPARE(doc.markedSlots().size(), 704);
+}
+
+void TestListTools::everyWriteOfTheWindowsSessionIsJournalled()
+{
+    MainFormHarness h;
+    ReceiverModel model(ReceiverOptions{}, ReceiverModel::RandomMemory(3));
+    std::shared_ptr<MemoryLine> line;
+    QVERIFY(h.startOnMemoryLine(model, line, false, Ceiling));
+    QVERIFY(h.settle());
+    SheetDocument& doc = h.context->document();
+    doc.setIdentifier(QStringLiteral("Garaże B"));
+    ReceiverSession& session = h.context->session();
+    QVERIFY(session.writeRemote(5, DeviceRemote{4242, 0, 0x0001, false}));
+    QVERIFY(h.settle());
+    QCOMPARE(model.memory().GetRemote(5).SerialWord, 4242u);
+
+    QList<JournalEntry> entries;
+    QVERIFY(h.context->journal().read({}, &entries));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].kind, JournalEntry::Kind::Remotes);
+    QCOMPARE(entries[0].outcome, JournalEntry::Outcome::Completed);
+    QCOMPARE(entries[0].identifier, QStringLiteral("Garaże B"));
+    QVERIFY(entries[0].written.startsWith(QStringLiteral("slot 6: ")));
+    QVERIFY(entries[0].written.endsWith(QStringLiteral("-> 4242")));
+    // The journal lives in the user's data folder, beside the backups.
+    QVERIFY(h.context->journal().path().startsWith(h.home.path()));
 }
 
 QTEST_MAIN(TestListTools)

@@ -32,6 +32,8 @@ public:
     MainFormHarness()
     {
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        // Backups and the journal of writes too stay in the test's own folder.
+        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
         qunsetenv("CORVALD_PORTS");
         qunsetenv("CORVALD_STARTUP_PROBE");
     }

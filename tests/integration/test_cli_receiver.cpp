@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <csignal>
 #include <memory>
@@ -151,6 +155,17 @@ TEST(CliReceiver, WriteKeepsTheReceiversSettingsBlock)
     ASSERT_TRUE(sim.dump(&held));
     EXPECT_EQ(imageBytes(held).toHex(), imageBytes(expected).toHex());
     EXPECT_EQ(sim.status("awake"), 0);
+
+    // The write is in the journal of writes, whole and completed, with its file.
+    const CliRun journal = runCli({"journal", "--json"});
+    ASSERT_EQ(journal.exitCode, 0) << journal.err.constData();
+    const QJsonArray entries = QJsonDocument::fromJson(journal.out).array();
+    ASSERT_EQ(entries.size(), 1) << journal.out.constData();
+    EXPECT_EQ(entries[0].toObject().value("kind").toString(), QStringLiteral("whole"));
+    EXPECT_EQ(entries[0].toObject().value("outcome").toString(), QStringLiteral("completed"));
+    EXPECT_EQ(entries[0].toObject().value("file").toString(), QFileInfo(file).absoluteFilePath());
+    EXPECT_FALSE(entries[0].toObject().value("receiver").toString().isEmpty());
+    EXPECT_FALSE(journal.out.contains("24680"));
 }
 
 struct PinCase

@@ -4,6 +4,8 @@
 
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
+#include "core/events/JournalRecorder.h"
+#include "core/events/WriteJournal.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
@@ -32,6 +34,9 @@ public:
     AutosavePolicy& autosave() { return m_autosave; }
     SettingsFile& settings() { return m_settings; }
     Options& options() { return m_options; }
+    // Every write that reaches the receiver, kept in the user's journal.
+    WriteJournal& journal() { return m_journal; }
+    JournalRecorder& journalRecorder() { return m_journalRecorder; }
 
     // The steady clock unless a test hands in its own (nullptr = the steady
     // clock again); set it before the windows are made and the session opens.
@@ -46,4 +51,9 @@ private:
     Options m_options;
     ReceiverSession m_session;
     AutosavePolicy m_autosave{m_document, m_session};
+    WriteJournal m_journal;
+    JournalRecorder m_journalRecorder{
+        m_session, m_journal, [this] {
+            return JournalRecorder::Sheet{m_document.identifier(), m_document.fileName()};
+        }};
 };

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/language/Texts.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
@@ -25,6 +27,7 @@
 #include "gui/app/MainTray.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
+#include "gui/dialogs/Dialogs.h"
 #include "gui/events/EventsPage.h"
 #include "gui/link/PortList.h"
 #include "gui/link/PortPrefetch.h"
@@ -36,6 +39,7 @@
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/AppIcon.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ProgramName.h"
 #include "platform/serial/ProgrammerDiscovery.h"
 
 namespace {
@@ -180,6 +184,14 @@ void TMainForm::createSubsystems()
                                      files->LoadFile(path);
                              }},
                             *m_menus, this);
+    // The write itself is done: the user is told once that the journal misses it.
+    connect(&m_context.journalRecorder(), &JournalRecorder::appendFailed, this, [this](const QString& error) {
+        if (std::exchange(m_journalWarned, true))
+            return;
+        Dialogs::current().messageBox(
+            this, Texts::format(689, qUtf8Printable(m_context.journal().path()), qUtf8Printable(error)),
+            programName(), Mb::Ok | Mb::IconWarning);
+    });
 }
 
 void TMainForm::wireDocument()

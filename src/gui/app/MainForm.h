@@ -190,6 +190,7 @@ private:
     QStringList m_languageNames;
     bool m_progressWasVisible = false;
     bool m_firstShow = true;
+    bool m_journalWarned = false;
     // The command-line file waits for the window's first paint, so that its
     // messages show over the window.
     QString m_pendingFile;
