@@ -28,6 +28,7 @@
 #include "gui/search/TFileBrowserForm.h"
 #include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "gui/widgets/RadioGroup.h"
 #include "test_main_form_harness.h"
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void journalShowsNewestFirstFilteredAndCopies();
     void filteredGridMarksOnlyWhatItShows();
     void everyWriteOfTheWindowsSessionIsJournalled();
+    void theLastUnknownRemoteIsLookedForFromTheStatusLine();
 };
 
 void TestListTools::csvOutAndBackInThroughThePreview()
@@ -277,6 +279,27 @@ void TestListTools::everyWriteOfTheWindowsSessionIsJournalled()
     QVERIFY(entries[0].written.endsWith(QStringLiteral("-> 4242")));
     // The journal lives in the user's data folder, beside the backups.
     QVERIFY(h.context->journal().path().startsWith(h.home.path()));
+}
+
+void TestListTools::theLastUnknownRemoteIsLookedForFromTheStatusLine()
+{
+    MainFormHarness h;
+    h.start();
+    // A remote the receiver does not know sends a signal.
+    Q_EMIT h.context->session().router().unknownRemote(SerialWord::make(2311458, true), 3, 1);
+    QCOMPARE(h.main->lists()->lastUnknownRemote(), QStringLiteral("(M) 2311458"));
+    auto* status = h.main->findChild<MainStatusBar*>();
+    QVERIFY(status->panelText(MainStatusBar::Activity).contains(QStringLiteral("2311458")));
+
+    QString filled;
+    h.dialogs.answerExec([&](QDialog* shown) {
+        filled = qobject_cast<TFindRemoteForm*>(shown)->EditSerial->text();
+        shown->reject();
+    });
+    QLabel* panel = status->panel(MainStatusBar::Activity);
+    QTest::mouseDClick(panel, Qt::LeftButton);
+    QCOMPARE(h.dialogs.pending(), 0);
+    QCOMPARE(filled, QStringLiteral("(M) 2311458"));
 }
 
 QTEST_MAIN(TestListTools)

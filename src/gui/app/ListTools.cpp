@@ -2,16 +2,25 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 
+#include "core/sheet/SerialWord.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/MainMenus.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/MessageForm.h" // for the dispatcher's inline problemWindow()
+#include "gui/events/EventsGridModel.h"
+#include "gui/link/ReceiverDispatcher.h"
 #include "gui/lists/CsvCommands.h"
 #include "gui/lists/TCsvImportForm.h"
 #include "gui/lists/TFindRemoteForm.h"
 #include "gui/lists/TJournalForm.h"
 #include "gui/search/TFileBrowserForm.h"
+#include "gui/widgets/MainStatusBar.h"
 
 ListTools::ListTools(const Parts& parts, MainMenus& menus, QObject* parent) : QObject(parent), m_parts(parts)
 {
@@ -63,6 +72,8 @@ void ListTools::findRemote(const QString& serial)
         return;
     if (!serial.isEmpty())
         find->setSerial(serial);
+    else if (find->EditSerial->text().isEmpty())
+        find->setSerial(m_lastUnknown);
     Dialogs::current().exec(find);
 }
 
@@ -70,4 +81,39 @@ void ListTools::showJournal()
 {
     if (auto* journal = m_forms ? m_forms->form<TJournalForm>() : nullptr)
         Dialogs::current().exec(journal);
+}
+
+void ListTools::watchUnknownRemotes(ReceiverDispatcher& dispatcher, MainStatusBar& status, QTableView& events)
+{
+    connect(
+        &dispatcher, &ReceiverDispatcher::unknownRemote, this,
+        [this](std::uint32_t serialWord, std::uint16_t, int) { m_lastUnknown = FormatSerial(serialWord); });
+    m_status = &status;
+    status.panel(MainStatusBar::Activity)->installEventFilter(this);
+
+    auto* find = new QAction(m_parts.window.findChild<QAction*>(QStringLiteral("MainMenuFindRemote"))->text(),
+                             &events);
+    find->setObjectName(QStringLiteral("EventsFindRemote"));
+    events.addAction(find);
+    events.setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(find, &QAction::triggered, this, [this, &events] {
+        const QModelIndex current = events.currentIndex();
+        const QString serial =
+            current.isValid()
+                ? events.model()->index(current.row(), EventsGridModel::SerialColumn).data().toString()
+                : QString();
+        findRemote(serial);
+    });
+}
+
+bool ListTools::eventFilter(QObject* watched, QEvent* event)
+{
+    // The status line names the unknown remote: a double click looks for it.
+    if (event->type() == QEvent::MouseButtonDblClick && m_status &&
+        watched == m_status->panel(MainStatusBar::Activity) && !m_lastUnknown.isEmpty() &&
+        m_status->panelText(MainStatusBar::Activity).contains(m_lastUnknown)) {
+        findRemote(m_lastUnknown);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -6,6 +6,9 @@
 #include <functional>
 
 class AutosavePolicy;
+class MainStatusBar;
+class QTableView;
+class ReceiverDispatcher;
 class CsvCommands;
 class FormRegistry;
 class MainMenus;
@@ -39,16 +42,26 @@ public:
     // The windows, once the registry has made them.
     void setForms(FormRegistry* forms);
 
-    // "Znajdź pilota w archiwum", the serial box holding serial.
+    // "Znajdź pilota w archiwum", the serial box holding serial (or, when
+    // none is given and the box is empty, the last unknown remote's).
     void findRemote(const QString& serial = {});
+    // A remote the receiver does not know is looked for from where it shows:
+    // a double click on the status line that names it, and the events
+    // list's popup item on its row.
+    void watchUnknownRemotes(ReceiverDispatcher& dispatcher, MainStatusBar& status, QTableView& events);
+    const QString& lastUnknownRemote() const { return m_lastUnknown; }
     void showJournal();
 
     CsvCommands* csv() const { return m_csv; }
 
 private:
     QStringList searchFolders() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    MainStatusBar* m_status = nullptr;
 
     Parts m_parts;
     CsvCommands* m_csv = nullptr;
     FormRegistry* m_forms = nullptr;
+    QString m_lastUnknown; // as the grid shows it: "(M) 2311458"
 };

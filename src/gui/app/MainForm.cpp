@@ -184,6 +184,7 @@ void TMainForm::createSubsystems()
                                      files->LoadFile(path);
                              }},
                             *m_menus, this);
+    m_lists->watchUnknownRemotes(*m_dispatcher, *m_status, *m_layout->eventsPage->StringGridLogs);
     // The write itself is done: the user is told once that the journal misses it.
     connect(&m_context.journalRecorder(), &JournalRecorder::appendFailed, this, [this](const QString& error) {
         if (std::exchange(m_journalWarned, true))
