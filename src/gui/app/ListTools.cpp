@@ -91,8 +91,10 @@ void ListTools::watchUnknownRemotes(ReceiverDispatcher& dispatcher, MainStatusBa
     m_status = &status;
     status.panel(MainStatusBar::Activity)->installEventFilter(this);
 
-    auto* find = new QAction(m_parts.window.findChild<QAction*>(QStringLiteral("MainMenuFindRemote"))->text(),
-                             &events);
+    // The menu item's caption in the language chosen, whenever that changes.
+    QAction* menuItem = m_parts.window.findChild<QAction*>(QStringLiteral("MainMenuFindRemote"));
+    auto* find = new QAction(menuItem->text(), &events);
+    connect(menuItem, &QAction::changed, find, [menuItem, find] { find->setText(menuItem->text()); });
     find->setObjectName(QStringLiteral("EventsFindRemote"));
     events.addAction(find);
     events.setContextMenuPolicy(Qt::ActionsContextMenu);
