@@ -24,6 +24,7 @@ private Q_SLOTS:
     void signOffFirstThenCloseOnTheNextCall();
     void silentReceiverAsksWhetherToClose();
     void closingWithTheFloatingRemoteHidesToTheTray();
+    void closingAtOnceStopsTheConnectAtStart();
     void minimizingHidesTheProgressWindow();
     void optionsAboutAndTheAutosaveToggle();
     void modalWindowsOpenCentredAboveTheFloatingRemote();
@@ -114,6 +115,19 @@ void TestMainFormClose::closingWithTheFloatingRemoteHidesToTheTray()
     QVERIFY(!remote.isVisible());
     QVERIFY(!m->isVisible());
     QVERIFY(!h.find<ToggleButton>("ButtonRemoteShow")->Down());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+void TestMainFormClose::closingAtOnceStopsTheConnectAtStart()
+{
+    // No programmer: the connect at start would say that none was found.
+    MainFormHarness h;
+    TMainForm* m = h.create({}, true);
+    QVERIFY(h.context->options().autoConnect());
+    m->show();
+    QVERIFY(m->close());
+    QTest::qWait(50);
+    QVERIFY(h.dialogs.messages().isEmpty());
     QVERIFY(QFileInfo::exists(h.configPath()));
 }
 

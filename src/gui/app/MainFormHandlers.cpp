@@ -124,6 +124,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nothing started for the first showing may run after the close: the
+    // connect at start would ask about a receiver over a closed window.
+    m_timerAutomat->stop();
+    m_pendingFile.clear();
     m_close->FormClose();
     event->accept();
 }
