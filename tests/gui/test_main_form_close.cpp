@@ -99,6 +99,19 @@ void TestMainFormClose::closingWithTheFloatingRemoteHidesToTheTray()
     remote.show();
     m->setRemoteWindow(&remote);
 
+    // A desktop without a tray (as offscreen is): the window closes as
+    // usual, the remote with it.
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QVERIFY(m->close());
+    QVERIFY(!remote.isVisible());
+    QVERIFY(!m->tray()->isShown());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+    QFile::remove(h.configPath());
+
+    // With a tray it hides there.
+    m->show();
+    remote.show();
+    m->tray()->setAvailability([] { return true; });
     QVERIFY(!m->close());
     QVERIFY(!m->isVisible());
     QVERIFY(remote.isVisible());

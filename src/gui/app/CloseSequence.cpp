@@ -31,8 +31,9 @@ int CloseSequence::ask(const QString& text, unsigned flags)
 
 bool CloseSequence::FormCloseQuery()
 {
-    // With the floating remote shown, closing hides the window to the tray.
-    if (m_parts.windows.remoteVisible()) {
+    // With the floating remote shown, closing hides the window to the tray;
+    // without a tray nothing would bring it back, so it closes as usual.
+    if (m_parts.windows.remoteVisible() && m_parts.tray.available()) {
         m_parts.tray.show();
         m_parts.window.hide();
         m_parts.windows.remote->raise();
@@ -80,6 +81,9 @@ bool CloseSequence::AskSaveChanges()
 
 void CloseSequence::FormClose()
 {
+    // The floating remote goes with the window (it stores its own place).
+    if (m_parts.windows.remoteVisible())
+        m_parts.windows.remote->close();
     SettingsFile& settings = m_parts.settings;
     m_parts.placement.store(m_parts.languageName);
 
