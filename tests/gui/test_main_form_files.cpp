@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "core/link/ReceiverModel.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
@@ -184,24 +185,23 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
     {
         // Disk: yes (the save dialog first), receiver: yes (the receiver write), then the open dialog.
         MainFormHarness h;
-        TMainForm* m = h.start();
-        m->SetDeviceControls(true); // a receiver write can run
+        ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+        std::shared_ptr<MemoryLine> line;
+        TMainForm* m = h.startOnMemoryLine(model, line, false);
+        QVERIFY(m);
         QSignalSpy receiverWrites(m->ui()->dataOperations->saveChip, &QAction::triggered);
         h.context->document().setSavedToDisk(false);
         h.context->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
-            .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."))
+            .answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); })
             .answerOpenFile(sample);
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QCOMPARE(receiverWrites.count(), 1);
         QVERIFY(QFileInfo::exists(folder.filePath("before.qel")));
         verifySampleLoaded(h, sample);
-        // The questions (the receiver write's own report aside: nothing is connected).
         for (const auto& message : h.dialogs.messages()) {
-            if (message.text.startsWith(QStringLiteral("Brak komunikacji")))
-                continue;
             QCOMPARE(message.caption, Caption);
             QCOMPARE(message.flags, unsigned(Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3));
         }
