@@ -283,6 +283,9 @@ void TestReceiverWindow::connectionTextsPictureAndTheReceiversChannels()
     QVERIFY2(version >= 0, qPrintable(activity.join(u'|')));
     QVERIFY2(activity.indexOf(QStringLiteral("Pobieranie konfiguracji urządzenia"), version) > version,
              qPrintable(activity.join(u'|')));
+    // The read that followed is over, and the panel says so.
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
+                              QStringLiteral("Odczytano ustawienia kanałów"), Ceiling);
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     for (int c = 0; c < 4; ++c) {
