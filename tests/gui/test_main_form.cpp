@@ -443,9 +443,9 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
     // Yes writes the sheet into the receiver (its progress shown); the file
     // is marked saved first, so the write asks nothing about it. Once it is
     // written the receiver is signed off and the window closes.
-    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM")).answerExec([](QDialog* shown) {
-        QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000);
-    });
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
+        .answerExecIfShown(QStringLiteral("LoadingProgressForm"),
+                           [](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); });
     m->close();
     QCOMPARE(writes.count(), 1);
     QVERIFY(h.context->document().savedToDisk());

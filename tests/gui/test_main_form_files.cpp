@@ -1,6 +1,7 @@
 // "Zapisz do pliku", "Ładuj z pliku", the start-up load of the default file
 // and the command-line load.
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -12,6 +13,7 @@
 #include "core/shell/Cp1250.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
@@ -73,6 +75,7 @@ class TestMainFormFiles : public QObject
 
 private Q_SLOTS:
     void fileNameRules();
+    void fileMenuAndKeysLoadAndSave();
     void saveWritesTheSheet_data();
     void saveWritesTheSheet();
     void failedSaveSaysWhyAndKeepsTheFlags();
@@ -85,6 +88,35 @@ private Q_SLOTS:
     void commandLineLoadsAnAbsolutePathOnly();
     void unreadableCommandLineFileIsReportedOverTheShownWindow();
 };
+
+void TestMainFormFiles::fileMenuAndKeysLoadAndSave()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    DataOperationsPanel* data = m->ui()->dataOperations;
+    // "Plik": the panel's own two commands, then Opcje and Koniec.
+    QStringList items;
+    for (QAction* a : h.find<QMenu>("MainMenuFile")->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, QStringList({"Ładuj z pliku", "Zapisz do pliku", "-", "Opcje", "-", "Koniec"}));
+    QCOMPARE(data->loadFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(data->saveFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    h.dialogs.cancelOpenFile();
+    QTest::keyClick(m, Qt::Key_O, Qt::ControlModifier);
+    h.dialogs.cancelSaveFile();
+    QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.dialogs.fileRequests().size(), 2);
+    QCOMPARE(h.dialogs.pending(), 0);
+
+    // A language file renames them with the panel's buttons.
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    QCOMPARE(data->loadFile->text(), data->ToolBtnLoadFile->text());
+    QCOMPARE(data->saveFile->text(), data->ToolBtnSaveFile->text());
+    QVERIFY(data->loadFile->text() != QStringLiteral("Ładuj z pliku"));
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/Polski.lng")));
+}
 
 void TestMainFormFiles::fileNameRules()
 {
@@ -195,7 +227,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
-            .answerExec([](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); })
+            .answerExecIfShown(QStringLiteral("LoadingProgressForm"),
+                               [](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); })
             .answerOpenFile(sample);
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QCOMPARE(receiverWrites.count(), 1);

@@ -215,6 +215,7 @@ void TMainForm::wireCommands()
     shareEditCommands();
 
     DataOperationsPanel* d = m_layout->dataOperations;
+    m_menus->addFileCommands(d->loadFile, d->saveFile);
     connect(d->saveFile, &QAction::triggered, m_files, &FileCommands::ToolBtnSaveFileClick);
     connect(d->loadFile, &QAction::triggered, m_files, &FileCommands::ToolBtnLoadFileClick);
     connect(d->ToolBtnAutosave, &QPushButton::clicked, this, &TMainForm::ToolBtnAutosaveClick);

@@ -65,6 +65,14 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenuAbout = item(MainMenuHelp, "MainMenuAbout", QStringLiteral("O programie"));
 }
 
+void MainMenus::addFileCommands(QAction* loadFile, QAction* saveFile)
+{
+    loadFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MainMenuFile->insertActions(MenuOptions, {loadFile, saveFile});
+    MainMenuFile->insertSeparator(MenuOptions);
+}
+
 QMenu* MainMenus::menu(QWidget* parent, const char* name, const QString& title)
 {
     auto* m = new QMenu(title, parent);
