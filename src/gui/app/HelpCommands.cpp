@@ -6,6 +6,7 @@
 
 #include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/dialogs/Dialogs.h"
 #include "platform/desktop/ProgramFiles.h"
 #include "platform/desktop/Shell.h"
@@ -47,7 +48,7 @@ void HelpCommands::OpenManual(const QString& topic, bool perLanguage, Source sou
 
 QString HelpCommands::server() const
 {
-    return m_settings.readString(serverSection(), serverKey()).trimmed();
+    return SettingsKeys::UpdateServer.read(m_settings).trimmed();
 }
 
 QString HelpCommands::updateAddress(const QString& server, const QString& version)

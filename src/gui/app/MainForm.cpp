@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/language/Texts.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
@@ -105,8 +106,7 @@ void TMainForm::FormCreate()
     createSubsystems();
 
     Toggle::setDown(m_layout->eventsPage->ButtonZdarzeniaArchiwalne,
-                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"),
-                                         QStringLiteral("PokazZdarzeniaArchiwalne"), true));
+                    SettingsKeys::ShowArchivedEvents.read(m_settings));
 
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_discovery->start();

@@ -8,11 +8,10 @@
 #include <QTableView>
 
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/widgets/GridColumns.h"
 
 namespace {
-
-const QString Interface = QStringLiteral("Interfejs");
 
 void forgetSizes(QLayout* layout)
 {
@@ -92,14 +91,15 @@ void WindowPlacement::apply(const OptionsHost::Placement& p)
 
 void WindowPlacement::store(const QString& languageName)
 {
-    m_settings.writeString(Interface, QStringLiteral("Language"), languageName);
-    m_settings.writeInteger(Interface, QStringLiteral("Zakladka"), m_pages.currentIndex());
+    using namespace SettingsKeys;
+    Language.write(m_settings, languageName);
+    Page.write(m_settings, m_pages.currentIndex());
     const bool zoomed = m_window.isMaximized();
-    m_settings.WriteYesNo(Interface, QStringLiteral("Zmaksymalizowany"), zoomed);
+    WindowMaximized.write(m_settings, zoomed);
     if (zoomed)
         return;
-    m_settings.writeInteger(Interface, QStringLiteral("Left"), m_window.x());
-    m_settings.writeInteger(Interface, QStringLiteral("Top"), m_window.y());
-    m_settings.writeInteger(Interface, QStringLiteral("Width"), m_window.width());
-    m_settings.writeInteger(Interface, QStringLiteral("Height"), m_window.height());
+    WindowLeft.write(m_settings, m_window.x());
+    WindowTop.write(m_settings, m_window.y());
+    WindowWidth.write(m_settings, m_window.width());
+    WindowHeight.write(m_settings, m_window.height());
 }
