@@ -12,6 +12,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/AppIcon.h"
+#include "platform/desktop/TerminationSignals.h"
 
 namespace Application {
 
@@ -58,7 +59,15 @@ int run(QApplication& app)
         AppContext context;
         FormRegistry forms(context, StartupArguments::parse(QApplication::arguments()));
         forms.createAll();
-        forms.mainForm()->show();
+        TMainForm* main = forms.mainForm();
+        // The session ending closes the window as its close button does,
+        // without questions; a modal window still open ends with the loop.
+        TerminationSignals ending;
+        QObject::connect(&ending, &TerminationSignals::requested, main, [main] {
+            main->closeWithoutQuestions();
+            QCoreApplication::exit(0);
+        });
+        main->show();
         return app.exec();
     } catch (const std::exception& e) {
         // Nothing should throw; if something does, say so and end.

@@ -117,10 +117,16 @@ void TMainForm::MainMenuPrintClick()
         Dialogs::current().exec(report);
 }
 
+void TMainForm::closeWithoutQuestions()
+{
+    m_closeWithoutQuestions = true;
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     m_historyCommands->commitRename();
-    if (!m_close->FormCloseQuery()) {
+    if (!m_closeWithoutQuestions && !m_close->FormCloseQuery()) {
         event->ignore();
         return;
     }
