@@ -10,6 +10,7 @@
 #include "core/shell/SettingsFile.h"
 #include "core/shell/SettingsKeys.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ void WindowPlacement::apply(const OptionsHost::Placement& p)
         size.setHeight(p.height);
     if (p.width >= 0 || p.height >= 0)
         m_window.resize(size);
+    // Stored on another screen, or at another scale: nothing runs off this one.
+    ScreenFit::fit(&m_window);
     if (p.maximized)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 }

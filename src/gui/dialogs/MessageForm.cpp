@@ -3,6 +3,7 @@
 #include "core/language/Texts.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/widgets/ScreenFit.h"
 #include "platform/desktop/Sound.h"
 
 #include <QGuiApplication>
@@ -268,4 +269,5 @@ void TMessageForm::centreOnScreen()
         return;
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::fit(this);
 }
