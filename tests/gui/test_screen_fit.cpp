@@ -1,12 +1,28 @@
 // Windows wholly on the screen: a stored placement larger than the screen,
 // a dialog over a window at the screen's edge, the fitting itself.
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
+#include "core/sheet/SettingsSheet.h"
 #include "gui/dialogs/WidgetDialogs.h"
+#include "gui/widgets/MainStatusBar.h"
 #include "gui/widgets/ScreenFit.h"
 #include "test_main_form_harness.h"
+
+namespace {
+
+// Wholly on the screen; a window whose least size is larger than the screen
+// (a small screen at a large scale) keeps at least its corner on it.
+bool onScreen(const QRect& frame, const QRect& available, const QSize& least)
+{
+    if (least.width() > available.width() || least.height() > available.height())
+        return available.contains(frame.topLeft());
+    return available.contains(frame);
+}
+
+} // namespace
 
 class TestScreenFit : public QObject
 {
@@ -17,6 +33,7 @@ private Q_SLOTS:
     void within();
     void storedPlacementLargerThanTheScreenIsFitted();
     void dialogOverAWindowAtTheEdgeStaysOnScreen();
+    void statusPanelsShowTheirTextsWhole();
 };
 
 void TestScreenFit::within_data()
@@ -56,11 +73,13 @@ void TestScreenFit::storedPlacementLargerThanTheScreenIsFitted()
                       .arg(available.height() + 300)
                       .toLatin1());
     TMainForm* m = h.start();
-    QVERIFY2(available.contains(m->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                    .arg(m->frameGeometry().x())
-                                                                    .arg(m->frameGeometry().y())
-                                                                    .arg(m->frameGeometry().width())
-                                                                    .arg(m->frameGeometry().height())));
+    QVERIFY2(
+        onScreen(m->frameGeometry(), available, m->minimumSize() + (m->frameGeometry().size() - m->size())),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(m->frameGeometry().x())
+                       .arg(m->frameGeometry().y())
+                       .arg(m->frameGeometry().width())
+                       .arg(m->frameGeometry().height())));
     QVERIFY(m->close());
 }
 
@@ -85,13 +104,34 @@ void TestScreenFit::dialogOverAWindowAtTheEdgeStaysOnScreen()
             dialog->reject();
         });
         real.exec(dialog);
-        QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1 %2,%3 %4x%5")
-                                                           .arg(QLatin1String(name))
-                                                           .arg(shown.x())
-                                                           .arg(shown.y())
-                                                           .arg(shown.width())
-                                                           .arg(shown.height())));
+        QVERIFY2(onScreen(shown, available, dialog->minimumSizeHint()),
+                 qPrintable(QStringLiteral("%1 %2,%3 %4x%5")
+                                .arg(QLatin1String(name))
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
     }
+    QVERIFY(m->close());
+}
+
+void TestScreenFit::statusPanelsShowTheirTextsWhole()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    m->resize(m->minimumSize());
+    QTRY_COMPARE(m->size(), m->minimumSize());
+    QLabel* change = m->status()->panel(MainStatusBar::ChangeState);
+    for (bool disk : {false, true})
+        for (bool receiver : {false, true}) {
+            const QString text = ChangeStatusText(disk, receiver);
+            m->status()->setPanelText(MainStatusBar::ChangeState, text);
+            QVERIFY2(change->contentsRect().width() >= change->fontMetrics().horizontalAdvance(text),
+                     qPrintable(text));
+            // And the panel is inside the window.
+            QVERIFY(m->rect().contains(
+                change->geometry().translated(change->parentWidget()->mapTo(m, QPoint()))));
+        }
     QVERIFY(m->close());
 }
 
