@@ -8,6 +8,7 @@
 
 #include "gui/app/Application.h"
 #include "gui/app/StartupArguments.h"
+#include "platform/desktop/TerminationSignals.h"
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // First: from here on the end of the session closes the window properly.
+    TerminationSignals::install();
     QApplication app(argc, argv);
     return Application::run(app);
 }

@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/link/ReceiverModel.h"
 #include "core/shell/SettingsFile.h"
+#include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/MainLayout.h"
@@ -403,9 +405,11 @@ void TestMainForm::closeQuestions()
     QFETCH(bool, closes);
 
     MainFormHarness h;
-    TMainForm* m = h.start();
-    if (connected)
-        m->SetDeviceControls(true); // a receiver write can run
+    // Connected: a receiver on the in-memory line can take the write.
+    ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+    std::shared_ptr<MemoryLine> line;
+    TMainForm* m = connected ? h.startOnMemoryLine(model, line, false) : h.start();
+    QVERIFY(m);
     h.context->document().setSavedToDisk(savedToDisk);
     h.context->document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
@@ -416,7 +420,14 @@ void TestMainForm::closeQuestions()
     if (receiverAnswer)
         h.dialogs.answerMessage(receiverAnswer, QStringLiteral("Nie zapisano zmian do pamięci EEPROM."));
 
-    QCOMPARE(m->close(), closes);
+    bool closed = m->close();
+    if (connected && closes && !closed) {
+        // The receiver is signed off first; the next dispatch closes.
+        QVERIFY(m->closeSequence()->closePending());
+        QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 60000);
+        closed = true;
+    }
+    QCOMPARE(closed, closes);
     QCOMPARE(m->isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(h.configPath()), closes); // the store is written only when closing
     for (const auto& message : h.dialogs.messages()) {
@@ -429,25 +440,24 @@ void TestMainForm::closeQuestions()
 void TestMainForm::receiverQuestionRunsTheReceiverWrite()
 {
     MainFormHarness h;
-    TMainForm* m = h.start();
+    ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+    std::shared_ptr<MemoryLine> line;
+    TMainForm* m = h.startOnMemoryLine(model, line, false);
+    QVERIFY(m);
     h.context->document().setSavedToReceiver(false);
-    m->SetDeviceControls(true); // a receiver write can run
     QSignalSpy writes(m->ui()->dataOperations->saveChip, &QAction::triggered);
 
-    // No receiver takes the write: the receiver is still not written, so the window stays.
+    // Yes writes the sheet into the receiver (its progress shown); the file
+    // is marked saved first, so the write asks nothing about it. Once it is
+    // written the receiver is signed off and the window closes.
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
-        .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
-    QVERIFY(!m->close());
+        .answerExecIfShown(QStringLiteral("LoadingProgressForm"),
+                           [](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); });
+    m->close();
     QCOMPARE(writes.count(), 1);
-    QVERIFY(h.context->document().savedToDisk()); // set first, so the write asks nothing about the file
-
-    // A write that succeeds lets the window close.
-    QObject::connect(m->ui()->dataOperations->saveChip, &QAction::triggered, m,
-                     [&h] { h.context->document().setSavedToReceiver(true); });
-    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
-        .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."));
-    QVERIFY(m->close());
-    QCOMPARE(writes.count(), 2);
+    QVERIFY(h.context->document().savedToDisk());
+    QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 60000);
+    QVERIFY(h.context->document().savedToReceiver());
 }
 
 int main(int argc, char* argv[])

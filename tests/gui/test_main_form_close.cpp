@@ -24,6 +24,7 @@ private Q_SLOTS:
     void signOffFirstThenCloseOnTheNextCall();
     void silentReceiverAsksWhetherToClose();
     void closingWithTheFloatingRemoteHidesToTheTray();
+    void closingAtOnceStopsTheConnectAtStart();
     void minimizingHidesTheProgressWindow();
     void optionsAboutAndTheAutosaveToggle();
     void modalWindowsOpenCentredAboveTheFloatingRemote();
@@ -98,6 +99,19 @@ void TestMainFormClose::closingWithTheFloatingRemoteHidesToTheTray()
     remote.show();
     m->setRemoteWindow(&remote);
 
+    // A desktop without a tray (as offscreen is): the window closes as
+    // usual, the remote with it.
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QVERIFY(m->close());
+    QVERIFY(!remote.isVisible());
+    QVERIFY(!m->tray()->isShown());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+    QFile::remove(h.configPath());
+
+    // With a tray it hides there.
+    m->show();
+    remote.show();
+    m->tray()->setAvailability([] { return true; });
     QVERIFY(!m->close());
     QVERIFY(!m->isVisible());
     QVERIFY(remote.isVisible());
@@ -114,6 +128,19 @@ void TestMainFormClose::closingWithTheFloatingRemoteHidesToTheTray()
     QVERIFY(!remote.isVisible());
     QVERIFY(!m->isVisible());
     QVERIFY(!h.find<ToggleButton>("ButtonRemoteShow")->Down());
+    QVERIFY(QFileInfo::exists(h.configPath()));
+}
+
+void TestMainFormClose::closingAtOnceStopsTheConnectAtStart()
+{
+    // No programmer: the connect at start would say that none was found.
+    MainFormHarness h;
+    TMainForm* m = h.create({}, true);
+    QVERIFY(h.context->options().autoConnect());
+    m->show();
+    QVERIFY(m->close());
+    QTest::qWait(50);
+    QVERIFY(h.dialogs.messages().isEmpty());
     QVERIFY(QFileInfo::exists(h.configPath()));
 }
 

@@ -1,16 +1,19 @@
 // "Zapisz do pliku", "Ładuj z pliku", the start-up load of the default file
 // and the command-line load.
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "core/link/ReceiverModel.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SerialWord.h"
 #include "core/shell/Cp1250.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/FileCommands.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
@@ -72,6 +75,7 @@ class TestMainFormFiles : public QObject
 
 private Q_SLOTS:
     void fileNameRules();
+    void fileMenuAndKeysLoadAndSave();
     void saveWritesTheSheet_data();
     void saveWritesTheSheet();
     void failedSaveSaysWhyAndKeepsTheFlags();
@@ -84,6 +88,37 @@ private Q_SLOTS:
     void commandLineLoadsAnAbsolutePathOnly();
     void unreadableCommandLineFileIsReportedOverTheShownWindow();
 };
+
+void TestMainFormFiles::fileMenuAndKeysLoadAndSave()
+{
+    MainFormHarness h;
+    TMainForm* m = h.start();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    DataOperationsPanel* data = m->ui()->dataOperations;
+    // "Plik": the panel's own two commands, the lists, the backups and the journal, then Opcje and Koniec.
+    QStringList items;
+    for (QAction* a : h.find<QMenu>("MainMenuFile")->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items,
+             QStringList({"Ładuj z pliku", "Zapisz do pliku", "-", "Eksportuj do CSV...", "Importuj z CSV...",
+                          "-", "Kopie zapasowe...", "Dziennik zapisów...", "-", "Opcje", "-", "Koniec"}));
+    QCOMPARE(data->loadFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(data->saveFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    h.dialogs.cancelOpenFile();
+    QTest::keyClick(m, Qt::Key_O, Qt::ControlModifier);
+    h.dialogs.cancelSaveFile();
+    QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.dialogs.fileRequests().size(), 2);
+    QCOMPARE(h.dialogs.pending(), 0);
+
+    // A language file renames them with the panel's buttons.
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    QCOMPARE(data->loadFile->text(), data->ToolBtnLoadFile->text());
+    QCOMPARE(data->saveFile->text(), data->ToolBtnSaveFile->text());
+    QVERIFY(data->loadFile->text() != QStringLiteral("Ładuj z pliku"));
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/Polski.lng")));
+}
 
 void TestMainFormFiles::fileNameRules()
 {
@@ -192,24 +227,24 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
     {
         // Disk: yes (the save dialog first), receiver: yes (the receiver write), then the open dialog.
         MainFormHarness h;
-        TMainForm* m = h.start();
-        m->SetDeviceControls(true); // a receiver write can run
+        ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+        std::shared_ptr<MemoryLine> line;
+        TMainForm* m = h.startOnMemoryLine(model, line, false);
+        QVERIFY(m);
         QSignalSpy receiverWrites(m->ui()->dataOperations->saveChip, &QAction::triggered);
         h.context->document().setSavedToDisk(false);
         h.context->document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
-            .answerMessage(MbResult::Ok, QStringLiteral("Brak komunikacji z urządzeniem ORV."))
+            .answerExecIfShown(QStringLiteral("LoadingProgressForm"),
+                               [](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); })
             .answerOpenFile(sample);
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QCOMPARE(receiverWrites.count(), 1);
         QVERIFY(QFileInfo::exists(folder.filePath("before.qel")));
         verifySampleLoaded(h, sample);
-        // The questions (the receiver write's own report aside: nothing is connected).
         for (const auto& message : h.dialogs.messages()) {
-            if (message.text.startsWith(QStringLiteral("Brak komunikacji")))
-                continue;
             QCOMPARE(message.caption, Caption);
             QCOMPARE(message.flags, unsigned(Mb::YesNoCancel | Mb::IconWarning | Mb::DefButton3));
         }

@@ -10,11 +10,15 @@
 
 #include "core/link/ReceiverSession.h"
 #include "gui/app/DataOperationsPanel.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
+#include "gui/link/MiscPanel.h"
+#include "gui/link/SecurityPanel.h"
 #include "gui/link/TFormPin.h"
 #include "gui/link/TFormPinEdit.h"
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
+#include "gui/remote/VirtualRemotePanel.h"
 #include "gui/sheet/SheetPage.h"
 #include "gui/widgets/AppIcon.h"
 #include "gui/widgets/DialogLayout.h"
@@ -55,6 +59,31 @@ unsigned flagsOf(const MainFormHarness& h, const QString& text)
     return ~0u;
 }
 
+// The receiver's commands that are enabled; none without a receiver with access.
+QStringList enabledReceiverCommands(TMainForm* m)
+{
+    MainLayout* l = m->ui();
+    QStringList on;
+    for (QAction* a : {l->dataOperations->loadChip, l->dataOperations->saveChip,
+                       l->sheetPage->MenuRemoteLoadEprom, l->sheetPage->MenuRemoteSaveEprom})
+        if (a->isEnabled())
+            on << a->objectName();
+    QList<QWidget*> widgets = {l->dataOperations->ToolBtnLoadChip,
+                               l->dataOperations->ToolBtnSaveChip,
+                               l->virtualRemote->RemoteSettingsButton,
+                               l->virtualRemote->ButtonRemoteShow,
+                               l->security->ButtonPin,
+                               l->security->CheckBoxGlobalnaBlokadaKopiowania,
+                               l->security->CheckBoxAdministracyjnaBlokadaKopiowania,
+                               l->misc->ButtonReset};
+    for (QPushButton* b : l->virtualRemote->ButtonRemote)
+        widgets << b;
+    for (QWidget* w : widgets)
+        if (w->isEnabled())
+            on << w->objectName();
+    return on;
+}
+
 // Yes/No questions that change a receiver or a file default to No.
 bool noByDefault(const MainFormHarness& h, const QString& text)
 {
@@ -74,6 +103,7 @@ private Q_SLOTS:
     void connectPinReadWriteDisconnect();
     void connectionTextsPictureAndTheReceiversChannels();
     void wrongOrCancelledPinDisconnects();
+    void languageSwitchKeepsTheReceiverCommandsOff();
     void cancellingAReadAsksAndKeepsTheSheet();
     void singleRemoteReadAndAPairOfWrites();
     void locksNeverOnTogetherAndFirmwareLimit();
@@ -253,6 +283,9 @@ void TestReceiverWindow::connectionTextsPictureAndTheReceiversChannels()
     QVERIFY2(version >= 0, qPrintable(activity.join(u'|')));
     QVERIFY2(activity.indexOf(QStringLiteral("Pobieranie konfiguracji urządzenia"), version) > version,
              qPrintable(activity.join(u'|')));
+    // The read that followed is over, and the panel says so.
+    QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity),
+                              QStringLiteral("Odczytano ustawienia kanałów"), Ceiling);
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     for (int c = 0; c < 4; ++c) {
@@ -292,12 +325,16 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
         form->ButtonCancel->click();
     });
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("PIN musi zawierać 5 cyfr."));
-    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
     m->connectCommand()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!h.context->session().isOpen(), Ceiling);
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
+    // Called off by the user: no word of a wrong PIN.
+    QTest::qWait(100);
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
 
-    // A wrong PIN: the same end.
+    // A wrong PIN: the same end, said.
     h.dialogs.answerExec(waitUntilClosed);
     h.dialogs.answerExec([](QDialog* shown) { typePin(shown, QStringLiteral("11111")); });
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Wprowadzony PIN jest nieprawidłowy"));
@@ -305,6 +342,32 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
     QVERIFY(!h.context->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
+    QTest::qWait(100);
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
+
+    // Nothing is unsaved in the empty sheet: closing asks nothing.
+    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(m->close());
+}
+
+void TestReceiverWindow::languageSwitchKeepsTheReceiverCommandsOff()
+{
+    MainFormHarness h;
+    SimProcess sim;
+    TMainForm* m = startWith(h, sim, {});
+    QVERIFY(m);
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
+    QVERIFY(connect(h));
+    QVERIFY(!enabledReceiverCommands(m).isEmpty());
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
+    m->connectCommand()->trigger();
+    QVERIFY(!h.context->session().isOpen());
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/English.lng")));
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
+    QVERIFY(m->language()->LoadLanguageFile(QStringLiteral(CORVALD_BIN_DIR "/Polski.lng")));
+    QCOMPARE(enabledReceiverCommands(m), QStringList());
+    QVERIFY(m->close());
 }
 
 void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()

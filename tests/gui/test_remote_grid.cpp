@@ -139,6 +139,7 @@ private Q_SLOTS:
     void autosaveWritesTheMovedSlotsOnly();
     void deleteOneOrTheMarked();
     void deleteWarnsOrSaysNothing();
+    void deleteKeyDeletesThroughTheQuestion();
     void clearSheetAsksTwice();
     void compactionKeepsTheOrder();
     void editMenuFollowsTheGridsFocus();
@@ -737,6 +738,36 @@ void TestRemoteGrid::deleteOneOrTheMarked()
         QVERIFY(doc.remote(slot) == RemoteRecord());
     step = *doc.history().EntryAt(doc.history().top());
     QCOMPARE(HistoryPayload::decodeSlotList(step.payload)->size(), 704);
+    QCOMPARE(h.dialogs.pending(), 0);
+}
+
+void TestRemoteGrid::deleteKeyDeletesThroughTheQuestion()
+{
+    MainFormHarness h;
+    TMainForm* m = start(h);
+    h.context->options().setAutoSave(false);
+    SheetDocument& doc = h.context->document();
+    QTableView* grid = m->ui()->sheetPage->StringGridRemote;
+    doc.setRemote(4, occupied(44));
+    doc.setRemote(9, occupied(99));
+    doc.setRemote(12, occupied(120));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(4, 1));
+
+    // The current remote: the usual question, No keeps it.
+    h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy na pewno usunąć wybranego pilota z arkusza?"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(!doc.remote(4).isEmpty());
+    h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno usunąć wybranego pilota z arkusza?"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(doc.remote(4).isEmpty());
+
+    // The marked ones: their question, the rest stays.
+    markOnly(doc, {9, 12});
+    h.dialogs.answerMessage(MbResult::Yes,
+                            QStringLiteral("Czy na pewno usunąć zaznaczone piloty z arkusza?"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(doc.remote(9).isEmpty() && doc.remote(12).isEmpty());
     QCOMPARE(h.dialogs.pending(), 0);
 }
 

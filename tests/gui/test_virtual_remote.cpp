@@ -648,6 +648,7 @@ void TestVirtualRemote::closeFromTheMenu()
     {
         MainFormHarness h;
         TMainForm* m = h.start();
+        m->tray()->setAvailability([] { return true; }); // a desktop with a tray
         TRemoteForm* remote = remoteOf(h);
         remote->show();
         QTest::mousePress(remote, Qt::LeftButton, {}, BodyAt);
@@ -668,6 +669,7 @@ void TestVirtualRemote::closeFromTheMenu()
     {
         MainFormHarness h;
         TMainForm* m = h.start();
+        m->tray()->setAvailability([] { return true; });
         TRemoteForm* remote = remoteOf(h);
         remote->show();
         m->close();

@@ -800,7 +800,8 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
      "Nastąpił błąd podczas zapisywania pliku nastaw.\r\nOpis błędu: %s."},
     {687, EntryKind::Message, 60, "settings file", "", 0, "Nieprawidłowa nazwa pliku.\r\nOpis błędu: %s."},
     {688, EntryKind::Message, 120, "events", "", 0, "Zdarzenia nie są zapisywane do pliku %s: %s"},
-    {689, EntryKind::Message, 200, "journal", "", 0, "Zapis do odbiornika nie trafił do dziennika zapisów %s:\n%s"},
+    {689, EntryKind::Message, 200, "journal", "", 0,
+     "Zapis do odbiornika nie trafił do dziennika zapisów %s:\n%s"},
 }};
 
 constexpr bool numbered()

@@ -16,6 +16,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/AppIcon.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/TerminationSignals.h"
 
 namespace Application {
 
@@ -74,6 +75,13 @@ int run(QApplication& app)
         TMainForm* main = forms.mainForm();
         HandedFiles handed(*main, *main->fileCommands(), context.session());
         QObject::connect(&instance, &SingleInstance::activated, &handed, &HandedFiles::take);
+        // The session ending closes the window as its close button does,
+        // without questions; a modal window still open ends with the loop.
+        TerminationSignals ending;
+        QObject::connect(&ending, &TerminationSignals::requested, main, [main] {
+            main->closeWithoutQuestions();
+            QCoreApplication::exit(0);
+        });
         main->show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/app/MainTray.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/app/WindowPlacement.h"
@@ -12,12 +13,6 @@
 #include "gui/remote/VirtualRemoteConfig.h"
 #include "gui/widgets/FloatingWindows.h"
 #include "gui/widgets/ProgramName.h"
-
-namespace {
-
-const QString Remote = QStringLiteral("Pilot");
-
-} // namespace
 
 CloseSequence::CloseSequence(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -31,8 +26,9 @@ int CloseSequence::ask(const QString& text, unsigned flags)
 
 bool CloseSequence::FormCloseQuery()
 {
-    // With the floating remote shown, closing hides the window to the tray.
-    if (m_parts.windows.remoteVisible()) {
+    // With the floating remote shown, closing hides the window to the tray;
+    // without a tray nothing would bring it back, so it closes as usual.
+    if (m_parts.windows.remoteVisible() && m_parts.tray.available()) {
         m_parts.tray.show();
         m_parts.window.hide();
         m_parts.windows.remote->raise();
@@ -80,14 +76,16 @@ bool CloseSequence::AskSaveChanges()
 
 void CloseSequence::FormClose()
 {
+    // The floating remote goes with the window (it stores its own place).
+    if (m_parts.windows.remoteVisible())
+        m_parts.windows.remote->close();
     SettingsFile& settings = m_parts.settings;
     m_parts.placement.store(m_parts.languageName);
 
     const VirtualRemoteConfig& remote = m_parts.virtualRemote;
-    settings.writeString(Remote, QStringLiteral("Nazwa"), remote.name);
-    for (int i = 0; i < 4; ++i)
-        settings.writeString(Remote, QStringLiteral("Przycisk%1").arg(i + 1),
-                             QString::number(remote.masks[std::size_t(i)]));
+    SettingsKeys::RemoteName.write(settings, remote.name);
+    for (std::size_t i = 0; i < 4; ++i)
+        SettingsKeys::RemoteButtonMasks[i].write(settings, int(remote.masks[i]));
 
     QString error;
     if (!settings.SaveSettingsFile(&error))

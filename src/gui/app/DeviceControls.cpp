@@ -25,13 +25,20 @@ DeviceControls::DeviceControls(MainLayout& layout, const ReceiverSession& sessio
                                FloatingWindows& windows)
     : m_layout(layout), m_session(session), m_document(document), m_options(options), m_windows(windows)
 {
+    connect(&session, &ReceiverSession::stateChanged, this, [this] {
+        if (!receiverReady())
+            enableCommands(false);
+    });
 }
 
-void DeviceControls::SetDeviceControls(bool on)
+bool DeviceControls::receiverReady() const
 {
-    // The port is chosen only while none is open: a transfer turns the
-    // other controls off, not this one on.
-    m_layout.ports->ComboBoxPorts->setEnabled(!on && !m_session.isOpen());
+    return m_session.isOpen() && m_session.accessGranted();
+}
+
+void DeviceControls::enableCommands(bool on)
+{
+    on = on && receiverReady();
     SheetPage* sheet = m_layout.sheetPage;
     VirtualRemotePanel* remote = m_layout.virtualRemote;
     SecurityPanel* security = m_layout.security;
@@ -47,6 +54,16 @@ void DeviceControls::SetDeviceControls(bool on)
     // Never below firmware 2.7, whatever else is enabled.
     security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
         on && ReceiverSecurity::adminLockSupported(m_session.version()));
+}
+
+void DeviceControls::SetDeviceControls(bool on)
+{
+    // The port is chosen only while none is open: a transfer turns the
+    // other controls off, not this one on.
+    m_layout.ports->ComboBoxPorts->setEnabled(!on && !m_session.isOpen());
+    enableCommands(on);
+    on = on && receiverReady();
+    SecurityPanel* security = m_layout.security;
 
     // The floating remote closed by a disconnect comes back with the next connection.
     if (QWidget* floating = m_windows.remote) {
@@ -68,6 +85,7 @@ void DeviceControls::SetDeviceControls(bool on)
 
 void DeviceControls::setTransferButtons(bool enable)
 {
+    enable = enable && receiverReady();
     m_layout.dataOperations->loadChip->setEnabled(enable);
     m_layout.dataOperations->saveChip->setEnabled(enable);
     for (QPushButton* b : m_layout.virtualRemote->ButtonRemote)
@@ -79,7 +97,7 @@ void DeviceControls::UpdateAdminLockAvailability(bool access)
 {
     const bool supported = ReceiverSecurity::adminLockSupported(m_session.version());
     ToggleButton* admin = m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania;
-    admin->setEnabled(access && supported);
+    admin->setEnabled(access && supported && receiverReady());
     Hints::set(admin, adminLockHint(supported));
 }
 

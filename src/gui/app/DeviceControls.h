@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class MainLayout;
@@ -11,8 +12,13 @@ struct FloatingWindows;
 // The controls that need a receiver: enabled together when one is connected,
 // their toggles showing the receiver's switches. Every toggle is set here
 // without its click handler, so setting it asks nothing and records nothing.
-class DeviceControls
+// The one rule for all of them lives here: they are usable only while a
+// receiver is connected and gave access, whatever a caller asks; when the
+// session loses either, they go off at once.
+class DeviceControls : public QObject
 {
+    Q_OBJECT
+
 public:
     DeviceControls(MainLayout& layout, const ReceiverSession& session, const SheetDocument& document,
                    const Options& options, FloatingWindows& windows);
@@ -28,7 +34,12 @@ public:
 
     static QString adminLockHint(bool supported);
 
+    // A receiver is connected and gave access.
+    bool receiverReady() const;
+
 private:
+    void enableCommands(bool on);
+
     MainLayout& m_layout;
     const ReceiverSession& m_session;
     const SheetDocument& m_document;

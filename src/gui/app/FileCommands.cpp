@@ -9,16 +9,10 @@
 #include "core/sheet/HistoryPayload.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/app/UnsavedChangesGuard.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/ProgramName.h"
-
-namespace {
-
-const QString OpenKey = QStringLiteral("OdczytQel");
-const QString SaveKey = QStringLiteral("ZapisQel");
-
-} // namespace
 
 FileCommands::FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave,
                            SettingsFile& settings, UnsavedChangesGuard& guard, QWidget* parent)
@@ -30,8 +24,8 @@ FileCommands::FileCommands(SheetDocument& document, SheetEdits& edits, AutosaveP
 
 void FileCommands::readFolders()
 {
-    m_openFolder = m_settings.readString(folderSection(), OpenKey);
-    m_saveFolder = m_settings.readString(folderSection(), SaveKey);
+    m_openFolder = SettingsKeys::OpenFolder.read(m_settings);
+    m_saveFolder = SettingsKeys::SaveFolder.read(m_settings);
 }
 
 FileDialogRequest FileCommands::request(const QString& folder, bool save) const
@@ -71,7 +65,7 @@ void FileCommands::ToolBtnSaveFileClick()
         return;
 
     m_saveFolder = QFileInfo(r.fileName).absolutePath();
-    m_settings.writeString(folderSection(), SaveKey, m_saveFolder);
+    SettingsKeys::SaveFolder.write(m_settings, m_saveFolder);
     const QString name = withQelExtension(r.fileName, r.filterIndex);
     if (!m_document.writeFile(name)) {
         showError(m_document.errorString());
@@ -90,7 +84,7 @@ void FileCommands::ToolBtnLoadFileClick()
     if (!Dialogs::current().openFile(m_parent, r))
         return;
     m_openFolder = QFileInfo(r.fileName).absolutePath();
-    m_settings.writeString(folderSection(), OpenKey, m_openFolder);
+    SettingsKeys::OpenFolder.write(m_settings, m_openFolder);
     LoadFile(r.fileName);
 }
 

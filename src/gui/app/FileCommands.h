@@ -21,8 +21,6 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
-    static QString folderSection() { return QStringLiteral("Katalogi"); }
-
     // A loaded sheet reaches the receiver through autosave, which asks first.
     FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave, SettingsFile& settings,
                  UnsavedChangesGuard& guard, QWidget* parent);

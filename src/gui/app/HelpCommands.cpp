@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
+#include "gui/dialogs/Dialogs.h"
 #include "gui/help/ManualPdf.h"
 #include "gui/help/THelpForm.h"
 #include "platform/desktop/ProgramFiles.h"
@@ -58,7 +60,7 @@ void HelpCommands::MainMenuHelpSoftClick()
 
 QString HelpCommands::server() const
 {
-    return m_settings.readString(serverSection(), serverKey()).trimmed();
+    return SettingsKeys::UpdateServer.read(m_settings).trimmed();
 }
 
 QString HelpCommands::updateAddress(const QString& server, const QString& version)

@@ -17,10 +17,6 @@ class HelpCommands : public QObject
     Q_OBJECT
 
 public:
-    // The settings key of the update web server's address.
-    static QString serverSection() { return QStringLiteral("Aktualizacje"); }
-    static QString serverKey() { return QStringLiteral("Serwer"); }
-
     // languageName: the current language, read whenever a manual is opened.
     HelpCommands(const SettingsFile& settings, const QString& languageName, QWidget* parent);
 

@@ -22,6 +22,7 @@
 #include "core/language/Texts.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormRegistry.h"
+#include "gui/widgets/AccessibleName.h"
 #include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
@@ -39,19 +40,26 @@ void followWithQt(const QString& languageName)
                                                                        : QStringLiteral("en"));
 }
 
-// A control's accessible name follows its caption or hint when it was one.
+// A control's accessible name follows its caption or hint when it was one
+// (without the access key's ampersand).
 void renameAccessible(QObject* target, const QString& before, const QString& after)
 {
-    if (auto* widget = qobject_cast<QWidget*>(target))
-        if (widget->accessibleName().isEmpty() || widget->accessibleName() == before)
-            widget->setAccessibleName(after);
+    if (auto* widget = qobject_cast<QWidget*>(target)) {
+        const QString name = widget->accessibleName();
+        if (name.isEmpty() || name == AccessibleName::fromCaption(before))
+            widget->setAccessibleName(AccessibleName::fromCaption(after));
+    }
 }
 
 // Fields, lists and panels take their names from the caption that titles
 // them (a label or frame beside them); they follow it to the new text. One
 // walk of the window for all of its captions that changed (before -> after).
-void renameNamedAfter(QWidget* window, const QHash<QString, QString>& renamed)
+void renameNamedAfter(QWidget* window, const QHash<QString, QString>& captions)
 {
+    // Names are the captions without their access keys.
+    QHash<QString, QString> renamed;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        renamed.insert(AccessibleName::fromCaption(it.key()), AccessibleName::fromCaption(it.value()));
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {

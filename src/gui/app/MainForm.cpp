@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/language/Texts.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
@@ -110,8 +111,7 @@ void TMainForm::FormCreate()
     createSubsystems();
 
     Toggle::setDown(m_layout->eventsPage->ButtonZdarzeniaArchiwalne,
-                    m_settings.ReadYesNo(QStringLiteral("Automatyzacja"),
-                                         QStringLiteral("PokazZdarzeniaArchiwalne"), true));
+                    SettingsKeys::ShowArchivedEvents.read(m_settings));
 
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_discovery->start();
@@ -237,6 +237,7 @@ void TMainForm::wireCommands()
     shareEditCommands();
 
     DataOperationsPanel* d = m_layout->dataOperations;
+    m_menus->addFileCommands(d->loadFile, d->saveFile);
     connect(d->saveFile, &QAction::triggered, m_files, &FileCommands::ToolBtnSaveFileClick);
     connect(d->loadFile, &QAction::triggered, m_files, &FileCommands::ToolBtnLoadFileClick);
     connect(d->ToolBtnAutosave, &QPushButton::clicked, this, &TMainForm::ToolBtnAutosaveClick);

@@ -131,6 +131,10 @@ public:
     void ToolBtnAutosaveClick();
     void MenuOptionsClick();
     void MainMenuQuitClick();
+    // A close from outside the window (the session ends: SIGTERM, SIGHUP),
+    // as the window manager's close but asking nothing: the settings are
+    // written and a connected receiver signed off.
+    void closeWithoutQuestions();
     void MainMenuAboutClick();
     void MainMenuPrintClick();
     void AppMinimize();
@@ -191,6 +195,7 @@ private:
     bool m_progressWasVisible = false;
     bool m_firstShow = true;
     bool m_journalWarned = false;
+    bool m_closeWithoutQuestions = false;
     // The command-line file waits for the window's first paint, so that its
     // messages show over the window.
     QString m_pendingFile;

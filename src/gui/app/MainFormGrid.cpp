@@ -58,6 +58,7 @@ void TMainForm::wireGridCommands()
     RemoteGridCommands* commands = m_gridCommands;
     connect(input, &RemoteGridInput::enterPressed, commands, &RemoteGridCommands::StringGridRemoteEnterKey);
     connect(input, &RemoteGridInput::doubleClicked, commands, &RemoteGridCommands::StringGridRemoteDblClick);
+    connect(input, &RemoteGridInput::deletePressed, commands, &RemoteGridCommands::MenuRemoteDelClick);
     connect(page->MenuMark, &QAction::triggered, input, &RemoteGridInput::MenuMarkClick);
     connect(page->MenuUnmark, &QAction::triggered, input, &RemoteGridInput::MenuUnmarkClick);
     connect(page->MenuMarkAll, &QAction::triggered, input, &RemoteGridInput::MenuMarkAllClick);

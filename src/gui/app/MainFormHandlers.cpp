@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/shell/SettingsKeys.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
@@ -49,8 +50,7 @@ void TMainForm::FormShow()
     m_events->FormShow();
     // The language's menu item and file are the language subsystem's; the
     // name is kept and stored again at close.
-    m_languageName = m_settings.readString(QStringLiteral("Interfejs"), QStringLiteral("Language"),
-                                           QStringLiteral("Polski"));
+    m_languageName = SettingsKeys::Language.read(m_settings);
     m_language->ApplyStartLanguage();
     SetDeviceControls(false);
     m_timerAutomat->start();
@@ -79,7 +79,7 @@ void TMainForm::ToolBtnAutosaveClick()
 {
     // The option follows the toggle; the store gets it in memory only.
     const bool on = Toggle::isDown(m_layout->dataOperations->ToolBtnAutosave);
-    m_settings.WriteYesNo(QStringLiteral("Automatyzacja"), QStringLiteral("ZapiszZmianyNatychmiast"), on);
+    SettingsKeys::AutoSave.write(m_settings, on);
     m_options.setAutoSave(on);
 }
 
@@ -117,13 +117,23 @@ void TMainForm::MainMenuPrintClick()
         Dialogs::current().exec(report);
 }
 
+void TMainForm::closeWithoutQuestions()
+{
+    m_closeWithoutQuestions = true;
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     m_historyCommands->commitRename();
-    if (!m_close->FormCloseQuery()) {
+    if (!m_closeWithoutQuestions && !m_close->FormCloseQuery()) {
         event->ignore();
         return;
     }
+    // Nothing started for the first showing may run after the close: the
+    // connect at start would ask about a receiver over a closed window.
+    m_timerAutomat->stop();
+    m_pendingFile.clear();
     m_close->FormClose();
     event->accept();
 }

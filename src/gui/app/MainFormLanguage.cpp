@@ -3,13 +3,16 @@
 
 #include "gui/app/MainForm.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SettingsSheet.h"
+#include "gui/app/DataOperationsPanel.h"
 #include "gui/app/DeviceControls.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
@@ -78,6 +81,10 @@ void TMainForm::refreshLanguageTexts()
         m_status->setPanelText(MainStatusBar::Connection, Texts::text(45));
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
     m_connection->refreshLook();
+    // The file commands in "Plik" carry the data panel's captions.
+    DataOperationsPanel* panel = m_layout->dataOperations;
+    panel->loadFile->setText(panel->ToolBtnLoadFile->text());
+    panel->saveFile->setText(panel->ToolBtnSaveFile->text());
     sheet->StringGridChannels->viewport()->update();
     ArrangeLayout();
 }

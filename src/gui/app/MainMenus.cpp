@@ -76,6 +76,16 @@ MainMenus::MainMenus(QMainWindow* window) : QObject(window)
     MainMenuAbout = item(MainMenuHelp, "MainMenuAbout", QStringLiteral("O programie"));
 }
 
+void MainMenus::addFileCommands(QAction* loadFile, QAction* saveFile)
+{
+    loadFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // First in the menu: what a user opens it for most.
+    QAction* first = MainMenuFile->actions().value(0);
+    MainMenuFile->insertActions(first, {loadFile, saveFile});
+    MainMenuFile->insertSeparator(first);
+}
+
 QMenu* MainMenus::menu(QWidget* parent, const char* name, const QString& title)
 {
     auto* m = new QMenu(title, parent);

@@ -7,14 +7,18 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 
-// The main menu "MainMenu". Items whose commands belong to subsystems not yet
-// built (reports, undo/redo, clipboard, languages) are present and disabled.
+// The main menu "MainMenu". The Edit menu's items start disabled; their
+// commands enable them.
 class MainMenus : public QObject
 {
     Q_OBJECT
 
 public:
     explicit MainMenus(QMainWindow* window);
+
+    // "Plik" shows the data panel's file commands above "Opcje", with their
+    // keys (Ctrl+O, Ctrl+S): the same commands as the panel's buttons.
+    void addFileCommands(QAction* loadFile, QAction* saveFile);
 
     QMenuBar* MainMenu = nullptr;
 

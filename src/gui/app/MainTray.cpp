@@ -9,9 +9,14 @@ MainTray::MainTray(QWidget& window, const FloatingWindows& windows)
     : QObject(&window), m_window(window), m_windows(windows)
 {
     setObjectName(QStringLiteral("MainTray"));
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    createIcon();
+}
+
+void MainTray::createIcon()
+{
+    if (m_icon || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_icon = new QSystemTrayIcon(window.windowIcon(), this);
+    m_icon = new QSystemTrayIcon(m_window.windowIcon(), this);
     m_icon->setObjectName(QStringLiteral("TrayIcon"));
     m_icon->setToolTip(programName());
     connect(m_icon, &QSystemTrayIcon::activated, this, &MainTray::activated);
@@ -20,6 +25,7 @@ MainTray::MainTray(QWidget& window, const FloatingWindows& windows)
 void MainTray::show()
 {
     m_shown = true;
+    createIcon();
     if (m_icon) {
         // The floating remote's own menu serves the tray too.
         m_icon->setContextMenu(m_windows.remoteMenu);

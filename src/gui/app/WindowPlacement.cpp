@@ -8,11 +8,11 @@
 #include <QTableView>
 
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace {
-
-const QString Interface = QStringLiteral("Interfejs");
 
 void forgetSizes(QLayout* layout)
 {
@@ -86,20 +86,23 @@ void WindowPlacement::apply(const OptionsHost::Placement& p)
         size.setHeight(p.height);
     if (p.width >= 0 || p.height >= 0)
         m_window.resize(size);
+    // Stored on another screen, or at another scale: nothing runs off this one.
+    ScreenFit::fit(&m_window);
     if (p.maximized)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 }
 
 void WindowPlacement::store(const QString& languageName)
 {
-    m_settings.writeString(Interface, QStringLiteral("Language"), languageName);
-    m_settings.writeInteger(Interface, QStringLiteral("Zakladka"), m_pages.currentIndex());
+    using namespace SettingsKeys;
+    Language.write(m_settings, languageName);
+    Page.write(m_settings, m_pages.currentIndex());
     const bool zoomed = m_window.isMaximized();
-    m_settings.WriteYesNo(Interface, QStringLiteral("Zmaksymalizowany"), zoomed);
+    WindowMaximized.write(m_settings, zoomed);
     if (zoomed)
         return;
-    m_settings.writeInteger(Interface, QStringLiteral("Left"), m_window.x());
-    m_settings.writeInteger(Interface, QStringLiteral("Top"), m_window.y());
-    m_settings.writeInteger(Interface, QStringLiteral("Width"), m_window.width());
-    m_settings.writeInteger(Interface, QStringLiteral("Height"), m_window.height());
+    WindowLeft.write(m_settings, m_window.x());
+    WindowTop.write(m_settings, m_window.y());
+    WindowWidth.write(m_settings, m_window.width());
+    WindowHeight.write(m_settings, m_window.height());
 }

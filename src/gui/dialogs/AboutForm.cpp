@@ -2,6 +2,7 @@
 
 #include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "platform/desktop/Shell.h"
 
 #include <QEvent>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("OProgramie");
 const QString kProgramName = QStringLiteral("Corvald USB");
 
 QLabel* linkLabel(const QString& name, const QString& text, QWidget* parent)
@@ -44,9 +44,9 @@ AboutDetails AboutDetails::defaults()
 AboutDetails AboutDetails::fromSettings(const SettingsFile& settings)
 {
     AboutDetails details = defaults();
-    const QString address = settings.readString(kSection, QStringLiteral("Adres"));
-    const QString phone = settings.readString(kSection, QStringLiteral("Telefon"));
-    const QString email = settings.readString(kSection, QStringLiteral("Email"));
+    const QString address = SettingsKeys::MakerAddress.read(settings);
+    const QString phone = SettingsKeys::MakerPhone.read(settings);
+    const QString email = SettingsKeys::MakerEmail.read(settings);
     if (!address.isEmpty())
         details.makerLines[0] = address;
     if (!phone.isEmpty())
@@ -55,9 +55,9 @@ AboutDetails AboutDetails::fromSettings(const SettingsFile& settings)
         details.makerLines[2] = QStringLiteral("e-mail: ") + email;
         details.makerEmail = email;
     }
-    details.author1 = settings.readString(kSection, QStringLiteral("Autor1"), details.author1);
-    details.author2 = settings.readString(kSection, QStringLiteral("Autor2"), details.author2);
-    const QString page = settings.readString(kSection, QStringLiteral("StronaAutorow"));
+    details.author1 = SettingsKeys::Author1.read(settings, details.author1);
+    details.author2 = SettingsKeys::Author2.read(settings, details.author2);
+    const QString page = SettingsKeys::AuthorsPage.read(settings);
     if (!page.isEmpty())
         details.authorsPage = QUrl(page);
     return details;

@@ -4,6 +4,7 @@
 #include "core/time/Clock.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
+#include "gui/widgets/ScreenFit.h"
 #include "platform/desktop/Sound.h"
 
 #include <QFontMetrics>
@@ -345,4 +346,5 @@ void TMessageForm::centreOnScreen()
         return;
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::fit(this);
 }

@@ -1,6 +1,7 @@
 #include "gui/dialogs/WidgetDialogs.h"
 
 #include "gui/dialogs/MessageForm.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,6 +70,13 @@ void centreOnParent(QDialog* dialog)
     dialog->move(owner->frameGeometry().center() - (frame.center() - frame.topLeft()));
 }
 
+// Wholly on the screen, also over a window near its edge.
+void placeDialog(QDialog* dialog)
+{
+    centreOnParent(dialog);
+    ScreenFit::fit(dialog);
+}
+
 } // namespace
 
 int WidgetDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
@@ -101,7 +109,7 @@ int WidgetDialogs::exec(QDialog* dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
-    centreOnParent(dialog);
+    placeDialog(dialog);
     OnTopWindowsLowered lowered(dialog);
     return dialog->exec();
 }

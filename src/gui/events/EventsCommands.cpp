@@ -12,6 +12,7 @@
 #include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/events/EventsGridModel.h"
 #include "gui/events/EventsPage.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString Events = QStringLiteral("Zdarzenia");
-const QString Automation = QStringLiteral("Automatyzacja");
 constexpr int FlashPhases = 5;
 
 int sum(int a, int b)
@@ -52,12 +51,12 @@ QString EventsCommands::logPath(bool makeFolder) const
     // read back, so that the default log has a place.
     if (makeFolder)
         QDir().mkpath(SettingsFile::applicationDataFolder());
-    return m_parts.settings.readString(Events, QStringLiteral("PlikZdarzen"), EventsLog::defaultPath());
+    return SettingsKeys::EventsLogFile.read(m_parts.settings);
 }
 
 int EventsCommands::keptEvents() const
 {
-    return m_parts.settings.readInteger(Events, QStringLiteral("IloscZdarzen"), 5000);
+    return SettingsKeys::MaxEvents.read(m_parts.settings);
 }
 
 void EventsCommands::FormCreate()
@@ -81,14 +80,13 @@ void EventsCommands::FormShow()
     // "Rejestracja" governs only the cut; new events are appended whatever
     // its value. Without it the archive still shows while its toggle is on.
     const int n = keptEvents();
-    if (!m_parts.settings.ReadYesNo(Events, QStringLiteral("Rejestracja"), false)) {
+    if (!SettingsKeys::LogEventsAtStart.read(m_parts.settings)) {
         // A log not yet written has no archive (and gets no folder yet).
         if (Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne) && QFileInfo::exists(logPath(false)))
             ShowEvents(sum(n, m_runEventCount), false);
         return;
     }
-    Toggle::setDown(m_parts.page.ButtonScrollEvents,
-                    m_parts.settings.readInteger(Events, QStringLiteral("PrzewijajZdarzenia"), 1) != 0);
+    Toggle::setDown(m_parts.page.ButtonScrollEvents, SettingsKeys::ScrollEvents.read(m_parts.settings) != 0);
     if (Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne)) {
         ShowEvents(sum(n, m_runEventCount), true);
     } else {
@@ -181,13 +179,13 @@ void EventsCommands::ButtonZdarzeniaArchiwalneClick()
     const bool down = Toggle::isDown(m_parts.page.ButtonZdarzeniaArchiwalne);
     // Off: only this run's events, read back from the log's last lines.
     ShowEvents(down ? sum(keptEvents(), m_runEventCount) : m_runEventCount, false);
-    m_parts.settings.WriteYesNo(Automation, QStringLiteral("PokazZdarzeniaArchiwalne"), down);
+    SettingsKeys::ShowArchivedEvents.write(m_parts.settings, down);
     m_parts.page.StringGridLogs->setFocus();
 }
 
 void EventsCommands::ButtonScrollEventsClick()
 {
-    m_parts.settings.writeInteger(Events, QStringLiteral("PrzewijajZdarzenia"),
-                                  Toggle::isDown(m_parts.page.ButtonScrollEvents) ? 1 : 0);
+    SettingsKeys::ScrollEvents.write(m_parts.settings,
+                                     Toggle::isDown(m_parts.page.ButtonScrollEvents) ? 1 : 0);
     m_parts.page.StringGridLogs->setFocus();
 }

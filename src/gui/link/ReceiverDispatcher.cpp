@@ -34,6 +34,12 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
     connect(&router, &AnswerRouter::unknownRemote, this, &ReceiverDispatcher::OnUnknownRemote);
     connect(&router, &AnswerRouter::versionAnswer, this, &ReceiverDispatcher::OnVersion);
     connect(&router, &AnswerRouter::resetDone, this, [this] { activity(Texts::text(52)); });
+    // A version answer while the session is ready (after a reconnection) is
+    // followed by the settings block alone: its answer ends that read.
+    connect(&router, &AnswerRouter::blockAnswer, this, [this] {
+        if (m_configurationPending && m_parts.session.state() == ReceiverSession::State::Ready)
+            endConnectionActivity(true);
+    });
     connect(&m_parts.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
     connect(&m_parts.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
     connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState);
@@ -58,12 +64,26 @@ void ReceiverDispatcher::activity(const QString& text)
     m_parts.status.setPanelText(MainStatusBar::Activity, text);
 }
 
+void ReceiverDispatcher::endConnectionActivity(bool read)
+{
+    m_configurationPending = false;
+    // Only the connection's own "getting ..." texts: a signal or a write
+    // reported meanwhile stays.
+    const QString shown = m_parts.status.panelText(MainStatusBar::Activity);
+    if (shown == Texts::text(65) || shown == Texts::text(53))
+        activity(read ? Texts::text(56) : QString());
+}
+
 void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
 {
     const ReceiverSession::State before = m_lastState;
     m_lastState = state;
+    using State = ReceiverSession::State;
+    if (state == State::AwaitingPin || state == State::Failed || state == State::Disconnected)
+        endConnectionActivity(false);
     if (state != ReceiverSession::State::Ready)
         return;
+    endConnectionActivity(true);
     if (before == ReceiverSession::State::ReadingSettings) {
         // The settings block a connection reads: its channels and locks show.
         m_parts.edits.takeReceiverSettings(m_parts.session.image());
@@ -240,5 +260,6 @@ void ReceiverDispatcher::OnVersion(int, int, bool multi)
 {
     if (multi)
         return; // a MULTI receiver's version changes only the connection text
+    m_configurationPending = true;
     activity(Texts::text(53));
 }

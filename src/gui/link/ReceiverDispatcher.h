@@ -78,6 +78,9 @@ private:
     void onWriting(const QList<int>& slots, bool settings);
     void onWritten();
     void activity(const QString& text);
+    // The connection's read of the version and settings has ended: the
+    // panel says it was read, or is emptied when it was not.
+    void endConnectionActivity(bool read);
 
     void OnKnownRemote(std::uint32_t serialWord, std::uint16_t counter, int button, int slot);
     void OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button);
@@ -90,8 +93,9 @@ private:
     std::uint32_t m_seenGeneration = 0;
     ReceiverSession::State m_lastState = ReceiverSession::State::Disconnected;
     bool m_writingSettings = false;
-    std::int64_t m_problemSince = -1; // when the writes started going nowhere
-    bool m_problemShown = false;      // once per run of failing writes
+    bool m_configurationPending = false; // a version answer's settings read runs
+    std::int64_t m_problemSince = -1;    // when the writes started going nowhere
+    bool m_problemShown = false;         // once per run of failing writes
     QPointer<TMessageForm> m_problemWindow;
     std::int64_t m_problemShownAt = 0;
     bool m_inTick = false;

@@ -31,7 +31,12 @@ void SecurityCommands::AskPin()
     const int result = Dialogs::current().exec(m_formPin);
     const QString pin = m_formPin->pin();
     m_formPin->clearPin();
-    if (result == QDialog::Accepted && pin == session.pinText() && session.submitPin(pin)) {
+    if (result != QDialog::Accepted) {
+        // Called off by the user: nothing was wrong, nothing to say.
+        endConnection(QString());
+        return;
+    }
+    if (pin == session.pinText() && session.submitPin(pin)) {
         m_parts.setDeviceControls(true);
         return; // the session is ready: the auto-load follows it
     }
@@ -40,11 +45,17 @@ void SecurityCommands::AskPin()
 
 void SecurityCommands::refuseConnection()
 {
+    endConnection(Texts::text(55));
+}
+
+void SecurityCommands::endConnection(const QString& reason)
+{
     // The user cannot stay connected without the PIN: a cancelled save
     // question only offers the disconnect again.
     while (m_parts.session.isOpen())
         m_parts.disconnect();
-    LinkMessages::error(&m_parts.window, Texts::text(55));
+    if (!reason.isEmpty())
+        LinkMessages::error(&m_parts.window, reason);
     if (!m_parts.progressVisible())
         m_parts.setDeviceControls(AccessGranted());
 }

@@ -49,8 +49,8 @@ public:
     }
 
     bool AccessGranted() const;
-    // The receiver requires a PIN that was not given: ask for it. A wrong or
-    // cancelled PIN ends the connection.
+    // The receiver requires a PIN that was not given: ask for it. A wrong
+    // PIN ends the connection with a message; a cancelled prompt without one.
     void AskPin();
     // The receiver on the line refused the PIN given earlier (it was swapped
     // during a reconnection): the connection ends as for a wrong PIN.
@@ -62,6 +62,8 @@ public:
     void ButtonResetClick();
 
 private:
+    // Disconnects; a non-empty reason is shown.
+    void endConnection(const QString& reason);
     // A lock toggle clicked: asked askOn or askOff, then the edit.
     void lockClicked(TOlvinCheckButton* toggle, const QString& askOn, const QString& askOff,
                      ReceiverNeed (SheetEdits::*setLock)(bool));

@@ -4,6 +4,7 @@
 #include "core/link/ReceiverSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/DialogLayout.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -126,6 +127,7 @@ void TConnectingForm::FormShow()
 {
     if (QWidget* owner = parentWidget())
         move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::fit(this);
     m_countdown = 0;
     m_busyCount = 0;
     ProgressBar->setValue(0);

@@ -11,6 +11,7 @@
 
 #include "core/language/Texts.h"
 #include "gui/widgets/DialogLayout.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void TLoadingProgressForm::FormShow()
     // Centred on the main window each time a transfer shows it.
     if (QWidget* owner = parentWidget())
         move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::fit(this);
 }
 
 void TLoadingProgressForm::FormClose()

@@ -1,51 +1,44 @@
 #include "gui/options/OptionValues.h"
 
-#include "core/shell/SettingsFile.h"
-
-namespace {
-
-const QString Automation = QStringLiteral("Automatyzacja");
-const QString Events = QStringLiteral("Zdarzenia");
-const QString Sounds = QStringLiteral("Dzwieki");
-const QString Printing = QStringLiteral("Drukowanie");
-
-} // namespace
+#include "core/shell/SettingsKeys.h"
 
 OptionValues OptionValues::read(const SettingsFile& s)
 {
+    using namespace SettingsKeys;
     OptionValues v;
-    v.eventsLogFile = s.readString(Events, QStringLiteral("PlikZdarzen"),
-                                   SettingsFile::applicationDataFolder() + QStringLiteral("/log.txt"));
-    v.soundFile = s.readString(Sounds, QStringLiteral("PlikDzwiekowy"));
-    v.eventSound = s.readInteger(Sounds, QStringLiteral("RodzajDzwieku"), 1);
-    v.printFontName = s.readString(Printing, QStringLiteral("CzcionkaNazwa"));
-    v.printFontSize = s.readString(Printing, QStringLiteral("CzcionkaRozmiar"));
-    v.autoConnect = s.ReadYesNo(Automation, QStringLiteral("Autopolaczenie"), true);
-    v.loadEepromAfterConnect = s.ReadYesNo(Automation, QStringLiteral("LadujNastawyEprom"), true);
-    v.searchAfterLoad = s.ReadYesNo(Automation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"), true);
-    v.autoSave = s.ReadYesNo(Automation, QStringLiteral("ZapiszZmianyNatychmiast"), true);
-    v.backupReads = s.ReadYesNo(Automation, QStringLiteral("KopiaOdczytu"), true);
-    v.defaultSettingsFile = s.readString(Automation, QStringLiteral("NastawyDomyslne"));
-    v.loadDefaultFileAtStart = s.ReadYesNo(Automation, QStringLiteral("LadujNastawyDomyslne"), false);
-    v.logEvents = s.ReadYesNo(Events, QStringLiteral("Rejestracja"), true);
-    v.maxEvents = s.readInteger(Events, QStringLiteral("IloscZdarzen"), 5000);
+    v.eventsLogFile = EventsLogFile.read(s);
+    v.soundFile = SoundFile.read(s);
+    v.eventSound = EventSound.read(s);
+    v.printFontName = PrintFontName.read(s);
+    v.printFontSize = PrintFontSize.read(s);
+    v.autoConnect = AutoConnect.read(s);
+    v.loadEepromAfterConnect = LoadEepromAfterConnect.read(s);
+    v.searchAfterLoad = SearchAfterLoad.read(s);
+    v.autoSave = AutoSave.read(s);
+    v.backupReads = BackupReads.read(s);
+    v.defaultSettingsFile = DefaultSettingsFile.read(s);
+    v.loadDefaultFileAtStart = LoadDefaultFileAtStart.read(s);
+    v.logEvents = LogEvents.read(s);
+    v.maxEvents = MaxEvents.read(s);
     return v;
 }
 
 void OptionValues::write(SettingsFile& s) const
 {
-    s.writeString(Events, QStringLiteral("PlikZdarzen"), eventsLogFile);
-    s.writeString(Sounds, QStringLiteral("PlikDzwiekowy"), soundFile);
-    s.writeInteger(Sounds, QStringLiteral("RodzajDzwieku"), eventSound);
-    s.writeString(Printing, QStringLiteral("CzcionkaNazwa"), printFontName);
-    s.writeString(Printing, QStringLiteral("CzcionkaRozmiar"), printFontSize);
-    s.WriteYesNo(Automation, QStringLiteral("Autopolaczenie"), autoConnect);
-    s.WriteYesNo(Automation, QStringLiteral("LadujNastawyEprom"), loadEepromAfterConnect);
-    s.WriteYesNo(Automation, QStringLiteral("OtworzOknoWyszukiwaniaPlikowNastaw"), searchAfterLoad);
-    s.writeString(Automation, QStringLiteral("NastawyDomyslne"), defaultSettingsFile);
-    s.WriteYesNo(Automation, QStringLiteral("LadujNastawyDomyslne"), loadDefaultFileAtStart);
-    s.WriteYesNo(Automation, QStringLiteral("ZapiszZmianyNatychmiast"), autoSave);
-    s.WriteYesNo(Automation, QStringLiteral("KopiaOdczytu"), backupReads);
-    s.WriteYesNo(Events, QStringLiteral("Rejestracja"), logEvents);
-    s.writeInteger(Events, QStringLiteral("IloscZdarzen"), maxEvents);
+    // In this order: a fresh store gets its sections in it.
+    using namespace SettingsKeys;
+    EventsLogFile.write(s, eventsLogFile);
+    SoundFile.write(s, soundFile);
+    EventSound.write(s, eventSound);
+    PrintFontName.write(s, printFontName);
+    PrintFontSize.write(s, printFontSize);
+    AutoConnect.write(s, autoConnect);
+    LoadEepromAfterConnect.write(s, loadEepromAfterConnect);
+    SearchAfterLoad.write(s, searchAfterLoad);
+    DefaultSettingsFile.write(s, defaultSettingsFile);
+    LoadDefaultFileAtStart.write(s, loadDefaultFileAtStart);
+    AutoSave.write(s, autoSave);
+    BackupReads.write(s, backupReads);
+    LogEvents.write(s, logEvents);
+    MaxEvents.write(s, maxEvents);
 }

@@ -25,7 +25,7 @@ struct OptionValues
 
     bool operator==(const OptionValues&) const = default;
 
-    // The store's keys (and their defaults for a fresh store).
+    // The store's keys (SettingsKeys gives their defaults for a fresh store).
     static OptionValues read(const SettingsFile& settings);
     // Into the store's memory; writing the file is the caller's.
     void write(SettingsFile& settings) const;

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/Hints.h"
 #include "gui/widgets/RadioGroup.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -234,6 +235,8 @@ void TOptionsForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (QWidget* owner = parentWidget())
         move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Over a window at the screen's edge it still shows whole.
+    ScreenFit::fit(this);
 }
 
 void TOptionsForm::done(int result)

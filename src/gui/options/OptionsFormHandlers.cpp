@@ -5,6 +5,7 @@
 #include "core/language/Texts.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/options/OptionsHost.h"
 #include "gui/widgets/RadioGroup.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-const QString kInterface = QStringLiteral("Interfejs");
-const QString kRemote = QStringLiteral("Pilot");
 const QString kCaption = QStringLiteral("Corvald");
 
 constexpr int kTestToneHz = 1200;
@@ -29,9 +28,9 @@ constexpr int kTestToneMs = 400;
 constexpr int kDefaultFontSize = 8;
 constexpr qsizetype kRemoteNameBytes = 255;
 
-quint16 readMask(const SettingsFile& settings, const QString& key)
+quint16 readMask(const SettingsFile& settings, const IntegerSetting& key)
 {
-    const int value = settings.readInteger(kRemote, key, 0);
+    const int value = key.read(settings);
     // Masks are unsigned 16-bit; anything outside counts as not set.
     return value >= 0 && value <= 0xFFFF ? quint16(value) : 0;
 }
@@ -43,26 +42,26 @@ void TOptionsForm::FormCreate(OptionsHost& host)
     LoadOptions();
 
     OptionsHost::Placement placement;
-    const int page = m_settings.readInteger(kInterface, QStringLiteral("Zakladka"), 0);
+    const int page = SettingsKeys::Page.read(m_settings);
     placement.page = (page == 0 || page == 1) ? page : -1;
-    placement.left = m_settings.readInteger(kInterface, QStringLiteral("Left"), -1);
-    placement.top = m_settings.readInteger(kInterface, QStringLiteral("Top"), -1);
-    placement.width = m_settings.readInteger(kInterface, QStringLiteral("Width"), -1);
-    placement.height = m_settings.readInteger(kInterface, QStringLiteral("Height"), -1);
-    placement.maximized = m_settings.ReadYesNo(kInterface, QStringLiteral("Zmaksymalizowany"), false);
+    placement.left = SettingsKeys::WindowLeft.read(m_settings);
+    placement.top = SettingsKeys::WindowTop.read(m_settings);
+    placement.width = SettingsKeys::WindowWidth.read(m_settings);
+    placement.height = SettingsKeys::WindowHeight.read(m_settings);
+    placement.maximized = SettingsKeys::WindowMaximized.read(m_settings);
     host.applyPlacement(placement);
 
     // The name is kept in a 255-byte CP1250 buffer.
-    const QString storedName = m_settings.readString(kRemote, QStringLiteral("Nazwa"));
+    const QString storedName = SettingsKeys::RemoteName.read(m_settings);
     QByteArray nameBytes = Cp1250::encode(storedName);
     QString name = storedName;
     if (nameBytes.size() > kRemoteNameBytes) {
         nameBytes.truncate(kRemoteNameBytes);
         name = Cp1250::decode(nameBytes);
     }
-    const std::array<quint16, 4> masks{
-        readMask(m_settings, QStringLiteral("Przycisk1")), readMask(m_settings, QStringLiteral("Przycisk2")),
-        readMask(m_settings, QStringLiteral("Przycisk3")), readMask(m_settings, QStringLiteral("Przycisk4"))};
+    std::array<quint16, 4> masks{};
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        masks[i] = readMask(m_settings, SettingsKeys::RemoteButtonMasks[i]);
     host.applyVirtualRemote(name, masks);
 
     if (m_options.loadDefaultFileAtStart())

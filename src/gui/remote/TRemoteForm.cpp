@@ -13,14 +13,11 @@
 #include <QWindow>
 
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/remote/Translucency.h"
 
 namespace {
 
-const QString RemoteSection = QStringLiteral("Pilot");
-const QString PlaceSection = QStringLiteral("Pilot Wirtualny");
-// The opacity is kept under the empty key of "Pilot".
-const QString OpacityKey = QString();
 constexpr int Percentages[5] = {20, 40, 60, 80, 100};
 
 int alphaOf(int percent)
@@ -61,7 +58,7 @@ TRemoteForm::TRemoteForm(Parts parts, const QString& sheetPath, const QString& m
     if (m_pilot.LoadPicture(sheetPath, mapPath))
         setFixedSize(m_pilot.size());
 
-    const int stored = m_parts.settings.readInteger(RemoteSection, OpacityKey, 100);
+    const int stored = SettingsKeys::RemoteOpacity.read(m_parts.settings);
     const int percent = stored == 20 || stored == 40 || stored == 60 || stored == 80 ? stored : 100;
     checkOpacity(percent);
     m_restAlpha = alphaOf(percent);
@@ -143,8 +140,11 @@ void TRemoteForm::FormShow()
     if (!m_perPixelAlphaSet)
         m_perPixelAlpha = Translucency::perPixelAlpha();
     const QWidget& main = m_parts.mainWindow;
-    int left = m_parts.settings.readInteger(PlaceSection, QStringLiteral("Left"), main.x() + 200);
-    int top = m_parts.settings.readInteger(PlaceSection, QStringLiteral("Top"), main.y() + 100);
+    // A missing place is the table's distance from the main window's corner.
+    const IntegerSetting& leftKey = SettingsKeys::RemoteWindowLeft;
+    const IntegerSetting& topKey = SettingsKeys::RemoteWindowTop;
+    int left = leftKey.read(m_parts.settings, main.x() + leftKey.fallback);
+    int top = topKey.read(m_parts.settings, main.y() + topKey.fallback);
     // Flush with the desktop's right or bottom edge rather than beyond it.
     QRect desktop(0, 0, 1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -172,8 +172,8 @@ void TRemoteForm::closeEvent(QCloseEvent* event)
 
 void TRemoteForm::FormClose()
 {
-    m_parts.settings.writeInteger(PlaceSection, QStringLiteral("Left"), x());
-    m_parts.settings.writeInteger(PlaceSection, QStringLiteral("Top"), y());
+    SettingsKeys::RemoteWindowLeft.write(m_parts.settings, x());
+    SettingsKeys::RemoteWindowTop.write(m_parts.settings, y());
     // A button still held (the receiver was lost meanwhile) is let go: its
     // release would never come to a hidden window.
     if (TimerRemote->isActive())
@@ -384,7 +384,7 @@ void TRemoteForm::MenuShowMainClick()
 
 void TRemoteForm::MenuSetOpacityClick(int percent)
 {
-    m_parts.settings.writeInteger(RemoteSection, OpacityKey, percent);
+    SettingsKeys::RemoteOpacity.write(m_parts.settings, percent);
     m_restAlpha = alphaOf(percent);
     checkOpacity(percent);
     setOpacity(m_restAlpha);

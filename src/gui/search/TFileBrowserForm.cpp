@@ -20,12 +20,13 @@
 
 #include "core/language/Texts.h"
 #include "core/shell/SettingsFile.h"
+#include "core/shell/SettingsKeys.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/widgets/DialogLayout.h"
 #include "gui/widgets/Hints.h"
 
-const QString TFileBrowserForm::Section = QStringLiteral("WyszukiwanePliki");
+const QString TFileBrowserForm::Section = QString::fromLatin1(SettingsKeys::SearchFoldersSection);
 
 namespace {
 

@@ -119,6 +119,10 @@ bool RemoteGridInput::keyPress(QKeyEvent* event)
         Q_EMIT enterPressed();
         return true;
     }
+    if (key == Qt::Key_Delete && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Q_EMIT deletePressed();
+        return true;
+    }
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     if (!(ctrl && ctrlKey(key))) {
         // The grid moves its current row as usual; the anchor follows below.

@@ -37,6 +37,8 @@ public:
 Q_SIGNALS:
     // Enter on the grid; whether the editor opens is the commands' decision.
     void enterPressed();
+    // Delete on the grid: the commands delete the marked remotes (or the current one).
+    void deletePressed();
     void doubleClicked();
 
 protected:
