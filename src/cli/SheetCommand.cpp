@@ -249,13 +249,15 @@ int merge(const Arguments& a)
         if (!SettingsFileReading::read(QStringLiteral("sheet merge"), path, *into, reader))
             return Cli::ExitBadFile;
     }
+    const QelRecordsHeld held = reader.held(); // the second file's
     const ReplaceAnswer answer =
         replace == QLatin1String("all") ? ReplaceAnswer::YesAll : ReplaceAnswer::NoAll;
     MergeAsker asker;
     asker.ask = [answer](const QString&) { return answer; };
     asker.warn = [](const QString& warning) { CliOutput::error(QStringLiteral("sheet merge: ") + warning); };
-    MergeSheet(*sheet, *file, asker);
-    sheet->Identifier = file->Identifier;
+    MergeSheet(*sheet, *file, held, asker);
+    if (held.identifier)
+        sheet->Identifier = file->Identifier;
     return writeSheet(a.out, *sheet);
 }
 

@@ -50,6 +50,8 @@ TEST(CliLanguage, EnglishKeepsTheTemplateLinesAndChecksClean)
     const QList<QByteArray> keys = LanguageFile().toBytes().split('\n');
     ASSERT_EQ(lines.size(), keys.size());
     EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(lines[61],
+              "062 message, connection, at most 62|Could not disconnect from the selected COM port.\r");
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         EXPECT_TRUE(line.endsWith('\r')) << "line " << i + 1;

@@ -205,3 +205,45 @@ TEST_F(SearchWalk, ReaderReusedWithoutDescriptionsReadsEachFileWhole)
     for (const RemoteRecord& r : scan->Remotes)
         ASSERT_TRUE(r == RemoteRecord());
 }
+
+// Each file scores as it would alone, whatever was scored before it on the
+// same thread: a file without channel records, or cut before its channel
+// descriptions, takes nothing from the file before it.
+TEST_F(SearchWalk, EachFileScoresAsIfReadAlone)
+{
+    auto full = baseSheet();
+    for (ChannelRecord& c : full->Channels) {
+        c.Time = 30;
+        c.Description.assign(u"Brama");
+    }
+    const QByteArray whole = QelFileWriter::toBytes(*full);
+    // Header, remote entries, channel entries, the (empty) remote descriptions.
+    const qsizetype beforeChannelTexts = 6 + 704 * 33 + 4 * 24 + 704 * 4;
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("1-whole.qel"), whole},
+        {QStringLiteral("2-header-only.qel"), whole.left(6)},
+        {QStringLiteral("3-whole.qel"), whole},
+        {QStringLiteral("4-no-channel-texts.qel"), whole.left(beforeChannelTexts)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ScanCriteria criteria;
+    criteria.channelDescriptions = true;
+    criteria.serials = false;
+    auto scoreAlone = [&](const QString& name) {
+        FileSearch alone(*full, criteria);
+        EXPECT_TRUE(alone.run({path(name)}));
+        return alone.results().value(0).score;
+    };
+    EXPECT_DOUBLE_EQ(scoreAlone(files[1].first), 0.0);
+    EXPECT_DOUBLE_EQ(scoreAlone(files[3].first), 50.0);
+
+    FileSearch together(*full, criteria);
+    ASSERT_TRUE(together.run({m_dir.path()}));
+    ASSERT_EQ(together.results().size(), files.size());
+    for (const ScanResult& r : together.results())
+        EXPECT_DOUBLE_EQ(r.score, scoreAlone(QFileInfo(r.path).fileName())) << qPrintable(r.path);
+}

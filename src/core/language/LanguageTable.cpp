@@ -78,7 +78,7 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {59, EntryKind::Message, 48, "connection", "", 0, "Zapisano konfiguracje urządzenia"},
     {60, EntryKind::Message, 27, "connection", "", 0, "Rozłączono"},
     {61, EntryKind::Message, 23, "connection", "", 0, "Połącz"},
-    {62, EntryKind::Message, 62, "connection", "", 0, "Nie udało się połączyć z wybranym portem COM."},
+    {62, EntryKind::Message, 62, "connection", "", 0, "Nie udało się rozłączyć z wybranym portem COM."},
     {63, EntryKind::Message, 24, "connection", "", 0, "Rozłącz"},
     {64, EntryKind::Message, 63, "unused", "", 0, "Nie udało się pobrać wersji urządzenia ORV"},
     {65, EntryKind::Message, 45, "connection", "", 0, "Pobieranie wersji urządzenia"},
@@ -629,6 +629,9 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
+    {531, EntryKind::Caption, 0, "TFileBrowserForm", "ButtonBackups", 0, "&Kopie zapasowe"},
+    {532, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonBackups", 0,
+     "Dodaje do listy folder kopii zapasowych odczytów z odbiornika"},
 }};
 
 constexpr bool numbered()

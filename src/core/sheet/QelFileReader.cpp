@@ -161,6 +161,7 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
     m_error = {};
     m_version = 0;
     m_newerVersion = false;
+    m_held = {};
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -209,19 +210,19 @@ bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsS
     m_error = {};
     m_version = 0;
     m_newerVersion = false;
+    m_held = {};
     sheet.Identifier.clear();
     return parseInto(data, sheet, path);
 }
 
 bool QelFileReader::parseInto(QByteArrayView data, SettingsSheet& sheet, const QString& path)
 {
-    m_remotesRead = 0;
-    m_remoteTextsRead = 0;
+    m_held = {};
     QelFormat::Error error;
     const bool parsed = parse(data, sheet, &error);
     // The slots not read are cleared afterwards rather than all of them
     // first: the same sheet, without writing every slot twice.
-    clearRemotesFrom(sheet, m_remotesRead, m_remoteTextsRead);
+    clearRemotesFrom(sheet, m_held.remotes, m_held.remoteDescriptions);
     return parsed || fail(error, path);
 }
 
@@ -259,10 +260,12 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
     m_version = version;
     m_newerVersion = version > FileVersion;
 
-    std::size_t remotes = 0;
-    std::size_t channels = 0; // shared by both channel entry kinds
-    std::size_t remoteTexts = 0;
-    std::size_t channelTexts = 0;
+    // Each count moves on once its record is whole; the two channel entry
+    // kinds share one.
+    std::size_t& remotes = m_held.remotes;
+    std::size_t& channels = m_held.channels;
+    std::size_t& remoteTexts = m_held.remoteDescriptions;
+    std::size_t& channelTexts = m_held.channelDescriptions;
     while (in.remaining() > 0) {
         const std::uint8_t* h = in.take(RecordHeaderSize);
         if (!h) {
@@ -276,7 +279,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
             RemoteRecord& r = remotes < sheet.Remotes.size() ? sheet.Remotes[remotes] : scratch;
             if (!readRemote(in, header, r, error))
                 return false;
-            m_remotesRead = ++remotes;
+            ++remotes;
             break;
         }
         case TagChannel:
@@ -300,7 +303,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
             }
             if (m_descriptionsWanted && remoteTexts < sheet.Remotes.size())
                 sheet.Remotes[remoteTexts].Description.assignBytes(textAt(text, header.length));
-            m_remoteTextsRead = ++remoteTexts;
+            ++remoteTexts;
             break;
         }
         case TagChannelDescription: {
@@ -329,6 +332,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
                 return false;
             }
             sheet.Identifier.assignBytes(textAt(text, header.length));
+            m_held.identifier = true;
             break;
         }
         default:

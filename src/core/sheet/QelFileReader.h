@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/sheet/QelFormat.h"
+#include "core/sheet/QelRecordsHeld.h"
 
 class SettingsSheet;
 
@@ -47,6 +48,9 @@ public:
     // The last read file was written by a newer program (version above ours);
     // it was read anyway and some settings may be wrong.
     bool newerVersion() const { return m_newerVersion; }
+    // The records the last read found (up to its error, if it failed): a
+    // merge takes nothing the file did not hold.
+    const QelRecordsHeld& held() const { return m_held; }
 
 private:
     bool parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::Error* error);
@@ -59,7 +63,5 @@ private:
     bool m_newerVersion = false;
     bool m_descriptionsWanted = true;
     QByteArray m_buffer;
-    // How many remote entries and remote descriptions the last parse stored.
-    std::size_t m_remotesRead = 0;
-    std::size_t m_remoteTextsRead = 0;
+    QelRecordsHeld m_held;
 };
