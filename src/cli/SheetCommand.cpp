@@ -15,6 +15,7 @@
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
 #include "core/sheet/SheetJson.h"
+#include "core/shell/BoundedRead.h"
 
 namespace {
 
@@ -212,8 +213,15 @@ int import(const Arguments& a)
     const bool opened = jsonPath == QLatin1String("-")
                             ? file.open(stdin, QIODevice::ReadOnly)
                             : (file.setFileName(jsonPath), file.open(QIODevice::ReadOnly));
-    const QByteArray json = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError) {
+    QByteArray json;
+    const BoundedRead::Outcome read =
+        opened ? BoundedRead::readAll(file, SheetJson::MaxFileSize, &json) : BoundedRead::Outcome::Failed;
+    if (read == BoundedRead::Outcome::TooLarge) {
+        CliOutput::error(QStringLiteral("sheet import: %1: %2")
+                             .arg(jsonPath, BoundedRead::tooLargeText(SheetJson::MaxFileSize)));
+        return Cli::ExitBadFile;
+    }
+    if (read == BoundedRead::Outcome::Failed) {
         CliOutput::error(QStringLiteral("cannot read %1: %2").arg(jsonPath, file.errorString()));
         return Cli::ExitBadFile;
     }

@@ -153,6 +153,11 @@ TEST(CliLanguage, UnreadableFileAndBadArguments)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.startsWith("corvald-cli: language check: cannot open"))
         << missing.err.constData();
+    // An endless input is refused at once, naming the file.
+    const CliRun endless =
+        runCli({QStringLiteral("language"), QStringLiteral("check"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_EQ(endless.err, "corvald-cli: language check: /dev/zero: file too large (more than 4 MB)\n");
     EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("check")}).exitCode, 64);
     EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("translate")}).exitCode, 64);
 }

@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "core/search/FileSearch.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/FileNameBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,4 +248,34 @@ TEST_F(SearchWalk, EachFileScoresAsIfReadAlone)
     ASSERT_EQ(together.results().size(), files.size());
     for (const ScanResult& r : together.results())
         EXPECT_DOUBLE_EQ(r.score, scoreAlone(QFileInfo(r.path).fileName())) << qPrintable(r.path);
+}
+
+// A name whose bytes are not valid UTF-8 (a file or a folder) is listed
+// among the unreadable entries, its bytes escaped, never passed over.
+TEST_F(SearchWalk, NamesThatAreNotUtf8AreListedAsUnreadable)
+{
+    writeSheet(QStringLiteral("dobry.qel"));
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray whole = QelFileWriter::toBytes(*baseSheet());
+    const QByteArray file = folder + "/caf\xe9.qel";
+    FILE* raw = std::fopen(file.constData(), "wb");
+    ASSERT_NE(raw, nullptr);
+    std::fwrite(whole.constData(), 1, std::size_t(whole.size()), raw);
+    std::fclose(raw);
+    ASSERT_EQ(::mkdir((folder + "/stare\xff").constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder + "/.ukryty\xff").constData(), 0700), 0);
+
+    auto sheet = baseSheet();
+    FileSearch search(*sheet, ScanCriteria());
+    EXPECT_EQ(run({m_dir.path()}, &search), QStringList{QStringLiteral("dobry.qel")});
+    ASSERT_EQ(search.errors().size(), 2);
+    EXPECT_EQ(search.errors()[0].path, path(QStringLiteral("caf\\xE9.qel")));
+    EXPECT_EQ(search.errors()[1].path, path(QStringLiteral("stare\\xFF")));
+    for (const ScanError& e : search.errors()) {
+        EXPECT_EQ(e.cause.message, QelFormat::nameNotUtf8().message);
+        EXPECT_TRUE(e.error.endsWith(e.path)) << qPrintable(e.error);
+    }
+    EXPECT_EQ(FileNameBytes::escaped("a\xc3\xb3\xc3"
+                                     "b\xf0\x9f\x98\x80\xed\xa0\x80"),
+              QStringLiteral("aó\\xC3b😀\\xED\\xA0\\x80"));
 }

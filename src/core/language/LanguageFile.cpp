@@ -7,6 +7,7 @@
 #include "core/language/FormatConversions.h"
 #include "core/language/LanguageLineReader.h"
 #include "core/language/LanguageTable.h"
+#include "core/shell/BoundedRead.h"
 #include "core/shell/Cp1250.h"
 
 namespace {
@@ -95,12 +96,14 @@ bool LanguageFile::load(const QString& path)
         m_errorString = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.size() > MaxFileSize) {
-        m_errorString = QStringLiteral("%1 is too large for a language file").arg(path);
+    QByteArray bytes;
+    switch (BoundedRead::readAll(file, MaxFileSize, &bytes)) {
+    case BoundedRead::Outcome::Read:
+        break;
+    case BoundedRead::Outcome::TooLarge:
+        m_errorString = QStringLiteral("%1: %2").arg(path, BoundedRead::tooLargeText(MaxFileSize));
         return false;
-    }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
+    case BoundedRead::Outcome::Failed:
         m_errorString = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }

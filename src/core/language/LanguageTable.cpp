@@ -632,6 +632,12 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {531, EntryKind::Caption, 0, "TFileBrowserForm", "ButtonBackups", 0, "&Kopie zapasowe"},
     {532, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonBackups", 0,
      "Dodaje do listy folder kopii zapasowych odczytów z odbiornika"},
+    {533, EntryKind::Message, 140, "settings store", "", 0,
+     "Plik ustawień nie jest zwykłym plikiem albo jest za duży (ponad %i MB): nie został wczytany i nie "
+     "zostanie zastąpiony."},
+    {534, EntryKind::Message, 80, "settings file", "", 0,
+     "to nie jest zwykły plik (potok, urządzenie lub gniazdo)"},
+    {535, EntryKind::Message, 80, "settings file", "", 0, "nazwa pliku nie jest poprawnym tekstem UTF-8"},
 }};
 
 constexpr bool numbered()

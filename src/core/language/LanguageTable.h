@@ -15,7 +15,7 @@
 namespace LanguageTable {
 
 inline constexpr int FixedCount = 476;
-inline constexpr int Count = 532;
+inline constexpr int Count = 535;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.

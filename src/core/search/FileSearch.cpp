@@ -122,7 +122,8 @@ bool FileSearch::run(const QStringList& entries)
         if (o.read)
             m_results.append({files[i], o.score});
         else
-            m_errors.append({files[i], QelFormat::text(o.error), QelFormat::reason(o.error), o.error});
+            // The reader's path: for a name that is not UTF-8, its bytes escaped.
+            m_errors.append({o.error.path, QelFormat::text(o.error), QelFormat::reason(o.error), o.error});
     }
     // Best first; equal scores stay in the walk's order.
     std::stable_sort(m_results.begin(), m_results.end(),

@@ -8,6 +8,7 @@
 #include "core/sheet/LittleEndian.h"
 #include "core/sheet/QelFormat.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/FileNameBytes.h"
 
 using namespace QelFormat;
 
@@ -163,9 +164,21 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
     m_newerVersion = false;
     m_held = {};
 
+    if (m_regularFilesOnly) {
+        // Looked at before it is opened: opening a pipe waits for a writer.
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile() && !info.isDir()) {
+            clearRemotesFrom(sheet, 0, 0);
+            return fail(notRegularFile(), path);
+        }
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         clearRemotesFrom(sheet, 0, 0);
+        // A name whose bytes are not UTF-8 never opens under its text: it is
+        // named with its bytes, not called missing.
+        if (const QString undecoded = FileNameBytes::undecodedPath(path); !undecoded.isEmpty())
+            return fail(nameNotUtf8(), undecoded);
         return fail(openFailed(openFailureText(file)), path);
     }
     sheet.Identifier.clear();
@@ -189,11 +202,18 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
         m_buffer.resize(size);
         const qint64 got = file.read(m_buffer.data(), size);
         m_buffer.resize(qMax<qint64>(got, 0));
-        // A file that grew since its size was taken is read to its end.
+        // A file that grew since its size was taken (or a /proc file, which
+        // says 0) is read to its end, within the same bound as a pipe.
         if (got == size) {
-            const QByteArray more = file.readAll();
-            if (!more.isEmpty())
-                m_buffer += more;
+            char more[4096];
+            qint64 extra = 0;
+            while ((extra = file.read(more, qint64(sizeof more))) > 0) {
+                m_buffer.append(more, qsizetype(extra));
+                if (m_buffer.size() > MapThreshold) {
+                    clearRemotesFrom(sheet, 0, 0);
+                    return fail(unexpectedError(qt_error_string(EFBIG)), path);
+                }
+            }
         }
     }
     if (!mapped && file.error() != QFileDevice::NoError) {

@@ -36,6 +36,10 @@ public:
     // as always but not stored: the sheet's descriptions stay as they were.
     // For a search that compares no descriptions.
     void setDescriptionsWanted(bool wanted) { m_descriptionsWanted = wanted; }
+    // With true, a pipe, device or socket is refused without being opened
+    // (the window: opening a pipe would wait for a writer). The CLI reads
+    // them, bounded, so a sheet can come through a pipe.
+    void setRegularFilesOnly(bool only) { m_regularFilesOnly = only; }
 
     // The last read's error text; empty after a successful read. Made in the
     // current language: the user interface's thread (or the CLI) only.
@@ -62,6 +66,7 @@ private:
     std::uint16_t m_version = 0;
     bool m_newerVersion = false;
     bool m_descriptionsWanted = true;
+    bool m_regularFilesOnly = false;
     QByteArray m_buffer;
     QelRecordsHeld m_held;
 };

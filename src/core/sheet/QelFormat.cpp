@@ -26,6 +26,9 @@ enum Message : int
     CloseFailed = 174,
     OpenFailedForWriting = 175,
     WriterFileName = 176,
+    // The open failures whose cause is ours to word, in the user's language.
+    NotRegularFile = 534,
+    NameNotUtf8 = 535,
 };
 
 Error error(int message, const QString& detail = {}, std::uint16_t number = 0)
@@ -45,6 +48,9 @@ QString messageText(const Error& e)
         return Texts::format(e.message, unsigned(e.number), detail.constData());
     case ErrorOccurred:
         return Texts::text(ErrorOccurred) + u'\n' + Texts::text(ApproximateDescription) + e.detail;
+    case NotRegularFile:
+    case NameNotUtf8:
+        return Texts::format(OpenFailed, Texts::text(e.message).toUtf8().constData());
     case UnexpectedData:
     case IdentifierTooLong:
     case DescriptionTooLong:
@@ -142,6 +148,16 @@ Error skippedRecordCut(std::uint16_t tag, const QString& detail)
 Error closeFailed(const QString& detail)
 {
     return error(CloseFailed, detail);
+}
+
+Error notRegularFile()
+{
+    return error(NotRegularFile);
+}
+
+Error nameNotUtf8()
+{
+    return error(NameNotUtf8);
 }
 
 } // namespace QelFormat

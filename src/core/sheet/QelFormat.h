@@ -69,5 +69,10 @@ Error identifierTooLong();
 Error identifierReadFailed(const QString& detail);
 Error skippedRecordCut(std::uint16_t tag, const QString& detail);
 Error closeFailed(const QString& detail);
+// Not opened at all, with the open failure's text: a pipe, device or socket
+// (opening a pipe waits for a writer), and a name the system's bytes cannot
+// be given back from (not valid UTF-8).
+Error notRegularFile();
+Error nameNotUtf8();
 
 } // namespace QelFormat
