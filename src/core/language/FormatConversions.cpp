@@ -50,50 +50,63 @@ char argumentOf(char conversion)
 
 namespace FormatConversions {
 
-Scan scan(QByteArrayView text)
+namespace {
+
+// One walk over the conversions; written gathers them as written when given.
+// Only arguments and written are allocated, and only for conversions found.
+bool walk(QByteArrayView text, QByteArray& arguments, QList<QByteArray>* written)
 {
-    Scan result;
+    const char* const data = text.data();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != '%') {
+    while (i < size) {
+        if (data[i] != '%') {
             ++i;
             continue;
         }
         const qsizetype start = i++;
-        if (i < text.size() && text[i] == '%') {
+        if (i < size && data[i] == '%') {
             ++i;
             continue;
         }
-        while (i < text.size() &&
-               (text[i] == '-' || text[i] == '+' || text[i] == ' ' || text[i] == '#' || text[i] == '0'))
+        while (i < size &&
+               (data[i] == '-' || data[i] == '+' || data[i] == ' ' || data[i] == '#' || data[i] == '0'))
             ++i;
         bool ok = skipNumber(text, i);
-        if (ok && i < text.size() && text[i] == '.') {
+        if (ok && i < size && data[i] == '.') {
             ++i;
             ok = skipNumber(text, i);
         }
         bool longModifier = false;
-        if (ok && i < text.size() && text[i] == 'l') {
+        if (ok && i < size && data[i] == 'l') {
             longModifier = true;
             ++i;
         }
-        const char argument = ok && i < text.size() ? argumentOf(text[i]) : 0;
-        if (argument == 0 || (longModifier && argument != 'f')) {
-            result.valid = false;
-            return result;
-        }
+        const char argument = ok && i < size ? argumentOf(data[i]) : 0;
+        if (argument == 0 || (longModifier && argument != 'f'))
+            return false;
         ++i;
-        result.arguments.append(argument);
-        result.written.append(text.sliced(start, i - start).toByteArray());
+        arguments.append(argument);
+        if (written)
+            written->append(text.sliced(start, i - start).toByteArray());
     }
+    return true;
+}
+
+} // namespace
+
+Scan scan(QByteArrayView text)
+{
+    Scan result;
+    result.valid = walk(text, result.arguments, &result.written);
     return result;
 }
 
 bool sameArguments(QByteArrayView text, QByteArrayView reference)
 {
-    const Scan a = scan(text);
-    const Scan b = scan(reference);
-    return a.valid && b.valid && a.arguments == b.arguments;
+    QByteArray a;
+    QByteArray b;
+    return walk(text, a, nullptr) && walk(reference, b, nullptr) && a == b;
 }
 
 } // namespace FormatConversions

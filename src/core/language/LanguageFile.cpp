@@ -58,6 +58,15 @@ QByteArray escapedMessage(const char* text)
 
 LanguageFile::LanguageFile()
 {
+    // The built-in texts are made once; every later object copies them.
+    static const LanguageFile builtIn{BuiltIn{}};
+    m_messages = builtIn.m_messages;
+    m_offsets = builtIn.m_offsets;
+    m_texts = builtIn.m_texts;
+}
+
+LanguageFile::LanguageFile(BuiltIn)
+{
     const auto entries = LanguageTable::entries();
     m_offsets.assign(entries.size(), -1);
     m_texts.resize(qsizetype(entries.size()));
@@ -166,10 +175,17 @@ const char* LanguageFile::message(int number) const
 
 QByteArray LanguageFile::toBytes() const
 {
+    // The keys never change: written once, with their bars.
+    static const QList<QByteArray> keys = [] {
+        QList<QByteArray> list;
+        for (const LanguageEntry& e : LanguageTable::entries())
+            list.append(Cp1250::encode(LanguageTable::key(e)) + '|');
+        return list;
+    }();
     QByteArray out;
+    out.reserve(qsizetype(m_messages.size()) + 64 * keys.size());
     for (const LanguageEntry& e : LanguageTable::entries()) {
-        out += Cp1250::encode(LanguageTable::key(e));
-        out += '|';
+        out += keys[index(e.number)];
         if (e.kind == EntryKind::Message)
             out += escapedMessage(buffer(e.number));
         else

@@ -48,6 +48,12 @@ public:
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 private:
+    struct BuiltIn
+    {
+    };
+    // Encodes the built-in texts; the public constructor copies its result.
+    explicit LanguageFile(BuiltIn);
+
     char* buffer(int number);
     const char* buffer(int number) const;
 

@@ -18,8 +18,9 @@ QString conversionList(const FormatConversions::Scan& scan)
     return written.isEmpty() ? QStringLiteral("none") : written.join(u' ');
 }
 
-LanguageFileCheck::Problem missing(const LanguageEntry& e, const QString& key)
+LanguageFileCheck::Problem missing(const LanguageEntry& e)
 {
+    const QString key = LanguageTable::key(e);
     if (LanguageTable::isExtension(e.number))
         return {e.number, key, QStringLiteral("missing (optional)"), true};
     return {e.number, key, QStringLiteral("missing")};
@@ -49,16 +50,16 @@ QList<Problem> check(QByteArrayView bytes)
     std::vector<char> cut;
     QByteArray text;
     for (const LanguageEntry& e : LanguageTable::entries()) {
-        const QString key = LanguageTable::key(e);
+        // Keys are made only for the lines that have a problem.
         if (e.kind != EntryKind::Message) {
             if (!reader.ReadTextLine(text))
-                problems.append(missing(e, key));
+                problems.append(missing(e));
             continue;
         }
         const qsizetype start = reader.position();
         whole[0] = '\0';
         if (!reader.ReadMessageLine(whole.data(), bytes.size())) {
-            problems.append(missing(e, key));
+            problems.append(missing(e));
             continue;
         }
         // Again with the entry's capacity: what the program would take.
@@ -69,13 +70,13 @@ QList<Problem> check(QByteArrayView bytes)
         reader.ReadMessageLine(cut.data(), e.capacity, &dropped);
         reader.setPosition(end);
         if (dropped > 0)
-            problems.append({e.number, key,
+            problems.append({e.number, LanguageTable::key(e),
                              QStringLiteral("%1 characters, more than the %2 its text can hold")
                                  .arg(qstrlen(whole.data()))
                                  .arg(e.capacity)});
         if (LanguageTable::isFormat(e) &&
             !FormatConversions::sameArguments(QByteArrayView(cut.data()), QByteArrayView(e.text)))
-            problems.append({e.number, key, formatProblem(cut.data(), e)});
+            problems.append({e.number, LanguageTable::key(e), formatProblem(cut.data(), e)});
     }
     return problems;
 }

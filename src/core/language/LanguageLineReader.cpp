@@ -1,5 +1,8 @@
 #include "core/language/LanguageLineReader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The character an escape stores, or 0 for a pair that stores nothing.
@@ -29,44 +32,73 @@ char escaped(char c)
 
 } // namespace
 
+// The readers find a line's end, its bar and its backslashes with memchr
+// and copy the rest whole: a file of a few hundred lines is read several
+// times over where it is checked (and fuzzed), and a byte-by-byte walk cost
+// far more than the reading itself.
+
+qsizetype LanguageLineReader::next(char c, qsizetype& cached, qsizetype from) const
+{
+    // The next line end is found once and kept while the reader stays
+    // before it, so a file without one kind of line end is not searched
+    // to its end for every line.
+    if (cached < from) {
+        const void* hit = std::memchr(m_bytes.data() + from, c, std::size_t(m_bytes.size() - from));
+        cached = hit ? qsizetype(static_cast<const char*>(hit) - m_bytes.data()) : m_bytes.size();
+    }
+    return cached;
+}
+
+LanguageLineReader::Line LanguageLineReader::takeLine()
+{
+    const char* const data = m_bytes.data();
+    const qsizetype size = m_bytes.size();
+    const qsizetype at = m_position;
+    const qsizetype end = std::min(next('\r', m_nextCr, at), next('\n', m_nextLf, at));
+    // After a CR the next byte is dropped whatever it is.
+    m_position = end >= size ? size : (data[end] == '\r' ? std::min(end + 2, size) : end + 1);
+    const void* bar = std::memchr(data + at, '|', std::size_t(end - at));
+    const qsizetype from = bar ? qsizetype(static_cast<const char*>(bar) - data) + 1 : at;
+    return {from, end};
+}
+
+void LanguageLineReader::setPosition(qsizetype position)
+{
+    if (position < m_position) {
+        m_nextCr = -1;
+        m_nextLf = -1;
+    }
+    m_position = position;
+}
+
 bool LanguageLineReader::ReadMessageLine(char* buffer, qsizetype capacity, qsizetype* cut)
 {
+    if (atEnd())
+        return false;
+    const Line line = takeLine();
+    const char* text = m_bytes.data() + line.from;
+    const qsizetype length = line.end - line.from;
     qsizetype p = 0;
     qsizetype dropped = 0;
-    bool keySeen = false;
-    bool anyRead = false;
-    for (;;) {
-        if (atEnd()) {
-            if (!anyRead)
-                return false;
-            break;
+    if (!std::memchr(text, '\\', std::size_t(length))) {
+        p = std::min(length, capacity);
+        std::memcpy(buffer, text, std::size_t(p));
+        dropped = length - p;
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            const char c = text[i];
+            if (p >= capacity) {
+                ++dropped;
+                continue;
+            }
+            if (p > 0 && buffer[p - 1] == '\\') {
+                --p;
+                if (const char e = escaped(c))
+                    buffer[p++] = e;
+                continue;
+            }
+            buffer[p++] = c;
         }
-        const char c = m_bytes[m_position++];
-        anyRead = true;
-        if (c == '|' && !keySeen) {
-            keySeen = true;
-            p = 0;
-            dropped = 0;
-            continue;
-        }
-        if (c == '\r') {
-            if (!atEnd())
-                ++m_position;
-            break;
-        }
-        if (c == '\n')
-            break;
-        if (p >= capacity) {
-            ++dropped;
-            continue;
-        }
-        if (p > 0 && buffer[p - 1] == '\\') {
-            --p;
-            if (const char e = escaped(c))
-                buffer[p++] = e;
-            continue;
-        }
-        buffer[p++] = c;
     }
     buffer[p] = '\0';
     if (cut)
@@ -77,24 +109,9 @@ bool LanguageLineReader::ReadMessageLine(char* buffer, qsizetype capacity, qsize
 bool LanguageLineReader::ReadTextLine(QByteArray& text)
 {
     text.clear();
-    bool keySeen = false;
-    bool anyRead = false;
-    while (!atEnd()) {
-        const char c = m_bytes[m_position++];
-        anyRead = true;
-        if (c == '|' && !keySeen) {
-            keySeen = true;
-            text.clear();
-            continue;
-        }
-        if (c == '\r') {
-            if (!atEnd())
-                ++m_position;
-            return true;
-        }
-        if (c == '\n')
-            return true;
-        text.append(c);
-    }
-    return anyRead;
+    if (atEnd())
+        return false;
+    const Line line = takeLine();
+    text.append(m_bytes.data() + line.from, line.end - line.from);
+    return true;
 }

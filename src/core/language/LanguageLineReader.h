@@ -27,9 +27,21 @@ public:
 
     bool atEnd() const { return m_position >= m_bytes.size(); }
     qsizetype position() const { return m_position; }
-    void setPosition(qsizetype position) { m_position = position; }
+    void setPosition(qsizetype position);
 
 private:
+    // One line's text (after its first bar, if any) and where it ends.
+    struct Line
+    {
+        qsizetype from;
+        qsizetype end;
+    };
+    Line takeLine();
+    qsizetype next(char c, qsizetype& cached, qsizetype from) const;
+
     QByteArrayView m_bytes;
     qsizetype m_position = 0;
+    // Where the next CR and LF at or after the position are (-1: not known).
+    qsizetype m_nextCr = -1;
+    qsizetype m_nextLf = -1;
 };

@@ -1,6 +1,7 @@
 #include "core/shell/Cp1250.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -18,13 +19,40 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
 
+// The byte of each code point below 0x300 (0: none; 0x00 itself is ASCII),
+// and of the few above it, found once instead of searched for per character.
+struct Reverse
+{
+    std::array<unsigned char, 0x300> low{};
+    std::array<std::pair<char16_t, unsigned char>, 128> high{};
+    std::size_t highCount = 0;
+};
+
+constexpr Reverse makeReverse()
+{
+    Reverse r;
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        const char16_t code = kHigh[i] != 0 ? kHigh[i] : char16_t(0x80 + i);
+        const auto byte = static_cast<unsigned char>(0x80 + i);
+        if (code < r.low.size())
+            r.low[code] = byte;
+        else
+            r.high[r.highCount++] = {code, byte};
+    }
+    return r;
+}
+
+constexpr Reverse kReverse = makeReverse();
+
 int encodeChar(char32_t c)
 {
     if (c < 0x80)
         return int(c);
-    for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] != 0 ? kHigh[i] == c : char32_t(0x80 + i) == c)
-            return 0x80 + static_cast<int>(i);
+    if (c < kReverse.low.size())
+        return kReverse.low[c] != 0 ? int(kReverse.low[c]) : -1;
+    for (std::size_t i = 0; i < kReverse.highCount; ++i)
+        if (kReverse.high[i].first == c)
+            return int(kReverse.high[i].second);
     return -1;
 }
 
