@@ -1,5 +1,7 @@
 #include "core/language/FormatConversions.h"
 
+#include <cstring>
+
 namespace {
 
 bool isDigit(char c)
@@ -60,10 +62,10 @@ bool walk(QByteArrayView text, QByteArray& arguments, QList<QByteArray>* written
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        if (data[i] != '%') {
-            ++i;
-            continue;
-        }
+        const void* percent = std::memchr(data + i, '%', std::size_t(size - i));
+        if (!percent)
+            break;
+        i = qsizetype(static_cast<const char*>(percent) - data);
         const qsizetype start = i++;
         if (i < size && data[i] == '%') {
             ++i;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/language/FormatConversions.h"
@@ -17,41 +18,56 @@ qsizetype index(int number)
     return qsizetype(number) - 1;
 }
 
-// A message's text as a line the message reader gives back unchanged.
-QByteArray escapedMessage(const char* text)
+// The letter that escapes a control character in a message line.
+char escapeLetter(char c)
 {
-    QByteArray out;
-    for (const char* c = text; *c != '\0'; ++c) {
-        switch (*c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\a':
-            out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        default:
-            out += *c;
-        }
+    switch (c) {
+    case '\a':
+        return 'a';
+    case '\b':
+        return 'b';
+    case '\f':
+        return 'f';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    case '\v':
+        return 'v';
+    default:
+        return '\\';
     }
-    return out;
+}
+
+// A message's text as a line the message reader gives back unchanged,
+// appended to out: the runs between characters to escape are copied whole.
+void appendEscaped(QByteArray& out, const char* text)
+{
+    for (;;) {
+        const std::size_t run = std::strcspn(text, "\\\a\b\f\n\r\t\v");
+        out.append(text, qsizetype(run));
+        text += run;
+        if (*text == '\0')
+            return;
+        out.append('\\');
+        out.append(escapeLetter(*text));
+        ++text;
+    }
+}
+
+// The most any message holds, for the scratch buffer of a load.
+std::size_t largestMessage()
+{
+    static const std::size_t largest = [] {
+        std::size_t most = 0;
+        for (const LanguageEntry& e : LanguageTable::entries())
+            if (e.kind == EntryKind::Message)
+                most = std::max(most, std::size_t(e.capacity) + 1);
+        return most;
+    }();
+    return largest;
 }
 
 } // namespace
@@ -128,30 +144,30 @@ void LanguageFile::loadBytes(QByteArrayView bytes)
     m_linesRead = 0;
     // One scratch buffer as large as the largest message, so a refused line
     // never touches the current text.
-    std::vector<char> scratch;
-    for (const LanguageEntry& e : LanguageTable::entries())
-        if (e.kind == EntryKind::Message && std::size_t(e.capacity) + 1 > scratch.size())
-            scratch.resize(std::size_t(e.capacity) + 1);
-    QByteArray line;
+    std::vector<char> scratch(largestMessage());
+    QByteArrayView line;
+    QString* const texts = m_texts.data(); // detached once, not per line
+    char* const read = scratch.data();
     for (const LanguageEntry& e : LanguageTable::entries()) {
         if (e.kind != EntryKind::Message) {
             if (!reader.ReadTextLine(line))
                 break;
-            m_texts[index(e.number)] = Cp1250::decode(line);
+            texts[index(e.number)] = Cp1250::decode(std::string_view(line.data(), std::size_t(line.size())));
             m_linesRead = e.number;
             continue;
         }
-        char* current = buffer(e.number);
-        std::memcpy(scratch.data(), current, std::size_t(e.capacity) + 1);
-        if (!reader.ReadMessageLine(scratch.data(), e.capacity))
+        // A file that has ended leaves the buffer as it was.
+        if (!reader.ReadMessageLine(read, e.capacity))
             break;
         m_linesRead = e.number;
+        const std::size_t length = std::strlen(read);
         if (LanguageTable::isFormat(e) &&
-            !FormatConversions::sameArguments(QByteArrayView(scratch.data()), QByteArrayView(e.text))) {
+            !FormatConversions::sameArguments(QByteArrayView(read, qsizetype(length)),
+                                              QByteArrayView(e.text))) {
             m_refusedFormats.append(e.number);
             continue;
         }
-        std::memcpy(current, scratch.data(), std::size_t(e.capacity) + 1);
+        std::memcpy(buffer(e.number), read, length + 1);
     }
 }
 
@@ -187,7 +203,7 @@ QByteArray LanguageFile::toBytes() const
     for (const LanguageEntry& e : LanguageTable::entries()) {
         out += keys[index(e.number)];
         if (e.kind == EntryKind::Message)
-            out += escapedMessage(buffer(e.number));
+            appendEscaped(out, buffer(e.number));
         else
             out += Cp1250::encode(m_texts[index(e.number)]);
         out += "\r\n";

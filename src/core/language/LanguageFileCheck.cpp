@@ -48,7 +48,7 @@ QList<Problem> check(QByteArrayView bytes)
     // Large enough for any line of this file, so a long line's length shows.
     std::vector<char> whole(std::size_t(bytes.size()) + 1, '\0');
     std::vector<char> cut;
-    QByteArray text;
+    QByteArrayView text;
     for (const LanguageEntry& e : LanguageTable::entries()) {
         // Keys are made only for the lines that have a problem.
         if (e.kind != EntryKind::Message) {

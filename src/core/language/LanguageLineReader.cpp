@@ -43,16 +43,16 @@ qsizetype LanguageLineReader::next(char c, qsizetype& cached, qsizetype from) co
     // before it, so a file without one kind of line end is not searched
     // to its end for every line.
     if (cached < from) {
-        const void* hit = std::memchr(m_bytes.data() + from, c, std::size_t(m_bytes.size() - from));
-        cached = hit ? qsizetype(static_cast<const char*>(hit) - m_bytes.data()) : m_bytes.size();
+        const void* hit = std::memchr(m_data + from, c, std::size_t(m_size - from));
+        cached = hit ? qsizetype(static_cast<const char*>(hit) - m_data) : m_size;
     }
     return cached;
 }
 
 LanguageLineReader::Line LanguageLineReader::takeLine()
 {
-    const char* const data = m_bytes.data();
-    const qsizetype size = m_bytes.size();
+    const char* const data = m_data;
+    const qsizetype size = m_size;
     const qsizetype at = m_position;
     const qsizetype end = std::min(next('\r', m_nextCr, at), next('\n', m_nextLf, at));
     // After a CR the next byte is dropped whatever it is.
@@ -76,42 +76,48 @@ bool LanguageLineReader::ReadMessageLine(char* buffer, qsizetype capacity, qsize
     if (atEnd())
         return false;
     const Line line = takeLine();
-    const char* text = m_bytes.data() + line.from;
+    const char* text = m_data + line.from;
     const qsizetype length = line.end - line.from;
     qsizetype p = 0;
-    qsizetype dropped = 0;
-    if (!std::memchr(text, '\\', std::size_t(length))) {
-        p = std::min(length, capacity);
-        std::memcpy(buffer, text, std::size_t(p));
-        dropped = length - p;
-    } else {
-        for (qsizetype i = 0; i < length; ++i) {
-            const char c = text[i];
-            if (p >= capacity) {
-                ++dropped;
-                continue;
-            }
-            if (p > 0 && buffer[p - 1] == '\\') {
-                --p;
-                if (const char e = escaped(c))
-                    buffer[p++] = e;
-                continue;
-            }
-            buffer[p++] = c;
+    qsizetype i = 0;
+    // Once the buffer is full it stays full: an escape only ever looks at
+    // a character it may store. Between backslashes the text is copied
+    // whole; a backslash stored last makes the next character an escape.
+    while (i < length && p < capacity) {
+        if (p > 0 && buffer[p - 1] == '\\') {
+            --p;
+            if (const char e = escaped(text[i]))
+                buffer[p++] = e;
+            ++i;
+            continue;
         }
+        const void* slash = std::memchr(text + i, '\\', std::size_t(length - i));
+        const qsizetype until = slash ? qsizetype(static_cast<const char*>(slash) - text) + 1 : length;
+        const qsizetype run = std::min(until - i, capacity - p);
+        std::memcpy(buffer + p, text + i, std::size_t(run));
+        p += run;
+        i += run;
     }
     buffer[p] = '\0';
     if (cut)
-        *cut = dropped;
+        *cut = length - i;
     return true;
 }
 
 bool LanguageLineReader::ReadTextLine(QByteArray& text)
 {
-    text.clear();
+    QByteArrayView view;
+    const bool read = ReadTextLine(view);
+    text = view.toByteArray();
+    return read;
+}
+
+bool LanguageLineReader::ReadTextLine(QByteArrayView& text)
+{
+    text = {};
     if (atEnd())
         return false;
     const Line line = takeLine();
-    text.append(m_bytes.data() + line.from, line.end - line.from);
+    text = m_bytes.sliced(line.from, line.end - line.from);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "core/language/LanguageTable.h"
 
+#include <QList>
+
 #include <array>
 
 #include "core/language/FormatConversions.h"
@@ -681,7 +683,9 @@ bool isFormat(const LanguageEntry& entry)
     return entry.number >= 1 && entry.number <= Count && formats[std::size_t(entry.number - 1)];
 }
 
-QString key(const LanguageEntry& entry)
+namespace {
+
+QString makeKey(const LanguageEntry& entry)
 {
     const QString number = QStringLiteral("%1").arg(entry.number, 3, 10, QLatin1Char('0'));
     QString where;
@@ -713,6 +717,22 @@ QString key(const LanguageEntry& entry)
     if (*entry.control != '\0')
         target += u'.' + QLatin1String(entry.control);
     return number + u' ' + target + where;
+}
+
+} // namespace
+
+QString key(const LanguageEntry& entry)
+{
+    // Made once: the check names a key for every line it finds wrong.
+    static const QList<QString> keys = [] {
+        QList<QString> list;
+        for (const LanguageEntry& e : Entries)
+            list.append(makeKey(e));
+        return list;
+    }();
+    if (entry.number >= 1 && entry.number <= Count && &Entries[std::size_t(entry.number - 1)] == &entry)
+        return keys[entry.number - 1];
+    return makeKey(entry);
 }
 
 } // namespace LanguageTable

@@ -1,6 +1,7 @@
 #include "core/shell/Cp1250.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -60,41 +61,50 @@ int encodeChar(char32_t c)
 
 namespace Cp1250 {
 
+// Both conversions write straight into a buffer of the largest size they
+// can need and cut it to what they wrote: language files and settings pass
+// thousands of texts through them.
 QByteArray encode(QStringView text, qsizetype maxChars)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype chars = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (maxChars >= 0 && chars >= maxChars)
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    const char16_t* from = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (maxChars >= 0 && written >= maxChars)
             break;
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        char32_t c = from[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(from[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), from[i + 1]);
             ++i;
         }
-        const int b = encodeChar(c);
-        out.append(b < 0 ? '?' : char(b));
-        ++chars;
+        const int b = c < 0x80 ? int(c) : encodeChar(c);
+        to[written++] = b < 0 ? '?' : char(b);
     }
+    out.truncate(written);
     return out;
 }
 
 QString decode(std::string_view bytes)
 {
-    QString out;
-    out.reserve(qsizetype(bytes.size()));
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == 0)
-            break;
-        if (b < 0x80) {
-            out.append(QChar(b));
-        } else {
-            const char16_t u = kHigh[b - 0x80];
-            out.append(QChar(u ? u : char16_t(b)));
-        }
-    }
+    // Every byte's code point, made once: one look-up per byte.
+    static const std::array<char16_t, 256> codes = [] {
+        std::array<char16_t, 256> t{};
+        for (std::size_t b = 0; b < 0x80; ++b)
+            t[b] = char16_t(b);
+        for (std::size_t b = 0x80; b < 0x100; ++b)
+            t[b] = kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b);
+        return t;
+    }();
+    const char16_t* const table = codes.data();
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    const std::size_t size = nul ? std::size_t(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
+    QString out(qsizetype(size), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = table[from[i]];
     return out;
 }
 
