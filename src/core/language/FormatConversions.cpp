@@ -104,6 +104,12 @@ Scan scan(QByteArrayView text)
     return result;
 }
 
+bool takesArguments(QByteArrayView text, QByteArrayView arguments)
+{
+    QByteArray a;
+    return walk(text, a, nullptr) && QByteArrayView(a) == arguments;
+}
+
 bool sameArguments(QByteArrayView text, QByteArrayView reference)
 {
     QByteArray a;

@@ -78,14 +78,15 @@ LanguageFile::LanguageFile()
     static const LanguageFile builtIn{BuiltIn{}};
     m_messages = builtIn.m_messages;
     m_offsets = builtIn.m_offsets;
-    m_texts = builtIn.m_texts;
+    m_textBytes = builtIn.m_textBytes;
+    m_spans = builtIn.m_spans;
 }
 
 LanguageFile::LanguageFile(BuiltIn)
 {
     const auto entries = LanguageTable::entries();
     m_offsets.assign(entries.size(), -1);
-    m_texts.resize(qsizetype(entries.size()));
+    m_spans.resize(qsizetype(entries.size()));
     qsizetype size = 0;
     for (const LanguageEntry& e : entries)
         if (e.kind == EntryKind::Message)
@@ -94,7 +95,9 @@ LanguageFile::LanguageFile(BuiltIn)
     qsizetype offset = 0;
     for (const LanguageEntry& e : entries) {
         if (e.kind != EntryKind::Message) {
-            m_texts[index(e.number)] = QString::fromUtf8(e.text);
+            const QByteArray bytes = Cp1250::encode(QString::fromUtf8(e.text));
+            m_spans[index(e.number)] = {m_textBytes.size(), bytes.size()};
+            m_textBytes += bytes;
             continue;
         }
         m_offsets[std::size_t(index(e.number))] = offset;
@@ -112,6 +115,12 @@ char* LanguageFile::buffer(int number)
 const char* LanguageFile::buffer(int number) const
 {
     return m_messages.data() + m_offsets[std::size_t(index(number))];
+}
+
+QByteArrayView LanguageFile::textBytes(int number) const
+{
+    const Span& span = m_spans.at(index(number));
+    return QByteArrayView(m_textBytes.constData() + span.offset, span.length);
 }
 
 bool LanguageFile::load(const QString& path)
@@ -145,30 +154,49 @@ void LanguageFile::loadBytes(QByteArrayView bytes)
     // One scratch buffer as large as the largest message, so a refused line
     // never touches the current text.
     std::vector<char> scratch(largestMessage());
-    QByteArrayView line;
-    QString* const texts = m_texts.data(); // detached once, not per line
     char* const read = scratch.data();
-    for (const LanguageEntry& e : LanguageTable::entries()) {
-        if (e.kind != EntryKind::Message) {
+    // The texts are gathered anew in entry order: the lines read, then,
+    // after the file's end, the current texts of the entries it lacks.
+    QByteArray texts;
+    texts.reserve(m_textBytes.size() + 1024);
+    QList<Span> spans = m_spans;
+    Span* const span = spans.data();
+    QByteArrayView line;
+    const auto entries = LanguageTable::entries();
+    const LanguageEntry* e = entries.data();
+    const LanguageEntry* const end = e + entries.size();
+    for (; e != end; ++e) {
+        if (e->kind != EntryKind::Message) {
             if (!reader.ReadTextLine(line))
                 break;
-            texts[index(e.number)] = Cp1250::decode(std::string_view(line.data(), std::size_t(line.size())));
-            m_linesRead = e.number;
+            // The text ends at a NUL, as its string would.
+            if (const void* nul = std::memchr(line.data(), 0, std::size_t(line.size())))
+                line = line.first(qsizetype(static_cast<const char*>(nul) - line.data()));
+            span[index(e->number)] = {texts.size(), line.size()};
+            texts.append(line);
+            m_linesRead = e->number;
             continue;
         }
         // A file that has ended leaves the buffer as it was.
-        if (!reader.ReadMessageLine(read, e.capacity))
+        if (!reader.ReadMessageLine(read, e->capacity))
             break;
-        m_linesRead = e.number;
+        m_linesRead = e->number;
         const std::size_t length = std::strlen(read);
-        if (LanguageTable::isFormat(e) &&
-            !FormatConversions::sameArguments(QByteArrayView(read, qsizetype(length)),
-                                              QByteArrayView(e.text))) {
-            m_refusedFormats.append(e.number);
+        if (!LanguageTable::formatFits(*e, QByteArrayView(read, qsizetype(length)))) {
+            m_refusedFormats.append(e->number);
             continue;
         }
-        std::memcpy(buffer(e.number), read, length + 1);
+        std::memcpy(buffer(e->number), read, length + 1);
     }
+    for (; e != end; ++e) {
+        if (e->kind == EntryKind::Message)
+            continue;
+        const QByteArrayView current = textBytes(e->number);
+        span[index(e->number)] = {texts.size(), current.size()};
+        texts.append(current);
+    }
+    m_textBytes = std::move(texts);
+    m_spans = std::move(spans);
 }
 
 QString LanguageFile::text(int number) const
@@ -178,7 +206,8 @@ QString LanguageFile::text(int number) const
         return QString();
     if (e->kind == EntryKind::Message)
         return Cp1250::decode(std::string_view(buffer(number)));
-    return m_texts[index(number)];
+    const QByteArrayView bytes = textBytes(number);
+    return Cp1250::decode(std::string_view(bytes.data(), std::size_t(bytes.size())));
 }
 
 const char* LanguageFile::message(int number) const
@@ -205,7 +234,7 @@ QByteArray LanguageFile::toBytes() const
         if (e.kind == EntryKind::Message)
             appendEscaped(out, buffer(e.number));
         else
-            out += Cp1250::encode(m_texts[index(e.number)]);
+            out.append(textBytes(e.number));
         out += "\r\n";
     }
     return out;

@@ -667,6 +667,20 @@ const LanguageEntry* entry(int number)
     return &Entries[static_cast<std::size_t>(number - 1)];
 }
 
+bool formatFits(const LanguageEntry& entry, QByteArrayView text)
+{
+    if (!isFormat(entry))
+        return true;
+    // The built-in texts' arguments, scanned once.
+    static const std::array<QByteArray, Count> arguments = [] {
+        std::array<QByteArray, Count> a;
+        for (const LanguageEntry& e : Entries)
+            a[std::size_t(e.number - 1)] = FormatConversions::scan(QByteArrayView(e.text)).arguments;
+        return a;
+    }();
+    return FormatConversions::takesArguments(text, arguments[std::size_t(entry.number - 1)]);
+}
+
 bool isFormat(const LanguageEntry& entry)
 {
     // Scanned once: loading a file asks for every message.
