@@ -54,9 +54,9 @@ namespace FormatConversions {
 
 namespace {
 
-// One walk over the conversions; written gathers them as written when given.
-// Only arguments and written are allocated, and only for conversions found.
-bool walk(QByteArrayView text, QByteArray& arguments, QList<QByteArray>* written)
+// One walk over the conversions: each one's argument (and its start and
+// end) goes to found, which says whether to go on.
+template <typename Found> bool walk(QByteArrayView text, Found&& found)
 {
     const char* const data = text.data();
     const qsizetype size = text.size();
@@ -88,9 +88,8 @@ bool walk(QByteArrayView text, QByteArray& arguments, QList<QByteArray>* written
         if (argument == 0 || (longModifier && argument != 'f'))
             return false;
         ++i;
-        arguments.append(argument);
-        if (written)
-            written->append(text.sliced(start, i - start).toByteArray());
+        if (!found(argument, start, i))
+            return false;
     }
     return true;
 }
@@ -100,21 +99,33 @@ bool walk(QByteArrayView text, QByteArray& arguments, QList<QByteArray>* written
 Scan scan(QByteArrayView text)
 {
     Scan result;
-    result.valid = walk(text, result.arguments, &result.written);
+    result.valid = walk(text, [&](char argument, qsizetype start, qsizetype end) {
+        result.arguments.append(argument);
+        result.written.append(text.sliced(start, end - start).toByteArray());
+        return true;
+    });
     return result;
 }
 
+// Compared as they are found, without a copy: loading a file checks every
+// format message this way.
 bool takesArguments(QByteArrayView text, QByteArrayView arguments)
 {
-    QByteArray a;
-    return walk(text, a, nullptr) && QByteArrayView(a) == arguments;
+    qsizetype n = 0;
+    return walk(text, [&](char argument, qsizetype,
+                          qsizetype) { return n < arguments.size() && arguments[n++] == argument; }) &&
+           n == arguments.size();
 }
 
 bool sameArguments(QByteArrayView text, QByteArrayView reference)
 {
-    QByteArray a;
-    QByteArray b;
-    return walk(text, a, nullptr) && walk(reference, b, nullptr) && a == b;
+    QByteArray wanted;
+    return walk(reference,
+                [&](char argument, qsizetype, qsizetype) {
+                    wanted.append(argument);
+                    return true;
+                }) &&
+           takesArguments(text, wanted);
 }
 
 } // namespace FormatConversions

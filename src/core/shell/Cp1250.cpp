@@ -1,6 +1,7 @@
 #include "core/shell/Cp1250.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -86,6 +87,20 @@ QByteArray encode(QStringView text, qsizetype maxChars)
     return out;
 }
 
+// Where the run of ASCII bytes from i ends, looked at eight bytes at a time.
+std::size_t asciiRunEnd(const unsigned char* bytes, std::size_t i, std::size_t size)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; i + sizeof word <= size; i += sizeof word) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & HighBits) != 0)
+            break;
+    }
+    while (i < size && bytes[i] < 0x80)
+        ++i;
+    return i;
+}
+
 QString decode(std::string_view bytes)
 {
     // Every byte's code point, made once: one look-up per byte.
@@ -100,11 +115,20 @@ QString decode(std::string_view bytes)
     const char16_t* const table = codes.data();
     const void* nul = std::memchr(bytes.data(), 0, bytes.size());
     const std::size_t size = nul ? std::size_t(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
-    QString out(qsizetype(size), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(out.data());
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < size; ++i)
-        to[i] = table[from[i]];
+    // ASCII runs, most of any text, go through Qt's Latin-1 conversion whole.
+    QString out;
+    out.reserve(qsizetype(size));
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t run = asciiRunEnd(from, i, size);
+        if (run > i) {
+            out.append(QLatin1StringView(bytes.data() + i, qsizetype(run - i)));
+            i = run;
+            continue;
+        }
+        out.append(QChar(table[from[i]]));
+        ++i;
+    }
     return out;
 }
 
