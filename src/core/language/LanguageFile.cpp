@@ -72,14 +72,20 @@ std::size_t largestMessage()
 
 } // namespace
 
+const LanguageFile& LanguageFile::builtIn()
+{
+    static const LanguageFile texts{BuiltIn{}};
+    return texts;
+}
+
 LanguageFile::LanguageFile()
 {
     // The built-in texts are made once; every later object copies them.
-    static const LanguageFile builtIn{BuiltIn{}};
-    m_messages = builtIn.m_messages;
-    m_offsets = builtIn.m_offsets;
-    m_textBytes = builtIn.m_textBytes;
-    m_spans = builtIn.m_spans;
+    const LanguageFile& texts = builtIn();
+    m_messages = texts.m_messages;
+    m_offsets = texts.m_offsets;
+    m_textBytes = texts.m_textBytes;
+    m_spans = texts.m_spans;
 }
 
 LanguageFile::LanguageFile(BuiltIn)
@@ -206,7 +212,19 @@ QString LanguageFile::text(int number) const
         return QString();
     if (e->kind == EntryKind::Message)
         return Cp1250::decode(std::string_view(buffer(number)));
+    // Most texts are the built-in ones (Polish, or a file that leaves them):
+    // those come decoded once, the rest are decoded when asked for.
+    static const QList<QString> builtInTexts = [] {
+        QList<QString> list;
+        for (const LanguageEntry& entry : LanguageTable::entries()) {
+            const QByteArrayView bytes = builtIn().textBytes(entry.number);
+            list.append(Cp1250::decode(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+        }
+        return list;
+    }();
     const QByteArrayView bytes = textBytes(number);
+    if (bytes == builtIn().textBytes(number))
+        return builtInTexts.at(index(number));
     return Cp1250::decode(std::string_view(bytes.data(), std::size_t(bytes.size())));
 }
 

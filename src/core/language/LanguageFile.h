@@ -53,6 +53,7 @@ private:
     };
     // Encodes the built-in texts; the public constructor copies its result.
     explicit LanguageFile(BuiltIn);
+    static const LanguageFile& builtIn();
 
     char* buffer(int number);
     const char* buffer(int number) const;
