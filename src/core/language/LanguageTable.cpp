@@ -631,15 +631,15 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
-    {531, EntryKind::Caption, 0, "TFileBrowserForm", "ButtonBackups", 0, "&Kopie zapasowe"},
-    {532, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonBackups", 0,
+    {690, EntryKind::Caption, 0, "TFileBrowserForm", "ButtonBackups", 0, "&Kopie zapasowe"},
+    {691, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonBackups", 0,
      "Dodaje do listy folder kopii zapasowych odczytów z odbiornika"},
-    {533, EntryKind::Message, 140, "settings store", "", 0,
+    {692, EntryKind::Message, 140, "settings store", "", 0,
      "Plik ustawień nie jest zwykłym plikiem albo jest za duży (ponad %i MB): nie został wczytany i nie "
      "zostanie zastąpiony."},
-    {534, EntryKind::Message, 80, "settings file", "", 0,
+    {693, EntryKind::Message, 80, "settings file", "", 0,
      "to nie jest zwykły plik (potok, urządzenie lub gniazdo)"},
-    {535, EntryKind::Message, 80, "settings file", "", 0, "nazwa pliku nie jest poprawnym tekstem UTF-8"},
+    {694, EntryKind::Message, 80, "settings file", "", 0, "nazwa pliku nie jest poprawnym tekstem UTF-8"},
 }};
 
 constexpr bool numbered()

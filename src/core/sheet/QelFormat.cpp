@@ -27,8 +27,8 @@ enum Message : int
     OpenFailedForWriting = 175,
     WriterFileName = 176,
     // The open failures whose cause is ours to word, in the user's language.
-    NotRegularFile = 534,
-    NameNotUtf8 = 535,
+    NotRegularFile = 693,
+    NameNotUtf8 = 694,
 };
 
 Error error(int message, const QString& detail = {}, std::uint16_t number = 0)

@@ -125,7 +125,7 @@ bool SettingsFile::SaveSettingsFile(QString* error) const
 {
     if (m_refused) {
         if (error)
-            *error = Texts::format(533, int(MaxFileSize / (1024 * 1024)));
+            *error = Texts::format(692, int(MaxFileSize / (1024 * 1024)));
         return false;
     }
     // Create the folder level by level; stop at the first level that cannot be made.
