@@ -12,6 +12,7 @@
 #include "cli/CliOutput.h"
 #include "core/language/LanguageFile.h"
 #include "core/language/LanguageFileCheck.h"
+#include "core/shell/BoundedRead.h"
 #include "core/shell/SafeSave.h"
 
 namespace {
@@ -99,11 +100,18 @@ int checkFile(const CliArguments& args)
         CliOutput::error(QStringLiteral("language check: cannot open %1: %2").arg(path, file.errorString()));
         return Cli::ExitBadFile;
     }
-    if (file.size() > LanguageFile::MaxFileSize) {
-        CliOutput::error(QStringLiteral("language check: %1 is too large for a language file").arg(path));
+    QByteArray bytes;
+    switch (BoundedRead::readAll(file, LanguageFile::MaxFileSize, &bytes)) {
+    case BoundedRead::Outcome::Read:
+        break;
+    case BoundedRead::Outcome::TooLarge:
+        CliOutput::error(QStringLiteral("language check: %1: %2")
+                             .arg(path, BoundedRead::tooLargeText(LanguageFile::MaxFileSize)));
+        return Cli::ExitBadFile;
+    case BoundedRead::Outcome::Failed:
+        CliOutput::error(QStringLiteral("language check: cannot read %1: %2").arg(path, file.errorString()));
         return Cli::ExitBadFile;
     }
-    const QByteArray bytes = file.readAll();
     const QList<LanguageFileCheck::Problem> problems = LanguageFileCheck::check(bytes);
     QString text;
     bool clean = true;

@@ -40,6 +40,10 @@ QString reason(const QString& path, const QelFormat::Error& e)
             return QStringLiteral("cannot be opened: it is a folder");
         return QStringLiteral("cannot be opened: %1").arg(detailText(e));
     }
+    if (is(e, nameNotUtf8()))
+        return QStringLiteral("cannot be opened: its name is not valid UTF-8");
+    if (is(e, notRegularFile()))
+        return QStringLiteral("cannot be opened: not a regular file (a pipe, a device or a socket)");
     if (is(e, formatUnreadable(none)))
         return QStringLiteral("not a settings file (too short for a settings file's header)");
     // The reader takes any version after a settings file's header: what it
@@ -88,7 +92,10 @@ QString writeProblem(const QString& path, const QelFormat::Error& error)
 
 QString problem(const QString& path, const QelFormat::Error& error)
 {
-    return path + QStringLiteral(": ") + reason(path, error);
+    // A name that is not UTF-8 is shown as the reader named it, its bytes
+    // escaped: the text it was given names no file.
+    const QString shown = is(error, QelFormat::nameNotUtf8()) && !error.path.isEmpty() ? error.path : path;
+    return shown + QStringLiteral(": ") + reason(path, error);
 }
 
 bool read(const QString& command, const QString& path, SettingsSheet& sheet, QelFileReader& reader)

@@ -17,6 +17,7 @@
 #include "core/sheet/SerialWord.h"
 #include "core/sheet/SettingsSheet.h"
 #include "core/sheet/SheetJson.h"
+#include "core/shell/BoundedRead.h"
 
 namespace {
 
@@ -219,8 +220,15 @@ int import(const Arguments& a)
     const bool opened = jsonPath == QLatin1String("-")
                             ? file.open(stdin, QIODevice::ReadOnly)
                             : (file.setFileName(jsonPath), file.open(QIODevice::ReadOnly));
-    const QByteArray json = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError) {
+    QByteArray json;
+    const BoundedRead::Outcome read =
+        opened ? BoundedRead::readAll(file, SheetJson::MaxFileSize, &json) : BoundedRead::Outcome::Failed;
+    if (read == BoundedRead::Outcome::TooLarge) {
+        CliOutput::error(QStringLiteral("sheet import: %1: %2")
+                             .arg(jsonPath, BoundedRead::tooLargeText(SheetJson::MaxFileSize)));
+        return Cli::ExitBadFile;
+    }
+    if (read == BoundedRead::Outcome::Failed) {
         CliOutput::error(QStringLiteral("cannot read %1: %2").arg(jsonPath, file.errorString()));
         return Cli::ExitBadFile;
     }
@@ -256,13 +264,15 @@ int merge(const Arguments& a)
         if (!SettingsFileReading::read(QStringLiteral("sheet merge"), path, *into, reader))
             return Cli::ExitBadFile;
     }
+    const QelRecordsHeld held = reader.held(); // the second file's
     const ReplaceAnswer answer =
         replace == QLatin1String("all") ? ReplaceAnswer::YesAll : ReplaceAnswer::NoAll;
     MergeAsker asker;
     asker.ask = [answer](const QString&) { return answer; };
     asker.warn = [](const QString& warning) { CliOutput::error(QStringLiteral("sheet merge: ") + warning); };
-    MergeSheet(*sheet, *file, asker);
-    sheet->Identifier = file->Identifier;
+    MergeSheet(*sheet, *file, held, asker);
+    if (held.identifier)
+        sheet->Identifier = file->Identifier;
     return writeSheet(QStringLiteral("sheet merge"), a.out, *sheet);
 }
 

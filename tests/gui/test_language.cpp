@@ -250,19 +250,29 @@ void TestLanguage::theMenuListsEachNameOnceAndTheChoiceSurvivesARestart()
         h.writeConfig("[Interfejs]\r\nLanguage=Polski\r\n");
         writeLanguage(h, QStringLiteral("Testowy"), languageFile({{caption, "Load file"}}));
         writeLanguage(h, QStringLiteral("Angielski.old"), languageFile({}));
+        writeLanguage(h, QStringLiteral("Testowy.old"), languageFile({{caption, "Old load file"}}));
         h.start();
         h.main->language()->FillLanguageMenu();
         QStringList names;
         for (QAction* item : h.main->menus()->MainMenuLanguage->actions())
             names << item->text();
         QVERIFY(names.contains(QStringLiteral("Testowy")));
-        QCOMPARE(names.count(QStringLiteral("Angielski")), 1);
+        // A dotted name is an item of its own and never stands in for another.
+        QCOMPARE(names.count(QStringLiteral("Testowy.old")), 1);
+        QCOMPARE(names.count(QStringLiteral("Angielski.old")), 1);
+        QCOMPARE(names.count(QStringLiteral("Angielski")), 0);
         QVERIFY(std::is_sorted(names.begin(), names.end()));
         QAction* test =
             h.main->menus()->MainMenuLanguage->actions().at(names.indexOf(QStringLiteral("Testowy")));
         test->trigger();
         QVERIFY(test->isChecked());
         QCOMPARE(h.main->LanguageName(), QStringLiteral("Testowy"));
+        QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Load file"));
+        QAction* old =
+            h.main->menus()->MainMenuLanguage->actions().at(names.indexOf(QStringLiteral("Testowy.old")));
+        old->trigger();
+        QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Old load file"));
+        test->trigger();
         QCOMPARE(h.find<QPushButton>("ToolBtnLoadFile")->text(), QStringLiteral("Load file"));
         QVERIFY(h.main->close());
 

@@ -18,6 +18,8 @@
 #include "gui/widgets/MainStatusBar.h"
 #include "test_main_form_harness.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Caption = QStringLiteral("Corvald USB");
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void missingDefaultFileIsReportedAtStartUp();
     void commandLineLoadsAnAbsolutePathOnly();
     void unreadableCommandLineFileIsReportedOverTheShownWindow();
+    void commandLinePipeIsRefusedWithoutWaiting();
+    void settingsThatAreNoFileGiveDefaultsAndStayAsTheyAre();
 };
 
 void TestMainFormFiles::fileMenuAndKeysLoadAndSave()
@@ -386,6 +390,43 @@ void TestMainFormFiles::unreadableCommandLineFileIsReportedOverTheShownWindow()
     QCOMPARE(h.dialogs.messages()[0].caption, Caption);
     QVERIFY(h.context->document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
+}
+
+// A pipe named on the command line is refused as the search refuses one:
+// opening it would wait for a writer and freeze the window.
+void TestMainFormFiles::commandLinePipeIsRefusedWithoutWaiting()
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("potok.qel");
+    QCOMPARE(::mkfifo(qPrintable(pipe), 0600), 0);
+    MainFormHarness h;
+    TMainForm* m = h.create({pipe});
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :to nie jest "
+                                                         "zwykły plik (potok, urządzenie lub gniazdo)."
+                                                         "\r\nNazwa pliku: ") +
+                                              pipe);
+    m->show();
+    QTRY_COMPARE(h.dialogs.messages().size(), 1);
+    QVERIFY(m->isVisible());
+    QVERIFY(h.context->document().fileName().isEmpty());
+}
+
+// A config.txt that is no settings file (here a link to an endless device)
+// is not read: the window starts with the defaults, and closing leaves the
+// link as it is and says so.
+void TestMainFormFiles::settingsThatAreNoFileGiveDefaultsAndStayAsTheyAre()
+{
+    MainFormHarness h;
+    QDir().mkpath(h.settingsFolder());
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.configPath()));
+    TMainForm* m = h.start();
+    QVERIFY(m->isVisible());
+    QVERIFY(h.context->settings().refusedAtLoad());
+    QCOMPARE(h.context->settings().sections(), QStringList());
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Plik ustawień nie jest zwykłym plikiem"));
+    QVERIFY(m->close());
+    QCOMPARE(h.dialogs.messages().size(), 1);
+    QCOMPARE(QFileInfo(h.configPath()).symLinkTarget(), QStringLiteral("/dev/zero"));
 }
 
 QTEST_MAIN(TestMainFormFiles)

@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "core/search/FileSearch.h"
 #include "core/search/ScanCriteria.h"
+#include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SettingsSheet.h"
 #include "core/shell/SettingsFile.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/search/ScanResultsModel.h"
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void folderListOkStoresTheListInOrder();
     void folderListCancelKeepsTheStoredList();
     void folderTreeShowsFoldersAndSettingsFiles();
+    void folderListOffersTheBackupsAndTheSearchWalksThem();
     void resultsShowScoresAndSelectTheFirstRow();
     void resultsEnterTakesTheSelectedRow();
     void replaceAnswers_data();
@@ -76,6 +80,7 @@ void TestSearchDialogs::initTestCase()
     // The folder tree opens at the user's home: a known one.
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_DATA_HOME");
     QCOMPARE(QDir::homePath(), QDir::cleanPath(m_home.path()));
 }
 
@@ -368,6 +373,32 @@ void TestSearchDialogs::replaceFitsItsQuestion()
     QVERIFY(form.width() > shortWidth);
     QCOMPARE(form.ButtonYes->geometry().left(), buttonsLeft);
     QVERIFY(form.ButtonNo->geometry().right() > form.width() - 20);
+}
+
+// The automatic backups live under a hidden folder the tree does not show:
+// "Kopie zapasowe" lists it, and the search walks it although its path has
+// a dot folder in it, while a dot folder found inside it stays out.
+void TestSearchDialogs::folderListOffersTheBackupsAndTheSearchWalksThem()
+{
+    const QString backups = m_home.filePath(QStringLiteral(".local/share/Brenik System/Corvald/backups"));
+    QVERIFY(QDir().mkpath(backups + QStringLiteral("/.ukryty")));
+    const SettingsSheet sheet;
+    QVERIFY(QelFileWriter::write(backups + QStringLiteral("/2027-01-04_12-00-00_Osiedle.qel"), sheet));
+    QVERIFY(QelFileWriter::write(backups + QStringLiteral("/.ukryty/stary.qel"), sheet));
+
+    SettingsFile settings;
+    ScriptedDialogs dialogs;
+    TFileBrowserForm form(settings);
+    form.show();
+    QCOMPARE(form.backupFolder(), backups);
+    form.ButtonBackups->click();
+    QCOMPARE(form.entries(), QStringList{backups});
+    QVERIFY(form.ButtonOk->isEnabled());
+
+    FileSearch search(sheet, ScanCriteria());
+    QVERIFY(search.run(form.entries()));
+    QCOMPARE(search.results().size(), 1);
+    QCOMPARE(search.results().first().path, backups + QStringLiteral("/2027-01-04_12-00-00_Osiedle.qel"));
 }
 
 QTEST_MAIN(TestSearchDialogs)

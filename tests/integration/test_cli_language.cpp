@@ -50,6 +50,8 @@ TEST(CliLanguage, EnglishKeepsTheTemplateLinesAndChecksClean)
     const QList<QByteArray> keys = LanguageFile().toBytes().split('\n');
     ASSERT_EQ(lines.size(), keys.size());
     EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(lines[61],
+              "062 message, connection, at most 62|Could not disconnect from the selected COM port.\r");
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         EXPECT_TRUE(line.endsWith('\r')) << "line " << i + 1;
@@ -151,6 +153,11 @@ TEST(CliLanguage, UnreadableFileAndBadArguments)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.startsWith("corvald-cli: language check: cannot open"))
         << missing.err.constData();
+    // An endless input is refused at once, naming the file.
+    const CliRun endless =
+        runCli({QStringLiteral("language"), QStringLiteral("check"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_EQ(endless.err, "corvald-cli: language check: /dev/zero: file too large (more than 4 MB)\n");
     EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("check")}).exitCode, 64);
     EXPECT_EQ(runCli({QStringLiteral("language"), QStringLiteral("translate")}).exitCode, 64);
 }

@@ -222,3 +222,31 @@ TEST_F(CliSearch, SerialFindsEverySlotHoldingARemote)
     EXPECT_EQ(runCli({"search", "--serial", "5"}).exitCode, 64);
     EXPECT_EQ(runCli({"search", "--serial", "5", path("brak")}).exitCode, 2);
 }
+
+// A file that holds only the header (or is cut inside its records) brings
+// nothing it does not hold: channel 1's description, the remotes past its
+// end and the identifier stay the sheet's, without a question.
+TEST_F(CliSearch, MergeTakesNothingTheFileDoesNotHold)
+{
+    auto sheet = sheetWithSerials(3, 1);
+    sheet->Channels[0].Description.assign(u"Brama");
+    sheet->Channels[0].DoublePress = 1;
+    sheet->Remotes[2].Description.assign(u"Pilot Ewy");
+    sheet->Identifier.assign(u"Osiedle");
+    write("h/arkusz.qel", *sheet);
+    QFile header(path("h/naglowek.qel"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write(QelFileWriter::toBytes(SettingsSheet()).left(6));
+    header.close();
+
+    for (const char* replace : {"none", "all"}) {
+        const CliRun run = runCli({"sheet", "merge", path("h/arkusz.qel"), path("h/naglowek.qel"), "--out",
+                                   path("h/wynik.qel"), "--replace", replace});
+        ASSERT_EQ(run.exitCode, 0) << replace << ": " << run.err.constData();
+        auto merged = std::make_unique<SettingsSheet>();
+        ASSERT_TRUE(QelFileReader().read(path("h/wynik.qel"), *merged));
+        EXPECT_TRUE(merged->Channels == sheet->Channels) << replace;
+        EXPECT_TRUE(merged->Remotes == sheet->Remotes) << replace;
+        EXPECT_EQ(merged->Identifier.toString(), QStringLiteral("Osiedle")) << replace;
+    }
+}

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
+#include <cstdio>
 
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
@@ -438,3 +439,38 @@ TEST_F(CliSheet, SpreadsheetListOutAndBackIn)
 }
 
 } // namespace
+
+// An endless input (or one larger than any sheet's JSON) is refused at once,
+// naming the file, instead of growing until memory runs out.
+TEST_F(CliSheet, ImportRefusesEndlessAndHugeInput)
+{
+    writeBytes(path("huge.json"), QByteArray(9 * 1024 * 1024, ' '));
+    for (const QString& input :
+         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), path("huge.json")}) {
+        SCOPED_TRACE(input.toStdString());
+        const CliRun r = cli({QStringLiteral("sheet"), QStringLiteral("import"), input, path("out.qel")});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(
+            QString::fromUtf8(r.err),
+            QStringLiteral("corvald-cli: sheet import: %1: file too large (more than 8 MB)\n").arg(input));
+        EXPECT_FALSE(QFileInfo::exists(path("out.qel")));
+    }
+}
+
+#ifndef Q_OS_WIN
+// A file whose name is not valid UTF-8 reaches the program as the text the
+// system's bytes decode to (U+FFFD in place of the byte), which names no
+// file: it is named with its bytes escaped, not called missing.
+TEST_F(CliSheet, ShowNamesAFileWhoseNameIsNotUtf8)
+{
+    const QByteArray raw = QFile::encodeName(m_dir.path()) + "/caf\xe9.qel";
+    FILE* f = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const CliRun r = cli({QStringLiteral("sheet"), QStringLiteral("show"), QFile::decodeName(raw)});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("corvald-cli: sheet show: %1: cannot be opened: its name is not valid UTF-8\n")
+                  .arg(path("caf\\xE9.qel")));
+}
+#endif

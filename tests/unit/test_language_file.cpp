@@ -51,6 +51,9 @@ TEST(LanguageTable, EntriesAreWhatTheFileFormatPromises)
     EXPECT_EQ(keys.size(), LanguageTable::Count);
     EXPECT_EQ(QString::fromUtf8(LanguageTable::entry(51)->text),
               QStringLiteral("Odebrano sygnał nieznanego pilota - numer seryjny %s"));
+    // Shown when a disconnect fails: it says disconnecting, not connecting.
+    EXPECT_EQ(QString::fromUtf8(LanguageTable::entry(62)->text),
+              QStringLiteral("Nie udało się rozłączyć z wybranym portem COM."));
     EXPECT_EQ(LanguageTable::key(*LanguageTable::entry(250)),
               QStringLiteral("250 TChoiceForm.RadioGroupChoice item 0"));
     EXPECT_EQ(LanguageTable::entry(0), nullptr);

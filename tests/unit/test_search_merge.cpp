@@ -7,6 +7,8 @@
 
 #include "core/edit/SheetEdits.h"
 #include "core/search/SheetMerge.h"
+#include "core/sheet/QelFileReader.h"
+#include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SheetDocument.h"
 
 namespace {
@@ -74,7 +76,7 @@ TEST(SearchMerge, MatchingItemsAreTakenSilently)
     file->Channels[1].Description.assign(u"Brama");
     file->Channels[1].DoublePress = 1;
     ScriptedAsker script;
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     EXPECT_TRUE(script.questions.isEmpty());
     EXPECT_EQ(sheet->Remotes[0].Description.toString(), QStringLiteral("Pilot Jana"));
     EXPECT_EQ(sheet->Remotes[0].Counter, 10);
@@ -93,7 +95,7 @@ TEST(SearchMerge, YesAllAtAChannelDoesNotCarryOverToTheRemotes)
     file->Channels[3].Time = 0;
     ScriptedAsker script;
     script.answers = {A::YesAll, A::No, A::Yes};
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     ASSERT_EQ(script.questions.size(), 3);
     EXPECT_EQ(script.questions[0], channelsQuestion(1, "  0.5", "  1.0"));
     for (int c = 0; c < 4; ++c)
@@ -112,7 +114,7 @@ TEST(SearchMerge, RemoteQuestionShowsBothRemotes)
     auto file = sheetWith({{2, theirs}});
     ScriptedAsker script;
     script.answers = {A::No};
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     ASSERT_EQ(script.questions.size(), 1);
     EXPECT_EQ(script.questions[0],
               QStringLiteral("Czy chcesz zastąpić nastawy pilota w arkuszu 3 nowymi nastawami z pliku?\n"
@@ -152,7 +154,7 @@ TEST(SearchMerge, AnswersReplaceSkipOrSayNoToTheRest)
     file->Channels[3].Description.assign(u"przychodzi"); // equal time: taken
     ScriptedAsker script;
     script.answers = {A::NoAll, A::Yes, A::Closed, A::NoAll};
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     EXPECT_EQ(script.questions.size(), 4);
     EXPECT_EQ(sheet->Channels[0].Time, 5);
     EXPECT_EQ(sheet->Channels[2].Time, 5);
@@ -178,7 +180,7 @@ TEST(SearchMerge, RemoteAlreadyInTheSheetIsSkippedWithAWarning)
     file->Remotes[0] = sheet->Remotes[0];
     ScriptedAsker script;
     script.answers = {A::Yes};
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     EXPECT_EQ(script.questions.size(), 1); // slot 2 only
     EXPECT_EQ(script.warnings,
               QStringList({QStringLiteral("Pomijam pozycję 4, z pliku ponieważ zawiera ona pilota, "
@@ -199,7 +201,7 @@ TEST(SearchMerge, EmptySlotOfTheFileIsAskedAbout)
     auto file = sheetWith({});
     ScriptedAsker script;
     script.answers = {A::Yes, A::No};
-    MergeSheet(*sheet, *file, script.asker());
+    MergeSheet(*sheet, *file, QelRecordsHeld::whole(), script.asker());
     EXPECT_EQ(script.questions.size(), 2);
     EXPECT_TRUE(script.warnings.isEmpty());
     EXPECT_TRUE(sheet->Remotes[4] == file->Remotes[4]);
@@ -230,7 +232,8 @@ TEST_F(SearchMergeFile, BringsDescriptionsAndRecordsOneStep)
     m_document.setChangeState(false, true);
     const int steps = m_document.history().count();
     ScriptedAsker script;
-    const ReceiverNeed need = m_edits.mergeFile(QStringLiteral("/dane/osiedle.qel"), *m_file, script.asker());
+    const ReceiverNeed need = m_edits.mergeFile(QStringLiteral("/dane/osiedle.qel"), *m_file,
+                                                QelRecordsHeld::whole(), script.asker());
     EXPECT_TRUE(need.isEmpty());
     EXPECT_TRUE(need.askFirst);
     EXPECT_FALSE(m_document.savedToDisk());
@@ -253,17 +256,49 @@ TEST_F(SearchMergeFile, SavedToDiskOnlyWhenTheSheetHoldsTheFile)
     m_file->Remotes[2].Counter = 91;
     m_document.setChangeState(true, true);
     ScriptedAsker script;
-    m_edits.mergeFile(QStringLiteral("/a.qel"), *m_file, script.asker());
+    m_edits.mergeFile(QStringLiteral("/a.qel"), *m_file, QelRecordsHeld::whole(), script.asker());
     EXPECT_TRUE(m_document.savedToDisk());
 
     m_file->Remotes[4] = remote(44);
     script.answers = {A::No};
-    const ReceiverNeed need = m_edits.mergeFile(QStringLiteral("/b.qel"), *m_file, script.asker());
+    const ReceiverNeed need =
+        m_edits.mergeFile(QStringLiteral("/b.qel"), *m_file, QelRecordsHeld::whole(), script.asker());
     EXPECT_FALSE(m_document.savedToDisk());
     EXPECT_TRUE(m_document.savedToReceiver());
     EXPECT_TRUE(need.isEmpty());
 
     script.answers = {A::Yes};
-    const ReceiverNeed taken = m_edits.mergeFile(QStringLiteral("/b.qel"), *m_file, script.asker());
+    const ReceiverNeed taken =
+        m_edits.mergeFile(QStringLiteral("/b.qel"), *m_file, QelRecordsHeld::whole(), script.asker());
     EXPECT_EQ(taken.slots, QList<int>({4}));
+}
+
+// What the file did not hold is never merged: read from a file cut after its
+// first two remote entries, the channels (which would "match" at the default
+// time) and the later slots stay the sheet's and nothing is asked; a remote
+// whose description record is missing comes over with the sheet's description.
+TEST(SearchMerge, NothingTheFileLacksIsMerged)
+{
+    auto sheet =
+        sheetWith({{0, remote(5, 1, u"Pilot Jana")}, {1, remote(6)}, {2, remote(7, 0, u"Pilot Ewy")}});
+    sheet->Channels[0].Description.assign(u"Brama");
+    auto written = sheetWith({{0, remote(5, 9, u"inny opis")}, {1, remote(8)}});
+    const QByteArray whole = QelFileWriter::toBytes(*written);
+    const qsizetype twoRemotes = 6 + 2 * 33;
+    auto file = std::make_unique<SettingsSheet>();
+    QelFileReader reader;
+    ASSERT_TRUE(reader.readData(whole.left(twoRemotes), QStringLiteral("cut.qel"), *file));
+    EXPECT_EQ(reader.held().remotes, 2u);
+    EXPECT_EQ(reader.held().channels, 0u);
+
+    const auto before = std::make_unique<SettingsSheet>(*sheet);
+    ScriptedAsker script;
+    script.answers = {A::YesAll};
+    MergeSheet(*sheet, *file, reader.held(), script.asker());
+    EXPECT_EQ(script.questions.size(), 1); // slot 2 only
+    EXPECT_TRUE(sheet->Channels == before->Channels);
+    EXPECT_EQ(sheet->Remotes[0].Description.toString(), QStringLiteral("Pilot Jana"));
+    EXPECT_EQ(sheet->Remotes[1].SerialWord, 8u);
+    for (std::size_t s = 2; s < 704; ++s)
+        ASSERT_TRUE(sheet->Remotes[s] == before->Remotes[s]) << s;
 }

@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "core/search/FileSearch.h"
 #include "core/sheet/QelFileReader.h"
 #include "core/sheet/QelFileWriter.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/FileNameBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,4 +206,76 @@ TEST_F(SearchWalk, ReaderReusedWithoutDescriptionsReadsEachFileWhole)
     ASSERT_TRUE(reader.read(path(QStringLiteral("short.qel")), *scan));
     for (const RemoteRecord& r : scan->Remotes)
         ASSERT_TRUE(r == RemoteRecord());
+}
+
+// Each file scores as it would alone, whatever was scored before it on the
+// same thread: a file without channel records, or cut before its channel
+// descriptions, takes nothing from the file before it.
+TEST_F(SearchWalk, EachFileScoresAsIfReadAlone)
+{
+    auto full = baseSheet();
+    for (ChannelRecord& c : full->Channels) {
+        c.Time = 30;
+        c.Description.assign(u"Brama");
+    }
+    const QByteArray whole = QelFileWriter::toBytes(*full);
+    // Header, remote entries, channel entries, the (empty) remote descriptions.
+    const qsizetype beforeChannelTexts = 6 + 704 * 33 + 4 * 24 + 704 * 4;
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("1-whole.qel"), whole},
+        {QStringLiteral("2-header-only.qel"), whole.left(6)},
+        {QStringLiteral("3-whole.qel"), whole},
+        {QStringLiteral("4-no-channel-texts.qel"), whole.left(beforeChannelTexts)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ScanCriteria criteria;
+    criteria.channelDescriptions = true;
+    criteria.serials = false;
+    auto scoreAlone = [&](const QString& name) {
+        FileSearch alone(*full, criteria);
+        EXPECT_TRUE(alone.run({path(name)}));
+        return alone.results().value(0).score;
+    };
+    EXPECT_DOUBLE_EQ(scoreAlone(files[1].first), 0.0);
+    EXPECT_DOUBLE_EQ(scoreAlone(files[3].first), 50.0);
+
+    FileSearch together(*full, criteria);
+    ASSERT_TRUE(together.run({m_dir.path()}));
+    ASSERT_EQ(together.results().size(), files.size());
+    for (const ScanResult& r : together.results())
+        EXPECT_DOUBLE_EQ(r.score, scoreAlone(QFileInfo(r.path).fileName())) << qPrintable(r.path);
+}
+
+// A name whose bytes are not valid UTF-8 (a file or a folder) is listed
+// among the unreadable entries, its bytes escaped, never passed over.
+TEST_F(SearchWalk, NamesThatAreNotUtf8AreListedAsUnreadable)
+{
+    writeSheet(QStringLiteral("dobry.qel"));
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray whole = QelFileWriter::toBytes(*baseSheet());
+    const QByteArray file = folder + "/caf\xe9.qel";
+    FILE* raw = std::fopen(file.constData(), "wb");
+    ASSERT_NE(raw, nullptr);
+    std::fwrite(whole.constData(), 1, std::size_t(whole.size()), raw);
+    std::fclose(raw);
+    ASSERT_EQ(::mkdir((folder + "/stare\xff").constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder + "/.ukryty\xff").constData(), 0700), 0);
+
+    auto sheet = baseSheet();
+    FileSearch search(*sheet, ScanCriteria());
+    EXPECT_EQ(run({m_dir.path()}, &search), QStringList{QStringLiteral("dobry.qel")});
+    ASSERT_EQ(search.errors().size(), 2);
+    EXPECT_EQ(search.errors()[0].path, path(QStringLiteral("caf\\xE9.qel")));
+    EXPECT_EQ(search.errors()[1].path, path(QStringLiteral("stare\\xFF")));
+    for (const ScanError& e : search.errors()) {
+        EXPECT_EQ(e.cause.message, QelFormat::nameNotUtf8().message);
+        EXPECT_TRUE(e.error.endsWith(e.path)) << qPrintable(e.error);
+    }
+    EXPECT_EQ(FileNameBytes::escaped("a\xc3\xb3\xc3"
+                                     "b\xf0\x9f\x98\x80\xed\xa0\x80"),
+              QStringLiteral("aó\\xC3b😀\\xED\\xA0\\x80"));
 }

@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/shell/SettingsFile.h"
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -153,3 +158,47 @@ TEST(SettingsFile, EraseAndDelete)
 }
 
 } // namespace
+
+// What no settings file is (larger than any, a link to an endless device, a
+// pipe that would wait for a writer) is refused at once: the store starts
+// empty, and saving leaves that file as it is, with a reason.
+TEST(SettingsFile, EndlessOrHugeFileIsRefusedAndNotWrittenOver)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(SettingsFile::MaxFileSize + 1));
+    }
+    QStringList refused{huge};
+#ifndef Q_OS_WIN
+    const QString zero = dir.filePath(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
+    refused << zero << pipe;
+#endif
+
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        SettingsFile s(path);
+        EXPECT_FALSE(s.load());
+        EXPECT_TRUE(s.refusedAtLoad());
+        EXPECT_TRUE(s.sections().isEmpty());
+        s.writeInteger(QStringLiteral("Interfejs"), QStringLiteral("Left"), 10);
+        QString error;
+        EXPECT_FALSE(s.SaveSettingsFile(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("nie zostanie zastąpiony"))) << qPrintable(error);
+    }
+    EXPECT_EQ(QFileInfo(huge).size(), SettingsFile::MaxFileSize + 1);
+#ifndef Q_OS_WIN
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
+#endif
+
+    // A file that can be read is no longer refused.
+    SettingsFile s(huge);
+    ASSERT_TRUE(QFile::resize(huge, 0));
+    EXPECT_TRUE(s.load());
+    EXPECT_FALSE(s.refusedAtLoad());
+}

@@ -267,12 +267,14 @@ bool SheetEdits::loadFile(const QString& path, ReceiverNeed* need, bool* newerVe
     return true;
 }
 
-ReceiverNeed SheetEdits::mergeFile(const QString& path, const SettingsSheet& file, const MergeAsker& asker)
+ReceiverNeed SheetEdits::mergeFile(const QString& path, const SettingsSheet& file, const QelRecordsHeld& held,
+                                   const MergeAsker& asker)
 {
     const auto before = std::make_unique<SettingsSheet>(m_document.sheet());
     auto merged = std::make_unique<SettingsSheet>(*before);
-    MergeSheet(*merged, file, asker);
-    merged->Identifier = file.Identifier;
+    MergeSheet(*merged, file, held, asker);
+    if (held.identifier)
+        merged->Identifier = file.Identifier;
     // The sheet now carries the file's name: it counts as saved to disk only
     // when it holds just what the file does, or closing would drop the merge.
     const bool savedToDisk = before->SavedToDisk && holdsFile(*merged, file);

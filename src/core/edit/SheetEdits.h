@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/edit/ReceiverNeed.h"
+#include "core/sheet/QelRecordsHeld.h"
 
 class ReceiverImage;
 class SettingsSheet;
@@ -68,11 +69,12 @@ public:
     bool loadFile(const QString& path, ReceiverNeed* need, bool* newerVersion, QString* error);
 
     // The file the search chose (already read into file, identifier
-    // included) merged into the sheet, its questions through asker: its path
-    // and identifier become the sheet's, one history step records the
-    // result. The change flags stay as they were, unless the merge makes
-    // them untrue. Asks first.
-    ReceiverNeed mergeFile(const QString& path, const SettingsSheet& file, const MergeAsker& asker);
+    // included; held says which records it had) merged into the sheet, its
+    // questions through asker: its path and identifier (when it has one)
+    // become the sheet's, one history step records the result. The change
+    // flags stay as they were, unless the merge makes them untrue. Asks first.
+    ReceiverNeed mergeFile(const QString& path, const SettingsSheet& file, const QelRecordsHeld& held,
+                           const MergeAsker& asker);
 
     // Undo and redo: the sheet and its security as after the step then
     // current; nothing when there is no step to move to. Moving across a

@@ -1,5 +1,7 @@
 #include "core/language/FormatConversions.h"
 
+#include <cstring>
+
 namespace {
 
 bool isDigit(char c)
@@ -50,50 +52,80 @@ char argumentOf(char conversion)
 
 namespace FormatConversions {
 
-Scan scan(QByteArrayView text)
+namespace {
+
+// One walk over the conversions: each one's argument (and its start and
+// end) goes to found, which says whether to go on.
+template <typename Found> bool walk(QByteArrayView text, Found&& found)
 {
-    Scan result;
+    const char* const data = text.data();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != '%') {
-            ++i;
-            continue;
-        }
+    while (i < size) {
+        const void* percent = std::memchr(data + i, '%', std::size_t(size - i));
+        if (!percent)
+            break;
+        i = qsizetype(static_cast<const char*>(percent) - data);
         const qsizetype start = i++;
-        if (i < text.size() && text[i] == '%') {
+        if (i < size && data[i] == '%') {
             ++i;
             continue;
         }
-        while (i < text.size() &&
-               (text[i] == '-' || text[i] == '+' || text[i] == ' ' || text[i] == '#' || text[i] == '0'))
+        while (i < size &&
+               (data[i] == '-' || data[i] == '+' || data[i] == ' ' || data[i] == '#' || data[i] == '0'))
             ++i;
         bool ok = skipNumber(text, i);
-        if (ok && i < text.size() && text[i] == '.') {
+        if (ok && i < size && data[i] == '.') {
             ++i;
             ok = skipNumber(text, i);
         }
         bool longModifier = false;
-        if (ok && i < text.size() && text[i] == 'l') {
+        if (ok && i < size && data[i] == 'l') {
             longModifier = true;
             ++i;
         }
-        const char argument = ok && i < text.size() ? argumentOf(text[i]) : 0;
-        if (argument == 0 || (longModifier && argument != 'f')) {
-            result.valid = false;
-            return result;
-        }
+        const char argument = ok && i < size ? argumentOf(data[i]) : 0;
+        if (argument == 0 || (longModifier && argument != 'f'))
+            return false;
         ++i;
-        result.arguments.append(argument);
-        result.written.append(text.sliced(start, i - start).toByteArray());
+        if (!found(argument, start, i))
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+Scan scan(QByteArrayView text)
+{
+    Scan result;
+    result.valid = walk(text, [&](char argument, qsizetype start, qsizetype end) {
+        result.arguments.append(argument);
+        result.written.append(text.sliced(start, end - start).toByteArray());
+        return true;
+    });
     return result;
+}
+
+// Compared as they are found, without a copy: loading a file checks every
+// format message this way.
+bool takesArguments(QByteArrayView text, QByteArrayView arguments)
+{
+    qsizetype n = 0;
+    return walk(text, [&](char argument, qsizetype,
+                          qsizetype) { return n < arguments.size() && arguments[n++] == argument; }) &&
+           n == arguments.size();
 }
 
 bool sameArguments(QByteArrayView text, QByteArrayView reference)
 {
-    const Scan a = scan(text);
-    const Scan b = scan(reference);
-    return a.valid && b.valid && a.arguments == b.arguments;
+    QByteArray wanted;
+    return walk(reference,
+                [&](char argument, qsizetype, qsizetype) {
+                    wanted.append(argument);
+                    return true;
+                }) &&
+           takesArguments(text, wanted);
 }
 
 } // namespace FormatConversions

@@ -27,5 +27,8 @@ Scan scan(QByteArrayView text);
 // True when text is a valid format taking the same arguments, in the same
 // order, as reference. Flags, width and precision may differ.
 bool sameArguments(QByteArrayView text, QByteArrayView reference);
+// True when text is a valid format whose arguments are these (as Scan
+// gives them).
+bool takesArguments(QByteArrayView text, QByteArrayView arguments);
 
 } // namespace FormatConversions

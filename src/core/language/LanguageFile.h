@@ -48,12 +48,31 @@ public:
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 private:
+    struct BuiltIn
+    {
+    };
+    // Encodes the built-in texts; the public constructor copies its result.
+    explicit LanguageFile(BuiltIn);
+    static const LanguageFile& builtIn();
+
     char* buffer(int number);
     const char* buffer(int number) const;
 
+    // A text entry's CP1250 bytes in m_textBytes (up to a NUL, as its text ends there).
+    struct Span
+    {
+        qsizetype offset = 0;
+        qsizetype length = 0;
+    };
+    QByteArrayView textBytes(int number) const;
+
     std::vector<char> m_messages;     // every message buffer, capacity + 1 bytes each
     std::vector<qsizetype> m_offsets; // per entry into m_messages (-1: no message)
-    QList<QString> m_texts;           // per entry: the text entries' texts
+    // The text entries' texts, kept as the file's bytes one after another
+    // and decoded when asked for: a load then copies bytes, one allocation
+    // for all of them, rather than making a string per line.
+    QByteArray m_textBytes;
+    QList<Span> m_spans; // per entry into m_textBytes (shared until a load changes it)
     QList<int> m_refusedFormats;
     int m_linesRead = 0;
     QString m_errorString;

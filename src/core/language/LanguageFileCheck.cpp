@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/language/FormatConversions.h"
@@ -18,8 +19,9 @@ QString conversionList(const FormatConversions::Scan& scan)
     return written.isEmpty() ? QStringLiteral("none") : written.join(u' ');
 }
 
-LanguageFileCheck::Problem missing(const LanguageEntry& e, const QString& key)
+LanguageFileCheck::Problem missing(const LanguageEntry& e)
 {
+    const QString key = LanguageTable::key(e);
     if (LanguageTable::isExtension(e.number))
         return {e.number, key, QStringLiteral("missing (optional)"), true};
     return {e.number, key, QStringLiteral("missing")};
@@ -44,38 +46,41 @@ QList<Problem> check(QByteArrayView bytes)
 {
     QList<Problem> problems;
     LanguageLineReader reader(bytes);
-    // Large enough for any line of this file, so a long line's length shows.
-    std::vector<char> whole(std::size_t(bytes.size()) + 1, '\0');
-    std::vector<char> cut;
-    QByteArray text;
+    // What the program would take of a message line, in a buffer as large
+    // as the largest message; a line cut there is read again whole, so its
+    // length shows.
+    qsizetype largest = 0;
+    for (const LanguageEntry& e : LanguageTable::entries())
+        largest = std::max<qsizetype>(largest, e.capacity);
+    std::vector<char> cut(std::size_t(largest) + 1, '\0');
+    std::vector<char> whole;
+    QByteArrayView text;
     for (const LanguageEntry& e : LanguageTable::entries()) {
-        const QString key = LanguageTable::key(e);
+        // Keys are made only for the lines that have a problem.
         if (e.kind != EntryKind::Message) {
             if (!reader.ReadTextLine(text))
-                problems.append(missing(e, key));
+                problems.append(missing(e));
             continue;
         }
         const qsizetype start = reader.position();
-        whole[0] = '\0';
-        if (!reader.ReadMessageLine(whole.data(), bytes.size())) {
-            problems.append(missing(e, key));
+        qsizetype dropped = 0;
+        if (!reader.ReadMessageLine(cut.data(), e.capacity, &dropped)) {
+            problems.append(missing(e));
             continue;
         }
-        // Again with the entry's capacity: what the program would take.
-        const qsizetype end = reader.position();
-        reader.setPosition(start);
-        cut.assign(std::size_t(e.capacity) + 1, '\0');
-        qsizetype dropped = 0;
-        reader.ReadMessageLine(cut.data(), e.capacity, &dropped);
-        reader.setPosition(end);
-        if (dropped > 0)
-            problems.append({e.number, key,
+        if (dropped > 0) {
+            const qsizetype end = reader.position();
+            whole.assign(std::size_t(end - start) + 1, '\0');
+            reader.setPosition(start);
+            reader.ReadMessageLine(whole.data(), end - start);
+            reader.setPosition(end);
+            problems.append({e.number, LanguageTable::key(e),
                              QStringLiteral("%1 characters, more than the %2 its text can hold")
                                  .arg(qstrlen(whole.data()))
                                  .arg(e.capacity)});
-        if (LanguageTable::isFormat(e) &&
-            !FormatConversions::sameArguments(QByteArrayView(cut.data()), QByteArrayView(e.text)))
-            problems.append({e.number, key, formatProblem(cut.data(), e)});
+        }
+        if (!LanguageTable::formatFits(e, QByteArrayView(cut.data())))
+            problems.append({e.number, LanguageTable::key(e), formatProblem(cut.data(), e)});
     }
     return problems;
 }

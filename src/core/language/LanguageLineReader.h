@@ -10,7 +10,10 @@
 class LanguageLineReader
 {
 public:
-    explicit LanguageLineReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit LanguageLineReader(QByteArrayView bytes)
+        : m_bytes(bytes), m_data(bytes.data()), m_size(bytes.size())
+    {
+    }
 
     // Reads one line into a message buffer of capacity + 1 bytes. Escapes:
     // \a \b \f \n \r \t \v store their control character, "\\" a backslash,
@@ -24,12 +27,28 @@ public:
     // Reads one line of any length, without escapes. Returns false when the
     // file had already ended (text is then empty).
     bool ReadTextLine(QByteArray& text);
+    // The same as a view into the file's bytes, valid while they are.
+    bool ReadTextLine(QByteArrayView& text);
 
-    bool atEnd() const { return m_position >= m_bytes.size(); }
+    bool atEnd() const { return m_position >= m_size; }
     qsizetype position() const { return m_position; }
-    void setPosition(qsizetype position) { m_position = position; }
+    void setPosition(qsizetype position);
 
 private:
+    // One line's text (after its first bar, if any) and where it ends.
+    struct Line
+    {
+        qsizetype from;
+        qsizetype end;
+    };
+    Line takeLine();
+    qsizetype next(char c, qsizetype& cached, qsizetype from) const;
+
     QByteArrayView m_bytes;
+    const char* m_data; // m_bytes's, kept at hand for the line walks
+    qsizetype m_size;
     qsizetype m_position = 0;
+    // Where the next CR and LF at or after the position are (-1: not known).
+    qsizetype m_nextCr = -1;
+    qsizetype m_nextLf = -1;
 };

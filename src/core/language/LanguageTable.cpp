@@ -1,5 +1,7 @@
 #include "core/language/LanguageTable.h"
 
+#include <QList>
+
 #include <array>
 
 #include "core/language/FormatConversions.h"
@@ -78,7 +80,7 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {59, EntryKind::Message, 48, "connection", "", 0, "Zapisano konfiguracje urządzenia"},
     {60, EntryKind::Message, 27, "connection", "", 0, "Rozłączono"},
     {61, EntryKind::Message, 23, "connection", "", 0, "Połącz"},
-    {62, EntryKind::Message, 62, "connection", "", 0, "Nie udało się połączyć z wybranym portem COM."},
+    {62, EntryKind::Message, 62, "connection", "", 0, "Nie udało się rozłączyć z wybranym portem COM."},
     {63, EntryKind::Message, 24, "connection", "", 0, "Rozłącz"},
     {64, EntryKind::Message, 63, "unused", "", 0, "Nie udało się pobrać wersji urządzenia ORV"},
     {65, EntryKind::Message, 45, "connection", "", 0, "Pobieranie wersji urządzenia"},
@@ -802,6 +804,15 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {688, EntryKind::Message, 120, "events", "", 0, "Zdarzenia nie są zapisywane do pliku %s: %s"},
     {689, EntryKind::Message, 200, "journal", "", 0,
      "Zapis do odbiornika nie trafił do dziennika zapisów %s:\n%s"},
+    {690, EntryKind::Caption, 0, "TFileBrowserForm", "ButtonBackups", 0, "&Kopie zapasowe"},
+    {691, EntryKind::Hint, 0, "TFileBrowserForm", "ButtonBackups", 0,
+     "Dodaje do listy folder kopii zapasowych odczytów z odbiornika"},
+    {692, EntryKind::Message, 140, "settings store", "", 0,
+     "Plik ustawień nie jest zwykłym plikiem albo jest za duży (ponad %i MB): nie został wczytany i nie "
+     "zostanie zastąpiony."},
+    {693, EntryKind::Message, 80, "settings file", "", 0,
+     "to nie jest zwykły plik (potok, urządzenie lub gniazdo)"},
+    {694, EntryKind::Message, 80, "settings file", "", 0, "nazwa pliku nie jest poprawnym tekstem UTF-8"},
 }};
 
 constexpr bool numbered()
@@ -829,6 +840,20 @@ const LanguageEntry* entry(int number)
     return &Entries[static_cast<std::size_t>(number - 1)];
 }
 
+bool formatFits(const LanguageEntry& entry, QByteArrayView text)
+{
+    if (!isFormat(entry))
+        return true;
+    // The built-in texts' arguments, scanned once.
+    static const std::array<QByteArray, Count> arguments = [] {
+        std::array<QByteArray, Count> a;
+        for (const LanguageEntry& e : Entries)
+            a[std::size_t(e.number - 1)] = FormatConversions::scan(QByteArrayView(e.text)).arguments;
+        return a;
+    }();
+    return FormatConversions::takesArguments(text, arguments[std::size_t(entry.number - 1)]);
+}
+
 bool isFormat(const LanguageEntry& entry)
 {
     // Scanned once: loading a file asks for every message.
@@ -845,7 +870,9 @@ bool isFormat(const LanguageEntry& entry)
     return entry.number >= 1 && entry.number <= Count && formats[std::size_t(entry.number - 1)];
 }
 
-QString key(const LanguageEntry& entry)
+namespace {
+
+QString makeKey(const LanguageEntry& entry)
 {
     const QString number = QStringLiteral("%1").arg(entry.number, 3, 10, QLatin1Char('0'));
     QString where;
@@ -877,6 +904,22 @@ QString key(const LanguageEntry& entry)
     if (*entry.control != '\0')
         target += u'.' + QLatin1String(entry.control);
     return number + u' ' + target + where;
+}
+
+} // namespace
+
+QString key(const LanguageEntry& entry)
+{
+    // Made once: the check names a key for every line it finds wrong.
+    static const QList<QString> keys = [] {
+        QList<QString> list;
+        for (const LanguageEntry& e : Entries)
+            list.append(makeKey(e));
+        return list;
+    }();
+    if (entry.number >= 1 && entry.number <= Count && &Entries[std::size_t(entry.number - 1)] == &entry)
+        return keys[entry.number - 1];
+    return makeKey(entry);
 }
 
 } // namespace LanguageTable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <span>
@@ -15,7 +16,7 @@
 namespace LanguageTable {
 
 inline constexpr int FixedCount = 476;
-inline constexpr int Count = 689;
+inline constexpr int Count = 694;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.
@@ -28,6 +29,9 @@ inline bool isExtension(int number)
 // A message whose built-in text carries printf conversions; the program passes
 // it arguments, so a replacement must carry the same conversions.
 bool isFormat(const LanguageEntry& entry);
+// Whether text may stand for entry: any text for an entry that is no format
+// message, else one taking the built-in text's arguments in its order.
+bool formatFits(const LanguageEntry& entry, QByteArrayView text);
 // The key written before the bar: the line number and where the text belongs,
 // "017 message, remote editor, at most 44" or "182 TMainForm.ToolBtnLoadFile hint".
 QString key(const LanguageEntry& entry);

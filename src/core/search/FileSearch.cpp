@@ -30,6 +30,24 @@ struct Outcome
     QelFormat::Error error; // its text is made after the threads end
 };
 
+// The reused sheet as if this file had been read into a fresh one: the
+// reader clears the remote slots a file leaves out, but leaves channels and
+// channel descriptions it finds no record for as the last file set them.
+void clearWhatTheFileLacks(SettingsSheet& scan, const QelRecordsHeld& held)
+{
+    const ChannelRecord fresh;
+    for (std::size_t c = 0; c < scan.Channels.size(); ++c) {
+        ChannelRecord& channel = scan.Channels[c];
+        if (!held.channel(c)) {
+            channel.Time = fresh.Time;
+            channel.Transient = fresh.Transient;
+            channel.DoublePress = fresh.DoublePress;
+        }
+        if (!held.channelDescription(c))
+            channel.Description.clear();
+    }
+}
+
 } // namespace
 
 FileSearch::FileSearch(const SettingsSheet& sheet, const ScanCriteria& criteria)
@@ -72,10 +90,12 @@ bool FileSearch::run(const QStringList& entries)
                 return;
             Outcome& o = outcomes[std::size_t(i)];
             o.read = reader.read(files[i], *scan);
-            if (o.read)
+            if (o.read) {
+                clearWhatTheFileLacks(*scan, reader.held());
                 o.score = ScoreSheet(m_sheet, *scan, m_criteria);
-            else
+            } else {
                 o.error = reader.error();
+            }
             o.done = true;
             const int count = scored.fetch_add(1) + 1;
             if (reports && m_progress && sinceProgress.elapsed() >= ProgressEveryMs) {
@@ -102,7 +122,8 @@ bool FileSearch::run(const QStringList& entries)
         if (o.read)
             m_results.append({files[i], o.score});
         else
-            m_errors.append({files[i], QelFormat::text(o.error), QelFormat::reason(o.error), o.error});
+            // The reader's path: for a name that is not UTF-8, its bytes escaped.
+            m_errors.append({o.error.path, QelFormat::text(o.error), QelFormat::reason(o.error), o.error});
     }
     // Best first; equal scores stay in the walk's order.
     std::stable_sort(m_results.begin(), m_results.end(),

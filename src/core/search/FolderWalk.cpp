@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include "core/shell/FileNameBytes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,7 @@ struct Entry
 {
     QString name;
     bool folder = false;
+    bool undecoded = false; // its name is not valid UTF-8
 };
 
 QString joined(const QString& folder, const QString& name)
@@ -22,7 +25,10 @@ QString joined(const QString& folder, const QString& name)
 
 // A folder's regular files and folders (hidden ones too), in name order.
 // Special files (pipes, devices) are left out: opening a pipe would wait
-// for a writer forever.
+// for a writer forever. Qt lists no entry whose name is not valid UTF-8;
+// those come in under the text Qt would give them, which names no file:
+// the reader then tells each by its bytes, so it is listed as unreadable
+// rather than passed over.
 std::vector<Entry> listing(const QString& folder)
 {
     std::vector<Entry> entries;
@@ -32,6 +38,8 @@ std::vector<Entry> listing(const QString& folder)
         const QFileInfo info = it.fileInfo();
         entries.push_back({info.fileName(), info.isDir()});
     }
+    for (const FileNameBytes::Entry& e : FileNameBytes::undecodedEntries(folder))
+        entries.push_back({e.decoded, e.folder, true});
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return QString::compare(a.name, b.name) < 0; });
     return entries;
@@ -93,7 +101,9 @@ void FolderWalk::walk(const QString& root, QStringList* files)
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             if (e->folder ? e->name.startsWith(u'.') : !isSettingsFileName(e->name))
                 continue;
-            pending.push_back({joined(item.name, e->name), e->folder});
+            // A folder that cannot be walked under its name is handed on as
+            // a file, so the reader names it among the unreadable ones.
+            pending.push_back({joined(item.name, e->name), e->folder && !e->undecoded});
         }
     }
 }

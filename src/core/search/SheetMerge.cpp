@@ -22,12 +22,24 @@ bool sameRemote(const RemoteRecord& a, const RemoteRecord& b)
 }
 
 // The file's record in place of the sheet's; the counter is the sheet's, as
-// the receiver advances it with every signal.
-void takeRemote(RemoteRecord& sheet, const RemoteRecord& file)
+// the receiver advances it with every signal. A description the file did
+// not hold stays the sheet's.
+void takeRemote(RemoteRecord& sheet, const RemoteRecord& file, bool description)
 {
     const std::uint16_t counter = sheet.Counter;
+    const DescriptionText kept = sheet.Description;
     sheet = file;
     sheet.Counter = counter;
+    if (!description)
+        sheet.Description = kept;
+}
+
+void takeChannel(ChannelRecord& sheet, const ChannelRecord& file, bool description)
+{
+    const ChannelText kept = sheet.Description;
+    sheet = file;
+    if (!description)
+        sheet.Description = kept;
 }
 
 bool inEarlierSlot(const SettingsSheet& sheet, std::size_t slot, std::uint32_t serialWord)
@@ -38,14 +50,20 @@ bool inEarlierSlot(const SettingsSheet& sheet, std::size_t slot, std::uint32_t s
     return false;
 }
 
-void mergeChannels(SettingsSheet& sheet, const SettingsSheet& file, const MergeAsker& asker)
+void mergeChannels(SettingsSheet& sheet, const SettingsSheet& file, const QelRecordsHeld& held,
+                   const MergeAsker& asker)
 {
     ReplaceAnswer answer = ReplaceAnswer::Closed;
     for (std::size_t c = 0; c < sheet.Channels.size(); ++c) {
+        // A channel the file has no record of only seems to match: its time
+        // is the default, not the file's.
+        if (!held.channel(c))
+            continue;
         ChannelRecord& mine = sheet.Channels[c];
         const ChannelRecord& theirs = file.Channels[c];
+        const bool description = held.channelDescription(c);
         if (mine.Time == theirs.Time) {
-            mine = theirs;
+            takeChannel(mine, theirs, description);
             continue;
         }
         // "Nie, wszystkie" says no to every question left; what matches is
@@ -55,20 +73,25 @@ void mergeChannels(SettingsSheet& sheet, const SettingsSheet& file, const MergeA
         if (answer != ReplaceAnswer::YesAll)
             answer = ask(asker, SearchTexts::channelQuestion(int(c) + 1, mine, theirs));
         if (replaces(answer))
-            mine = theirs;
+            takeChannel(mine, theirs, description);
     }
 }
 
-void mergeRemotes(SettingsSheet& sheet, const SettingsSheet& file, const MergeAsker& asker)
+void mergeRemotes(SettingsSheet& sheet, const SettingsSheet& file, const QelRecordsHeld& held,
+                  const MergeAsker& asker)
 {
     ReplaceAnswer answer = ReplaceAnswer::Closed;
     for (std::size_t s = 0; s < sheet.Remotes.size(); ++s) {
+        // A slot past the file's end is not an empty slot of the file.
+        if (!held.remote(s))
+            continue;
         RemoteRecord& mine = sheet.Remotes[s];
         const RemoteRecord& theirs = file.Remotes[s];
+        const bool description = held.remoteDescription(s);
         if (mine.SerialWord == 0 && theirs.SerialWord == 0)
             continue;
         if (sameRemote(mine, theirs)) {
-            takeRemote(mine, theirs);
+            takeRemote(mine, theirs, description);
             continue;
         }
         // After "Nie, wszystkie" a difference is neither asked about nor warned of.
@@ -88,15 +111,16 @@ void mergeRemotes(SettingsSheet& sheet, const SettingsSheet& file, const MergeAs
             if (theirs.SerialWord == 0)
                 mine = theirs; // the slot emptied whole, no counter of a remote gone
             else
-                takeRemote(mine, theirs);
+                takeRemote(mine, theirs, description);
         }
     }
 }
 
 } // namespace
 
-void MergeSheet(SettingsSheet& sheet, const SettingsSheet& file, const MergeAsker& asker)
+void MergeSheet(SettingsSheet& sheet, const SettingsSheet& file, const QelRecordsHeld& held,
+                const MergeAsker& asker)
 {
-    mergeChannels(sheet, file, asker);
-    mergeRemotes(sheet, file, asker);
+    mergeChannels(sheet, file, held, asker);
+    mergeRemotes(sheet, file, held, asker);
 }

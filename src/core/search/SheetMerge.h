@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/search/ReplaceAnswer.h"
+#include "core/sheet/QelRecordsHeld.h"
 
 class SettingsSheet;
 
@@ -20,4 +21,8 @@ struct MergeAsker
 // does after the results: what matches is taken silently (so descriptions
 // come back), what differs is asked item by item. Only the remotes and the
 // channels change; the identifier and the file name are the caller's.
-void MergeSheet(SettingsSheet& sheet, const SettingsSheet& file, const MergeAsker& asker);
+// What the file did not hold (held: its reader's record counts) is neither
+// taken nor asked about: a channel or slot it lacks keeps the sheet's, and
+// a description it lacks keeps the sheet's while its record is merged.
+void MergeSheet(SettingsSheet& sheet, const SettingsSheet& file, const QelRecordsHeld& held,
+                const MergeAsker& asker);

@@ -8,6 +8,7 @@
 #include "core/sheet/LittleEndian.h"
 #include "core/sheet/QelFormat.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/FileNameBytes.h"
 
 using namespace QelFormat;
 
@@ -161,10 +162,23 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
     m_error = {};
     m_version = 0;
     m_newerVersion = false;
+    m_held = {};
 
+    if (m_regularFilesOnly) {
+        // Looked at before it is opened: opening a pipe waits for a writer.
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile() && !info.isDir()) {
+            clearRemotesFrom(sheet, 0, 0);
+            return fail(notRegularFile(), path);
+        }
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         clearRemotesFrom(sheet, 0, 0);
+        // A name whose bytes are not UTF-8 never opens under its text: it is
+        // named with its bytes, not called missing.
+        if (const QString undecoded = FileNameBytes::undecodedPath(path); !undecoded.isEmpty())
+            return fail(nameNotUtf8(), undecoded);
         return fail(openFailed(openFailureText(file)), path);
     }
     sheet.Identifier.clear();
@@ -188,11 +202,18 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
         m_buffer.resize(size);
         const qint64 got = file.read(m_buffer.data(), size);
         m_buffer.resize(qMax<qint64>(got, 0));
-        // A file that grew since its size was taken is read to its end.
+        // A file that grew since its size was taken (or a /proc file, which
+        // says 0) is read to its end, within the same bound as a pipe.
         if (got == size) {
-            const QByteArray more = file.readAll();
-            if (!more.isEmpty())
-                m_buffer += more;
+            char more[4096];
+            qint64 extra = 0;
+            while ((extra = file.read(more, qint64(sizeof more))) > 0) {
+                m_buffer.append(more, qsizetype(extra));
+                if (m_buffer.size() > MapThreshold) {
+                    clearRemotesFrom(sheet, 0, 0);
+                    return fail(unexpectedError(qt_error_string(EFBIG)), path);
+                }
+            }
         }
     }
     if (!mapped && file.error() != QFileDevice::NoError) {
@@ -209,19 +230,19 @@ bool QelFileReader::readData(QByteArrayView data, const QString& path, SettingsS
     m_error = {};
     m_version = 0;
     m_newerVersion = false;
+    m_held = {};
     sheet.Identifier.clear();
     return parseInto(data, sheet, path);
 }
 
 bool QelFileReader::parseInto(QByteArrayView data, SettingsSheet& sheet, const QString& path)
 {
-    m_remotesRead = 0;
-    m_remoteTextsRead = 0;
+    m_held = {};
     QelFormat::Error error;
     const bool parsed = parse(data, sheet, &error);
     // The slots not read are cleared afterwards rather than all of them
     // first: the same sheet, without writing every slot twice.
-    clearRemotesFrom(sheet, m_remotesRead, m_remoteTextsRead);
+    clearRemotesFrom(sheet, m_held.remotes, m_held.remoteDescriptions);
     return parsed || fail(error, path);
 }
 
@@ -259,10 +280,12 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
     m_version = version;
     m_newerVersion = version > FileVersion;
 
-    std::size_t remotes = 0;
-    std::size_t channels = 0; // shared by both channel entry kinds
-    std::size_t remoteTexts = 0;
-    std::size_t channelTexts = 0;
+    // Each count moves on once its record is whole; the two channel entry
+    // kinds share one.
+    std::size_t& remotes = m_held.remotes;
+    std::size_t& channels = m_held.channels;
+    std::size_t& remoteTexts = m_held.remoteDescriptions;
+    std::size_t& channelTexts = m_held.channelDescriptions;
     while (in.remaining() > 0) {
         const std::uint8_t* h = in.take(RecordHeaderSize);
         if (!h) {
@@ -276,7 +299,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
             RemoteRecord& r = remotes < sheet.Remotes.size() ? sheet.Remotes[remotes] : scratch;
             if (!readRemote(in, header, r, error))
                 return false;
-            m_remotesRead = ++remotes;
+            ++remotes;
             break;
         }
         case TagChannel:
@@ -300,7 +323,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
             }
             if (m_descriptionsWanted && remoteTexts < sheet.Remotes.size())
                 sheet.Remotes[remoteTexts].Description.assignBytes(textAt(text, header.length));
-            m_remoteTextsRead = ++remoteTexts;
+            ++remoteTexts;
             break;
         }
         case TagChannelDescription: {
@@ -329,6 +352,7 @@ bool QelFileReader::parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::
                 return false;
             }
             sheet.Identifier.assignBytes(textAt(text, header.length));
+            m_held.identifier = true;
             break;
         }
         default:

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/sheet/QelFormat.h"
+#include "core/sheet/QelRecordsHeld.h"
 
 class SettingsSheet;
 
@@ -35,6 +36,10 @@ public:
     // as always but not stored: the sheet's descriptions stay as they were.
     // For a search that compares no descriptions.
     void setDescriptionsWanted(bool wanted) { m_descriptionsWanted = wanted; }
+    // With true, a pipe, device or socket is refused without being opened
+    // (the window: opening a pipe would wait for a writer). The CLI reads
+    // them, bounded, so a sheet can come through a pipe.
+    void setRegularFilesOnly(bool only) { m_regularFilesOnly = only; }
 
     // The last read's error text; empty after a successful read. Made in the
     // current language: the user interface's thread (or the CLI) only.
@@ -47,6 +52,9 @@ public:
     // The last read file was written by a newer program (version above ours);
     // it was read anyway and some settings may be wrong.
     bool newerVersion() const { return m_newerVersion; }
+    // The records the last read found (up to its error, if it failed): a
+    // merge takes nothing the file did not hold.
+    const QelRecordsHeld& held() const { return m_held; }
 
 private:
     bool parse(QByteArrayView data, SettingsSheet& sheet, QelFormat::Error* error);
@@ -58,8 +66,7 @@ private:
     std::uint16_t m_version = 0;
     bool m_newerVersion = false;
     bool m_descriptionsWanted = true;
+    bool m_regularFilesOnly = false;
     QByteArray m_buffer;
-    // How many remote entries and remote descriptions the last parse stored.
-    std::size_t m_remotesRead = 0;
-    std::size_t m_remoteTextsRead = 0;
+    QelRecordsHeld m_held;
 };

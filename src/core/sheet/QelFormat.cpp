@@ -28,6 +28,9 @@ enum Message : int
     WriterFileName = 176,
     WriteFailed = 686,
     InvalidName = 687,
+    // The open failures whose cause is ours to word, in the user's language.
+    NotRegularFile = 693,
+    NameNotUtf8 = 694,
 };
 
 Error error(int message, const QString& detail = {}, std::uint16_t number = 0)
@@ -47,6 +50,9 @@ QString messageText(const Error& e)
         return Texts::format(e.message, unsigned(e.number), detail.constData());
     case ErrorOccurred:
         return Texts::text(ErrorOccurred) + u'\n' + Texts::text(ApproximateDescription) + e.detail;
+    case NotRegularFile:
+    case NameNotUtf8:
+        return Texts::format(OpenFailed, Texts::text(e.message).toUtf8().constData());
     case UnexpectedData:
     case IdentifierTooLong:
     case DescriptionTooLong:
@@ -154,6 +160,16 @@ Error writeFailed(const QString& detail)
 Error invalidName(const QString& detail)
 {
     return error(InvalidName, detail);
+}
+
+Error notRegularFile()
+{
+    return error(NotRegularFile);
+}
+
+Error nameNotUtf8()
+{
+    return error(NameNotUtf8);
 }
 
 } // namespace QelFormat

@@ -71,5 +71,10 @@ Error skippedRecordCut(std::uint16_t tag, const QString& detail);
 Error closeFailed(const QString& detail);
 Error writeFailed(const QString& detail); // the data did not reach the disk (a full disk)
 Error invalidName(const QString& detail); // empty, or too long for a file name
+// Not opened at all, with the open failure's text: a pipe, device or socket
+// (opening a pipe waits for a writer), and a name the system's bytes cannot
+// be given back from (not valid UTF-8).
+Error notRegularFile();
+Error nameNotUtf8();
 
 } // namespace QelFormat

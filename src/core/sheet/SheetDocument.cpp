@@ -150,6 +150,7 @@ bool SheetDocument::readFile(const QString& path, bool* newerVersion)
 {
     const QString before = identifier();
     QelFileReader reader;
+    reader.setRegularFilesOnly(true);
     // The reader never touches the flags or the file name; it may still
     // have filled part of the sheet when it fails, and that part is shown.
     const bool read = reader.read(path, m_sheet);

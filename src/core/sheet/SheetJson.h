@@ -24,6 +24,10 @@ QString quoted(const QString& text);
 
 QByteArray toJson(const SettingsSheet& sheet, std::uint16_t version, bool newerVersion);
 
+// The largest JSON sheet read: a whole sheet with every text at its longest
+// and escaped is well under 2 MB.
+constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+
 // Fills a cleared sheet from JSON. Slots and channels not listed stay
 // cleared; missing fields take the cleared values; serialWord wins over
 // serial + multi. A text longer than its field, a character code page 1250

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+
+#include "core/language/Texts.h"
+#include "core/shell/BoundedRead.h"
 #include "core/shell/Cp1250.h"
 #include "core/shell/SafeSave.h"
 
@@ -46,11 +50,28 @@ QString SettingsFile::defaultPath()
 bool SettingsFile::load()
 {
     m_sections.clear();
+    m_refused = false;
+    // Looked at before it is opened: opening a pipe waits for a writer.
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        m_refused = true;
+        return false;
+    }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    loadFromBytes(file.readAll());
-    return true;
+    QByteArray bytes;
+    switch (BoundedRead::readAll(file, MaxFileSize, &bytes)) {
+    case BoundedRead::Outcome::Read:
+        loadFromBytes(bytes);
+        return true;
+    case BoundedRead::Outcome::TooLarge:
+        m_refused = true;
+        return false;
+    case BoundedRead::Outcome::Failed:
+        break;
+    }
+    return false;
 }
 
 void SettingsFile::loadFromBytes(const QByteArray& cp1250)
@@ -102,6 +123,11 @@ QByteArray SettingsFile::toBytes() const
 
 bool SettingsFile::SaveSettingsFile(QString* error) const
 {
+    if (m_refused) {
+        if (error)
+            *error = Texts::format(692, int(MaxFileSize / (1024 * 1024)));
+        return false;
+    }
     // Create the folder level by level; stop at the first level that cannot be made.
     const QString folder = QFileInfo(m_path).absolutePath();
     const QStringList parts = folder.split(u'/');

@@ -26,8 +26,18 @@ public:
     void setPath(const QString& path) { m_path = path; }
 
     // Reads the file at path(); a missing or unreadable file leaves an empty
-    // store (every key then gives its default) and returns false.
+    // store (every key then gives its default) and returns false. So does one
+    // that is no settings file at all: larger than MaxFileSize, or not a
+    // regular file (a pipe would wait for a writer, a device never end); that
+    // one is also kept from being written over (see refusedAtLoad()).
     bool load();
+    // The last load() refused the file at path(). The store then is not
+    // saved there: writing through a link to a device, or over a file it
+    // could not take in, would lose what that file is.
+    bool refusedAtLoad() const { return m_refused; }
+
+    // No real settings file comes near this.
+    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
     void loadFromBytes(const QByteArray& cp1250);
     QByteArray toBytes() const;
 
@@ -70,5 +80,6 @@ private:
     const Entry* findEntry(const QString& section, const QString& key) const;
 
     QString m_path;
+    bool m_refused = false;
     std::vector<Section> m_sections;
 };

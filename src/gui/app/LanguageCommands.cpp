@@ -161,7 +161,9 @@ void LanguageCommands::FillLanguageMenu()
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*") + Extension}, QDir::Files | QDir::Readable);
         for (const QFileInfo& file : files) {
-            const QString name = file.fileName().section(u'.', 0, 0);
+            // The whole name before ".lng": the item named N opens exactly
+            // N.lng, so "Polski.old.lng" is an item of its own.
+            const QString name = file.fileName().chopped(Extension.size());
             if (!name.isEmpty())
                 m_paths.insert(name, file.absoluteFilePath());
         }

@@ -118,6 +118,6 @@ void SettingsSearch::merge(const QString& path)
     MergeAsker asker;
     asker.ask = [this](const QString& question) { return m_forms.replace->ask(question); };
     asker.warn = [this](const QString& warning) { message(warning, Mb::Ok | Mb::IconWarning); };
-    const ReceiverNeed need = m_parts.edits.mergeFile(path, *file, asker);
+    const ReceiverNeed need = m_parts.edits.mergeFile(path, *file, reader.held(), asker);
     m_parts.autosave.apply(need);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/language/Texts.h"
+#include "core/sheet/SheetBackup.h"
 #include "core/shell/SettingsFile.h"
 #include "core/shell/SettingsKeys.h"
 #include "gui/dialogs/Dialogs.h"
@@ -73,7 +74,7 @@ QPushButton* arrowButton(QWidget* parent, const char* name, QStyle::StandardPixm
 } // namespace
 
 TFileBrowserForm::TFileBrowserForm(SettingsFile& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : QDialog(parent), m_settings(settings), m_backupFolder(SheetBackup::defaultFolder())
 {
     setObjectName(QStringLiteral("FileBrowserForm"));
     setWindowTitle(QStringLiteral("Wybierz elementy do wyszukiwania opisu dla nastaw"));
@@ -133,6 +134,12 @@ TFileBrowserForm::TFileBrowserForm(SettingsFile& settings, QWidget* parent)
     ButtonClear->setAutoDefault(false);
     connect(ButtonClear, &QPushButton::clicked, this, &TFileBrowserForm::ButtonClearClick);
     buttons.row->insertWidget(0, ButtonClear);
+    ButtonBackups = Hints::named<QPushButton>(this, "ButtonBackups", QStringLiteral("&Kopie zapasowe"));
+    ButtonBackups->setAutoDefault(false);
+    Hints::set(ButtonBackups,
+               QStringLiteral("Dodaje do listy folder kopii zapasowych odczytów z odbiornika"));
+    connect(ButtonBackups, &QPushButton::clicked, this, &TFileBrowserForm::ButtonBackupsClick);
+    buttons.row->insertWidget(1, ButtonBackups);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -252,6 +259,13 @@ void TFileBrowserForm::ButtonClearClick()
     ListBoxFiles->clear();
     m_folders.clear();
     updateOk();
+}
+
+void TFileBrowserForm::ButtonBackupsClick()
+{
+    // Listed even before the first copy is made: the search passes over a
+    // folder that does not exist yet.
+    AddFolder(QDir::toNativeSeparators(m_backupFolder));
 }
 
 void TFileBrowserForm::ButtonOkClick()

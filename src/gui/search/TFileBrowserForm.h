@@ -33,6 +33,11 @@ public:
     // folder covers leave the list. Each case is told with a warning.
     void AddFolder(const QString& path);
 
+    // The folder "Kopie zapasowe" adds: the automatic copies of each whole
+    // read, under a hidden folder the tree does not show.
+    void setBackupFolder(const QString& folder) { m_backupFolder = folder; }
+    const QString& backupFolder() const { return m_backupFolder; }
+
     // The file system's tree, made at the first showing.
     QFileSystemModel* treeModel() const { return m_model; }
 
@@ -42,6 +47,7 @@ public:
     QPushButton* ButtonAdd = nullptr;
     QPushButton* ButtonDel = nullptr;
     QPushButton* ButtonClear = nullptr;
+    QPushButton* ButtonBackups = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
@@ -49,6 +55,7 @@ public:
     void ButtonAddClick();
     void ButtonDelClick();
     void ButtonClearClick();
+    void ButtonBackupsClick();
     void ButtonOkClick();
 
 protected:
@@ -63,6 +70,7 @@ private:
 
     SettingsFile& m_settings;
     FolderList m_folders;
+    QString m_backupFolder;
     QFileSystemModel* m_model = nullptr;
     QFileIconProvider m_icons;
 };
