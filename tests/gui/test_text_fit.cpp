@@ -32,10 +32,12 @@
 
 #include <functional>
 
+#include "core/events/WriteJournal.h"
 #include "core/language/LanguageFile.h"
 #include "core/language/Texts.h"
 #include "core/search/SearchTexts.h"
 #include "core/sheet/QelFileWriter.h"
+#include "core/sheet/SheetCsvImport.h"
 #include "gui/app/Application.h"
 #include "gui/app/LanguageCommands.h"
 #include "gui/app/MainLayout.h"
@@ -44,6 +46,9 @@
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/dialogs/MessageForm.h"
 #include "gui/help/THelpForm.h"
+#include "gui/lists/TCsvImportForm.h"
+#include "gui/lists/TFindRemoteForm.h"
+#include "gui/lists/TJournalForm.h"
 #include "gui/search/TReplaceForm.h"
 #include "gui/search/TScanResultsForm.h"
 #include "gui/sheet/RemoteFindBar.h"
@@ -386,6 +391,39 @@ QList<View> views(MainFormHarness& h)
                              compare->setMode(TCompareForm::Mode::FileFile);
                              compare->setFirstFile(first);
                              compare->setSecondFile(second);
+                         }});
+        } else if (auto* import = qobject_cast<TCsvImportForm*>(window)) {
+            // A list with rows taken and rows refused for every reason.
+            list.append(
+                {className, window, [import] {
+                     static SettingsSheet sheet;
+                     sheet.Remotes[0].SerialWord = 500;
+                     static SheetCsvImport plan;
+                     plan.plan(
+                         sheet,
+                         "Nr p.;Numer seryjny;Opis;Przycisk 1;Blokada kopiowania;Licznik\n"
+                         "2;(M) 268435455;Wspólnota Mieszkaniowa, klatka B, lokal 14;1 2 3 4;tak;65535\n"
+                         "3;12x;;;;\n4;500;;;;\n1;600;;;;\n705;700;;;;\n6;800;;9;;\n7;900;;;może;\n",
+                         SheetCsvImport::Placement::Slots);
+                     import->setPlan(plan, SheetCsvImport::Placement::Slots);
+                 }});
+        } else if (auto* find = qobject_cast<TFindRemoteForm*>(window)) {
+            list.append({className, window, [find] { find->setSerial(QStringLiteral("(M) 2311458")); }});
+        } else if (auto* journal = qobject_cast<TJournalForm*>(window)) {
+            list.append({className, window, [journal] {
+                             static QTemporaryDir dir;
+                             const QString path = dir.filePath(QStringLiteral("journal.txt"));
+                             WriteJournal file(path);
+                             JournalEntry e;
+                             e.when = QDateTime(QDate(2027, 1, 4), QTime(9, 30));
+                             e.receiver = QStringLiteral("2.7 MULTI");
+                             e.identifier = QStringLiteral("Wspólnota Mieszkaniowa – brama główna");
+                             e.file = QStringLiteral("/home/serwis/Archiwum/2027/brama główna.qel");
+                             e.written = QStringLiteral("slot 5: 2311458 -> (M) 2311460");
+                             e.outcome = JournalEntry::Outcome::CutShort;
+                             if (!QFile::exists(path))
+                                 file.append(e);
+                             journal->setPath(path);
                          }});
         } else if (auto* choice = qobject_cast<TChoiceForm*>(window)) {
             list.append({className, window, {}});

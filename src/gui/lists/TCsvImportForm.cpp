@@ -89,8 +89,17 @@ TCsvImportForm::TCsvImportForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(LabelSummary);
     layout->addLayout(buttons.row);
 
+    showHeaders();
     setMinimumSize(QSize(420, 300).expandedTo(minimumSizeHint()));
     resize(QSize(760, 520).expandedTo(QSize(TitleBarWidth(this), 0)));
+}
+
+void TCsvImportForm::showHeaders()
+{
+    m_rows->setHorizontalHeaderLabels({Texts::text(556), Texts::text(30), Texts::text(391), Texts::text(31),
+                                       Texts::text(32), Texts::text(33), Texts::text(34), Texts::text(35),
+                                       Texts::text(474), Texts::text(575)});
+    m_refused->setHorizontalHeaderLabels({Texts::text(556), Texts::text(557), Texts::text(558)});
 }
 
 QString TCsvImportForm::reasonText(SheetCsvImport::Refusal reason)
@@ -133,10 +142,7 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
     }
     const QString yes = Texts::text(576);
     const QString no = Texts::text(577);
-    m_rows->clear();
-    m_rows->setHorizontalHeaderLabels({Texts::text(556), Texts::text(30), Texts::text(391), Texts::text(31),
-                                       Texts::text(32), Texts::text(33), Texts::text(34), Texts::text(35),
-                                       Texts::text(474), Texts::text(575)});
+    m_rows->removeRows(0, m_rows->rowCount());
     for (const SheetCsvImport::Row& row : plan.rows()) {
         const RemoteRecord& r = row.record;
         QList<QStandardItem*> items{
@@ -148,8 +154,8 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
               << new QStandardItem(QString::number(r.Counter));
         m_rows->appendRow(items);
     }
-    m_refused->clear();
-    m_refused->setHorizontalHeaderLabels({Texts::text(556), Texts::text(557), Texts::text(558)});
+    m_refused->removeRows(0, m_refused->rowCount());
+    showHeaders();
     for (const SheetCsvImport::Refused& refused : plan.refused())
         m_refused->appendRow({new QStandardItem(QString::number(refused.line)),
                               new QStandardItem(reasonText(refused.reason)),

@@ -45,6 +45,8 @@ Q_SIGNALS:
     void placementChosen(SheetCsvImport::Placement placement);
 
 private:
+    void showHeaders();
+
     QStandardItemModel* m_rows = nullptr;
     QStandardItemModel* m_refused = nullptr;
 };

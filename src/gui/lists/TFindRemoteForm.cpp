@@ -100,6 +100,7 @@ TFindRemoteForm::TFindRemoteForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(GridHits, 1);
     layout->addLayout(closeRow);
 
+    showHeaders();
     setMinimumSize(QSize(420, 260).expandedTo(minimumSizeHint()));
     resize(QSize(760, 420).expandedTo(QSize(TitleBarWidth(this), 0)));
 }
@@ -128,8 +129,15 @@ void TFindRemoteForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     showFolders();
+    showHeaders();
     EditSerial->setFocus();
     EditSerial->selectAll();
+}
+
+void TFindRemoteForm::showHeaders()
+{
+    m_model->setHorizontalHeaderLabels({Texts::text(590), Texts::text(591), Texts::text(30), Texts::text(391),
+                                        Texts::text(31), Texts::text(592)});
 }
 
 void TFindRemoteForm::showFolders()
@@ -195,9 +203,8 @@ void TFindRemoteForm::finished()
     ButtonCancel->setEnabled(false);
     m_hits = m_finder->hits();
     const int read = m_finder->filesRead();
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels({Texts::text(590), Texts::text(591), Texts::text(30), Texts::text(391),
-                                        Texts::text(31), Texts::text(592)});
+    m_model->removeRows(0, m_model->rowCount());
+    showHeaders();
     for (const SerialFinder::Hit& hit : m_hits)
         m_model->appendRow({new QStandardItem(hit.path), new QStandardItem(hit.identifier),
                             new QStandardItem(QString::number(hit.slot + 1)),

@@ -65,6 +65,7 @@ protected:
 
 private:
     void showFolders();
+    void showHeaders();
     void showProgress(int read);
     void finished();
     void message(const QString& text);

@@ -50,6 +50,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showHeaders();
+
     QString m_path;
     QList<JournalEntry> m_entries;
     QStandardItemModel* m_model = nullptr;
