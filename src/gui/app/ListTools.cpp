@@ -119,3 +119,15 @@ bool ListTools::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+void ListTools::refreshTexts()
+{
+    if (!m_forms)
+        return;
+    if (auto* import = m_forms->form<TCsvImportForm>())
+        import->refreshTexts();
+    if (auto* find = m_forms->form<TFindRemoteForm>())
+        find->refreshTexts();
+    if (auto* journal = m_forms->form<TJournalForm>())
+        journal->refreshTexts();
+}

@@ -51,6 +51,8 @@ public:
     void watchUnknownRemotes(ReceiverDispatcher& dispatcher, MainStatusBar& status, QTableView& events);
     const QString& lastUnknownRemote() const { return m_lastUnknown; }
     void showJournal();
+    // The windows' own texts again, after a language file was loaded.
+    void refreshTexts();
 
     CsvCommands* csv() const { return m_csv; }
 

@@ -3,6 +3,8 @@
 
 #include "gui/app/MainForm.h"
 
+#include "gui/app/ListTools.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -70,6 +72,8 @@ void TMainForm::refreshLanguageTexts()
         Q_EMIT results->model()->headerDataChanged(Qt::Horizontal, 0, results->model()->columnCount() - 1);
     if (auto* about = m_forms ? m_forms->form<TAboutForm>() : nullptr)
         about->refreshTexts();
+    if (m_lists)
+        m_lists->refreshTexts();
     // "Cofnij" and "Ponów" with the step they would take.
     m_historyCommands->refreshMenus();
     // Their owners fill the panels again at their next update; the change

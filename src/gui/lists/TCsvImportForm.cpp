@@ -89,12 +89,12 @@ TCsvImportForm::TCsvImportForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(LabelSummary);
     layout->addLayout(buttons.row);
 
-    showHeaders();
+    refreshTexts();
     setMinimumSize(QSize(420, 300).expandedTo(minimumSizeHint()));
     resize(QSize(760, 520).expandedTo(QSize(TitleBarWidth(this), 0)));
 }
 
-void TCsvImportForm::showHeaders()
+void TCsvImportForm::refreshTexts()
 {
     m_rows->setHorizontalHeaderLabels({Texts::text(556), Texts::text(30), Texts::text(391), Texts::text(31),
                                        Texts::text(32), Texts::text(33), Texts::text(34), Texts::text(35),
@@ -155,7 +155,7 @@ void TCsvImportForm::setPlan(const SheetCsvImport& plan, SheetCsvImport::Placeme
         m_rows->appendRow(items);
     }
     m_refused->removeRows(0, m_refused->rowCount());
-    showHeaders();
+    refreshTexts();
     for (const SheetCsvImport::Refused& refused : plan.refused())
         m_refused->appendRow({new QStandardItem(QString::number(refused.line)),
                               new QStandardItem(reasonText(refused.reason)),

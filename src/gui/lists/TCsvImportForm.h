@@ -19,6 +19,8 @@ class TCsvImportForm : public QDialog
     Q_OBJECT
 
 public:
+    // The column headers in the language chosen.
+    void refreshTexts();
     explicit TCsvImportForm(QWidget* parent = nullptr);
 
     // The plan to show; the placement buttons follow it.
@@ -45,8 +47,6 @@ Q_SIGNALS:
     void placementChosen(SheetCsvImport::Placement placement);
 
 private:
-    void showHeaders();
-
     QStandardItemModel* m_rows = nullptr;
     QStandardItemModel* m_refused = nullptr;
 };

@@ -100,7 +100,7 @@ TFindRemoteForm::TFindRemoteForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(GridHits, 1);
     layout->addLayout(closeRow);
 
-    showHeaders();
+    refreshTexts();
     setMinimumSize(QSize(420, 260).expandedTo(minimumSizeHint()));
     resize(QSize(760, 420).expandedTo(QSize(TitleBarWidth(this), 0)));
 }
@@ -129,12 +129,12 @@ void TFindRemoteForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     showFolders();
-    showHeaders();
+    refreshTexts();
     EditSerial->setFocus();
     EditSerial->selectAll();
 }
 
-void TFindRemoteForm::showHeaders()
+void TFindRemoteForm::refreshTexts()
 {
     m_model->setHorizontalHeaderLabels({Texts::text(590), Texts::text(591), Texts::text(30), Texts::text(391),
                                         Texts::text(31), Texts::text(592)});
@@ -204,7 +204,7 @@ void TFindRemoteForm::finished()
     m_hits = m_finder->hits();
     const int read = m_finder->filesRead();
     m_model->removeRows(0, m_model->rowCount());
-    showHeaders();
+    refreshTexts();
     for (const SerialFinder::Hit& hit : m_hits)
         m_model->appendRow({new QStandardItem(hit.path), new QStandardItem(hit.identifier),
                             new QStandardItem(QString::number(hit.slot + 1)),

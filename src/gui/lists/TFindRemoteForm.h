@@ -24,6 +24,8 @@ class TFindRemoteForm : public QDialog
     Q_OBJECT
 
 public:
+    // The column headers in the language chosen.
+    void refreshTexts();
     explicit TFindRemoteForm(QWidget* parent = nullptr);
     ~TFindRemoteForm() override;
 
@@ -65,7 +67,6 @@ protected:
 
 private:
     void showFolders();
-    void showHeaders();
     void showProgress(int read);
     void finished();
     void message(const QString& text);

@@ -86,12 +86,12 @@ TJournalForm::TJournalForm(QWidget* parent) : QDialog(parent), m_path(WriteJourn
     layout->addWidget(GridJournal, 1);
     layout->addLayout(bottom);
 
-    showHeaders();
+    refreshTexts();
     setMinimumSize(QSize(480, 260).expandedTo(minimumSizeHint()));
     resize(QSize(900, 460).expandedTo(QSize(TitleBarWidth(this), 0)));
 }
 
-void TJournalForm::showHeaders()
+void TJournalForm::refreshTexts()
 {
     m_model->setHorizontalHeaderLabels({Texts::text(607), Texts::text(608), Texts::text(591),
                                         Texts::text(590), Texts::text(609), Texts::text(610),
@@ -145,7 +145,7 @@ void TJournalForm::refresh()
             this, Texts::format(621, qUtf8Printable(m_path), qUtf8Printable(journal.errorString())),
             programName(), Mb::Ok | Mb::IconError);
     m_model->removeRows(0, m_model->rowCount());
-    showHeaders();
+    refreshTexts();
     for (const JournalEntry& e : m_entries)
         m_model->appendRow(
             {new QStandardItem(QLocale().toString(e.when, QStringLiteral("yyyy-MM-dd HH:mm:ss"))),

@@ -22,6 +22,8 @@ class TJournalForm : public QDialog
     Q_OBJECT
 
 public:
+    // The column headers in the language chosen.
+    void refreshTexts();
     explicit TJournalForm(QWidget* parent = nullptr);
 
     // The journal file to read (the user's own unless a test says otherwise).
@@ -50,8 +52,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showHeaders();
-
     QString m_path;
     QList<JournalEntry> m_entries;
     QStandardItemModel* m_model = nullptr;
