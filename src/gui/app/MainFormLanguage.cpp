@@ -3,8 +3,6 @@
 
 #include "gui/app/MainForm.h"
 
-#include "gui/app/ListTools.h"
-
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,6 +16,7 @@
 #include "gui/app/DeviceControls.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/LanguageCommands.h"
+#include "gui/app/ListTools.h"
 #include "gui/app/MainLayout.h"
 #include "gui/app/MainMenus.h"
 #include "gui/dialogs/AboutForm.h"
