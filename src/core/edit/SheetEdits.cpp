@@ -46,6 +46,26 @@ ReceiverNeed settingsNeed()
 
 } // namespace
 
+SheetEdits::SheetEdits(SheetDocument& document, QObject* parent) : QObject(parent), m_document(document)
+{
+    setObjectName(QStringLiteral("SheetEdits"));
+}
+
+void SheetEdits::setSyncState(SyncState state)
+{
+    if (state != SyncState::InStep)
+        m_document.setSavedToReceiver(false);
+    if (state == m_sync)
+        return;
+    m_sync = state;
+    Q_EMIT syncStateChanged(state);
+}
+
+void SheetEdits::setSavedToReceiver(bool saved)
+{
+    m_document.setSavedToReceiver(saved && m_sync == SyncState::InStep);
+}
+
 ReceiverNeed SheetEdits::changed(const QList<int>& slots) const
 {
     ReceiverNeed need;
@@ -217,18 +237,47 @@ void SheetEdits::takeWholeRead(const ReceiverImage& image)
 {
     m_document.changeWhole([&image](SettingsSheet& sheet) { CopyImageToSheet(image, sheet); });
     m_document.setSecurity(SecurityFromImage(image));
+    setSyncState(SyncState::InStep);
     m_document.setChangeState(false, true);
     m_document.recordStep(HistoryKind::WholeRead, HistoryPayload::snapshot(m_document.snapshot()));
 }
 
-void SheetEdits::takeReceiverSettings(const ReceiverImage& image)
+bool SheetEdits::takeReceiverSettings(const ReceiverImage& image)
 {
+    // A sheet that differs keeps what the user sees: a reconnection must not
+    // mix the receiver's channels into a file's remotes.
+    if (m_sync != SyncState::InStep)
+        return false;
     // The channels' descriptions stay: only what the receiver keeps changes.
     auto sheet = std::make_unique<SettingsSheet>(m_document.sheet());
     CopyChannelsToSheet(image, *sheet);
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
         m_document.setChannel(c, sheet->Channels[std::size_t(c)]);
     m_document.setSecurity(SecurityFromImage(image));
+    return true;
+}
+
+void SheetEdits::takeWipedReceiver(const ReceiverImage& image)
+{
+    auto sheet = std::make_unique<SettingsSheet>(m_document.sheet());
+    CopyChannelsToSheet(image, *sheet);
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
+        m_document.setChannel(c, sheet->Channels[std::size_t(c)]);
+    m_document.setSecurity(SecurityFromImage(image));
+}
+
+void SheetEdits::startHistory()
+{
+    m_document.startHistory();
+}
+
+void SheetEdits::resetOnDisconnect()
+{
+    m_document.clear(true, true);
+    m_document.setFileName(QString());
+    m_document.setSecurity(SecuritySettings());
+    setSyncState(SyncState::InStep);
+    m_document.setChangeState(true, true);
 }
 
 bool SheetEdits::loadFile(const QString& path, ReceiverNeed* need, bool* newerVersion, QString* error)

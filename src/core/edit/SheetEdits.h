@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "core/edit/ReceiverNeed.h"
+#include "core/edit/SyncState.h"
 
 class ReceiverImage;
 class SettingsSheet;
@@ -24,10 +26,25 @@ enum class HistoryKind : std::int32_t;
 // the receiver needs for the two to agree again. Whether and how that
 // reaches the receiver is the autosave policy's business; questions to the
 // user are the window's, asked before an edit is made.
-class SheetEdits
+//
+// It also keeps the sync state of the sheet against the connected receiver
+// (see SyncState): autosave writes only while the two are in step, and the
+// sheet counts as saved to the receiver only then.
+class SheetEdits : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit SheetEdits(SheetDocument& document) : m_document(document) {}
+    explicit SheetEdits(SheetDocument& document, QObject* parent = nullptr);
+
+    const SheetDocument& document() const { return m_document; }
+
+    SyncState syncState() const { return m_sync; }
+    // A state the edits cannot see by themselves (a write's end, a declined
+    // write): anything but in step marks the sheet not saved to the receiver.
+    void setSyncState(SyncState state);
+    // SavedToReceiver, never true unless in step.
+    void setSavedToReceiver(bool saved);
 
     // A remote entered into an empty slot (adding) or edited.
     ReceiverNeed setRemote(int slot, const RemoteRecord& record, bool adding);
@@ -56,9 +73,20 @@ public:
     void takeRemoteRead(int slot, const DeviceRemote& remote);
     // A whole read: the sheet and the security become the receiver's.
     void takeWholeRead(const ReceiverImage& image);
-    // The receiver's channels and security (its settings block), without a
-    // history step: what a connection finds.
-    void takeReceiverSettings(const ReceiverImage& image);
+    // The receiver's channels and security (its settings block) that a
+    // connection reads, without a history step. They reach the sheet only
+    // while it is in step; otherwise the sheet stays as it is (the session
+    // keeps what it read) and false is returned.
+    bool takeReceiverSettings(const ReceiverImage& image);
+    // The wipe of the sheet and the receiver: image (what the receiver is to
+    // hold, its remotes cleared) gives the sheet its channel times and modes
+    // (kept descriptions) and its security, so the two agree once written.
+    void takeWipedReceiver(const ReceiverImage& image);
+    // The connection ended and the sheet went back to the history's base
+    // step: the empty sheet, saved, in step with no receiver.
+    void resetOnDisconnect();
+    // The history starts again with its base step (a connection ended).
+    void startHistory();
 
     // A settings file replaces the sheet. False with *error when it cannot
     // be read (the sheet then shows what was read; flags and history stay).
@@ -83,4 +111,8 @@ private:
     ReceiverNeed setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind);
 
     SheetDocument& m_document;
+    SyncState m_sync = SyncState::InStep;
+
+Q_SIGNALS:
+    void syncStateChanged(SyncState state);
 };

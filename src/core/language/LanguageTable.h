@@ -15,7 +15,7 @@
 namespace LanguageTable {
 
 inline constexpr int FixedCount = 476;
-inline constexpr int Count = 530;
+inline constexpr int Count = 542;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.

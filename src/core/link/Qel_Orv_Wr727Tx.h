@@ -207,6 +207,10 @@ public:
     bool StartReadAll();  // false if one runs; error 9 while a whole write runs
     bool StartWriteAll(); // false if one runs; error 8 while a whole read runs
     void StopTransfers();
+    // Holds a whole read or write where it is: the block out may still be
+    // answered, the next one is not sent, nothing is sent again, until
+    // released. Released, the transfer goes on from its next block.
+    void HoldTransfers(bool hold);
 
 private:
     struct Job;
@@ -318,6 +322,7 @@ private:
     bool m_probeOutstanding = false;
     std::int64_t m_pauseUntil = 0;
     bool m_paused = false;
+    bool m_transfersHeld = false; // HoldTransfers
     std::int64_t m_nextVersionAt = 0;
     std::int64_t m_nextReconnectAt = 0;
 

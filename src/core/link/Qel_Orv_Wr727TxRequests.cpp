@@ -272,6 +272,20 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
     });
 }
 
+void Qel_Orv_Wr727Tx::HoldTransfers(bool hold)
+{
+    runOnWorker([this, hold] {
+        m_transfersHeld = hold;
+        if (!hold) {
+            // The held step goes out once nothing it could be confused with is waiting.
+            m_readHeld = readRunning();
+            m_writeHeld = writeRunning();
+            m_blockRetryAt = now() - 1;
+        }
+        return true;
+    });
+}
+
 void Qel_Orv_Wr727Tx::StopTransfers()
 {
     std::lock_guard main(m_mainMutex);

@@ -45,5 +45,5 @@ private:
     SettingsFile m_settings;
     Options m_options;
     ReceiverSession m_session;
-    AutosavePolicy m_autosave{m_document, m_session};
+    AutosavePolicy m_autosave{m_edits, m_session};
 };

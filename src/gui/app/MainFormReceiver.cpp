@@ -46,8 +46,8 @@ void TMainForm::createReceiverCommands()
          [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
          m_options, *m_layout->dataOperations->saveFile, *m_layout->sheetPage->StringGridRemote, *this});
     m_connection = new ConnectionControl(
-        {m_session, m_document, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand,
-         *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
+        {m_session, m_edits, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand, *m_timerQel,
+         *this, [this] { return m_close->AskSaveChanges(); },
          [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
          [this] { m_transfers->connectionClosed(); }});
     m_security = new SecurityCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,

@@ -18,6 +18,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/Options.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ProgramName.h"
 
 TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
@@ -28,6 +29,14 @@ TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window),
     // tick that found access granted, never inside it.
     connect(&session, &ReceiverSession::stateChanged, this, &TransferCommands::onSessionState,
             Qt::QueuedConnection);
+    // The warning opens a window of its own: after the tick that cut the write short.
+    connect(
+        &session, &ReceiverSession::wholeTransferEnded, this,
+        [this](bool write, bool completed) {
+            if (write && !completed)
+                warnWriteCutShort();
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferCommands::setProgressWindow(TLoadingProgressForm* progress)
@@ -88,8 +97,11 @@ void TransferCommands::ToolBtnLoadChipClick()
 void TransferCommands::ToolBtnSaveChipClick()
 {
     if (!m_parts.document.savedToDisk()) {
+        // Both Tak and Nie write the receiver: Anuluj, the default, writes nothing.
         const int answer = LinkMessages::ask(&m_parts.window, Texts::text(69),
-                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+                                             Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
+        if (answer != MbResult::Yes && answer != MbResult::No)
+            return;
         if (answer == MbResult::Yes)
             m_parts.saveFile.trigger();
     }
@@ -104,7 +116,7 @@ void TransferCommands::WriteAllToReceiver()
 bool TransferCommands::writeWhole(const ReceiverImage& image)
 {
     if (!m_parts.session.startWriteAll(image)) {
-        m_parts.document.setSavedToReceiver(false);
+        m_parts.edits.setSavedToReceiver(false);
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return false;
     }
@@ -147,21 +159,41 @@ bool TransferCommands::showProgress(bool read)
 void TransferCommands::CancelButtonClick()
 {
     m_searchAfterLoad = false;
+    ReceiverSession& session = m_parts.session;
+    // Nothing more goes to the receiver while the user decides.
+    session.pauseTransfer();
     const int answer = Dialogs::current().messageBox(m_progress, Texts::text(26), QStringLiteral("Corvald"),
                                                      Mb::YesNo | Mb::DefButton2);
-    if (answer != MbResult::Yes || !m_progress)
+    if (answer != MbResult::Yes) {
+        session.resumeTransfer();
         return;
+    }
     if (!transferWatched()) {
-        // The transfer ended while the question was open.
-        m_progress->done(MbResult::Ok);
+        // The transfer ended while the question was open: stopping it is
+        // too late, and the user is told so.
+        session.resumeTransfer();
+        Dialogs::current().messageBox(&m_parts.window, Texts::text(542), programName(),
+                                      Mb::Ok | Mb::IconInformation);
+        if (m_progress && m_progress->isVisible())
+            m_progress->done(MbResult::Ok);
         return;
     }
     m_reading = false;
     m_writing = false;
-    m_parts.session.cancelOperation();
-    // Whatever part of a whole write went is not the sheet in the receiver.
-    m_parts.document.setSavedToReceiver(false);
-    m_progress->done(MbResult::Abort);
+    // A whole write cut short leaves the receiver unknown (the session
+    // says so, and the warning follows).
+    session.cancelOperation();
+    if (m_progress)
+        m_progress->done(MbResult::Abort);
+}
+
+void TransferCommands::warnWriteCutShort()
+{
+    const QByteArray port = m_parts.session.portName().toUtf8();
+    const QString text = m_lastBackup.isEmpty()
+                             ? Texts::format(541, port.constData())
+                             : Texts::format(540, port.constData(), qUtf8Printable(m_lastBackup));
+    Dialogs::current().messageBox(&m_parts.window, text, programName(), Mb::Ok | Mb::IconWarning);
 }
 
 bool TransferCommands::followTransfer()
@@ -203,10 +235,10 @@ void TransferCommands::finishRead()
 
 void TransferCommands::finishWrite()
 {
+    // The autosave policy has seen the write end: the sheet is in step.
     m_writing = false;
     if (m_progress)
         m_progress->done(MbResult::Ok);
-    m_parts.document.setSavedToReceiver(m_parts.autosave.receiverAgrees());
 }
 
 void TransferCommands::backUp()

@@ -77,6 +77,8 @@ private:
     void finishRead();
     void finishWrite();
     void backUp();
+    // A whole write cut short: the receiver holds part of the sheet.
+    void warnWriteCutShort();
     int currentSlot() const;
 
     Parts m_parts;

@@ -64,10 +64,9 @@ void HistoryCommands::show(const ReceiverNeed& need)
     // The restored identifier is no rename of the user's.
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());
-    // Moving through the history is no change to save by itself: without
-    // autosave the flags stay as they are.
-    if (m_parts.autosave.applies())
-        m_parts.autosave.apply(need);
+    // The policy decides: written under autosave while in step (asked first
+    // across a read, a load or a merge), else the sheet differs from the receiver.
+    m_parts.autosave.apply(need);
 }
 
 void HistoryCommands::IdMemorySheetEditEnter()

@@ -202,10 +202,23 @@ void RemoteGridCommands::ToolButtonKasujClick()
         return;
     const bool channels = dialogs.messageBox(&m_parts.window, Texts::text(407), caption,
                                              Question | Mb::IconQuestion) == MbResult::Yes;
-    changed(m_parts.edits.clearSheet(channels));
-    // An empty sheet counts as saved; with autosave only once the receiver has taken it.
-    if (!m_parts.autosave.applies())
-        m_parts.document.setSavedToReceiver(true);
+    const ReceiverNeed need = m_parts.edits.clearSheet(channels);
+    const bool connected = m_parts.connected && m_parts.connected();
+    if (autosaveOn && connected) {
+        // Asked for the sheet and the receiver: the receiver is wiped whole,
+        // whether or not it was in step with the sheet.
+        if (!m_parts.autosave.wipeReceiver(channels))
+            warn(Texts::text(148));
+        return;
+    }
+    if (connected) {
+        // The receiver keeps its remotes: the sheet differs from it.
+        changed(need);
+        return;
+    }
+    // No receiver: the empty sheet is the one a fresh start has.
+    m_parts.edits.setSyncState(SyncState::InStep);
+    m_parts.edits.setSavedToReceiver(true);
 }
 
 void RemoteGridCommands::ToolButtonReductionClick()
