@@ -684,9 +684,11 @@ void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
     m->ui()->dataOperations->saveChip->trigger();
     holdAnswers(false);
     QVERIFY(!doc.savedToReceiver());
+    // What the receiver holds is not known now, and the window says so.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
-             QStringLiteral("Zmiany nie są nigdzie zapisane"));
-    QCOMPARE(h.dialogs.pending(), 0);
+             QStringLiteral("Nie wiadomo, co zawiera odbiornik, zmiany nie zapisane na dysk"));
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("nie został dokończony"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
 }
 
 void TestRemoteGrid::deleteOneOrTheMarked()

@@ -633,7 +633,7 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
      "Arkusz różni się od odbiornika — autozapis wstrzymany"},
     {532, EntryKind::Message, 100, "sync bar", "", 0,
      "Nie wiadomo, co zawiera odbiornik — autozapis wstrzymany"},
-    {533, EntryKind::Message, 50, "sync bar", "", 0, "Zapisz arkusz do odbiornika"},
+    {533, EntryKind::Message, 50, "sync bar", "", 0, "Zapisz arkusz"},
     {534, EntryKind::Message, 50, "sync bar", "", 0, "Odczytaj odbiornik"},
     {535, EntryKind::Message, 50, "sync bar", "", 0, "Porównaj"},
     {536, EntryKind::Message, 60, "main window", "", 0, "Arkusz różni się od odbiornika"},

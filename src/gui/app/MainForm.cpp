@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/edit/SyncState.h"
 #include "core/language/Texts.h"
 #include "gui/app/CloseSequence.h"
 #include "gui/app/DataOperationsPanel.h"
@@ -286,7 +287,10 @@ void TMainForm::setConnectedPort(const QString& port)
 
 void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 {
-    m_status->setPanelText(MainStatusBar::ChangeState, ChangeStatusText(savedToDisk, savedToReceiver));
+    // Without a receiver there is none to differ from: the saved-or-not text.
+    const QString sync = m_session.isOpen() ? SyncStatusText(m_edits.syncState(), savedToDisk) : QString();
+    m_status->setPanelText(MainStatusBar::ChangeState,
+                           sync.isEmpty() ? ChangeStatusText(savedToDisk, savedToReceiver) : sync);
 }
 
 void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)

@@ -39,6 +39,7 @@ class RemoteGridCommands;
 class RemoteGridInput;
 class SecurityCommands;
 class SettingsSearch;
+class SyncStateBar;
 class TRemoteForm;
 class TransferCommands;
 class TVirtualRemoteConfigForm;
@@ -98,6 +99,8 @@ public:
     CloseSequence* closeSequence() const { return m_close; }
     MainTray* tray() const { return m_tray; }
     TransferCommands* transfers() const { return m_transfers; }
+    // The bar above the remote grid while the sheet and the receiver are not in step.
+    SyncStateBar* syncBar() const { return m_syncBar; }
     SettingsSearch* search() const { return m_search; }
     LanguageCommands* language() const { return m_language; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<DeviceControls> m_deviceControls;
     ConnectionControl* m_connection = nullptr;
     TransferCommands* m_transfers = nullptr;
+    SyncStateBar* m_syncBar = nullptr;
     SecurityCommands* m_security = nullptr;
     SettingsSearch* m_search = nullptr;
     LanguageCommands* m_language = nullptr;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "core/edit/SyncState.h"
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SettingsSheet.h"
@@ -23,6 +24,7 @@
 #include "gui/sheet/HistoryCommands.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/sheet/SyncStateBar.h"
 #include "gui/widgets/MainStatusBar.h"
 
 namespace {
@@ -53,7 +55,9 @@ void TMainForm::fitStatusTexts()
                         QStringLiteral("%1 (%2 9.9 MULTI)").arg(Texts::text(49), Texts::text(402))});
     m_status->fitTexts(MainStatusBar::ChangeState,
                        {ChangeStatusText(false, false), ChangeStatusText(false, true),
-                        ChangeStatusText(true, false), ChangeStatusText(true, true)});
+                        ChangeStatusText(true, false), ChangeStatusText(true, true),
+                        SyncStatusText(SyncState::Differs, true), SyncStatusText(SyncState::Differs, false),
+                        SyncStatusText(SyncState::Unknown, true), SyncStatusText(SyncState::Unknown, false)});
 }
 
 void TMainForm::refreshLanguageTexts()
@@ -69,6 +73,7 @@ void TMainForm::refreshLanguageTexts()
         about->refreshTexts();
     // "Cofnij" and "Ponów" with the step they would take.
     m_historyCommands->refreshMenus();
+    m_syncBar->refreshTexts();
     // Their owners fill the panels again at their next update; the change
     // state and, without a connection, the invitation to connect are shown
     // at once, as nothing else would show them again.

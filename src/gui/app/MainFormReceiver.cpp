@@ -31,6 +31,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/sheet/SyncStateBar.h"
 #include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::createReceiverCommands()
@@ -79,6 +80,21 @@ void TMainForm::createReceiverCommands()
                                              Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     });
     m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
+    // While the sheet and the receiver are not in step, the bar and the
+    // change state say so.
+    DataOperationsPanel* operations = m_layout->dataOperations;
+    m_syncBar = new SyncStateBar(m_edits, *operations->saveChip, *operations->loadChip, m_layout->sheetPage);
+    m_layout->sheetPage->addBesideRemoteTools(m_syncBar);
+    m_syncBar->setAskBeforeWrite([this] {
+        return Dialogs::current().messageBox(this, Texts::text(507), programName(),
+                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+    });
+    const auto refresh = [this] {
+        m_syncBar->setConnected(m_session.isOpen());
+        RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
+    };
+    connect(&m_edits, &SheetEdits::syncStateChanged, this, refresh);
+    connect(&m_session, &ReceiverSession::stateChanged, this, refresh);
     fitStatusTexts();
 }
 
