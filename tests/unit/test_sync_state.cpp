@@ -255,10 +255,10 @@ void disconnect(SyncBench& b)
     b.session.close();
 }
 
-void resetOnDisconnect(SyncBench& b)
+void disconnectAndEmpty(SyncBench& b)
 {
     b.session.close();
-    b.edits.resetOnDisconnect();
+    b.edits.resetToEmpty();
 }
 
 void wipe(SyncBench& b, bool factory)
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  Held::Sheet},
         SyncCase{
-            "disconnectResetsToInStep", {load, resetOnDisconnect}, SyncState::InStep, true, Held::Unchanged},
+            "disconnectResetsToInStep", {load, disconnectAndEmpty}, SyncState::InStep, true, Held::Unchanged},
         SyncCase{"wipeInStep", {[](SyncBench& b) { wipe(b, false); }}, SyncState::InStep, true, Held::Wiped},
         SyncCase{"wipeAfterADeclinedLoad",
                  {load, [](SyncBench& b) { wipe(b, true); }},

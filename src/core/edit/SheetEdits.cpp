@@ -271,7 +271,66 @@ void SheetEdits::startHistory()
     m_document.startHistory();
 }
 
-void SheetEdits::resetOnDisconnect()
+void SheetEdits::setIdentifier(const QString& text)
+{
+    m_document.setIdentifier(text);
+}
+
+void SheetEdits::rename(const QByteArray& identifier)
+{
+    m_document.recordStep(HistoryKind::Rename, identifier);
+    m_document.setSavedToDisk(false);
+}
+
+bool SheetEdits::saveFile(const QString& path, QString* error)
+{
+    if (!m_document.writeFile(path)) {
+        if (error)
+            *error = m_document.errorString();
+        return false;
+    }
+    m_document.setFileName(path);
+    m_document.setSavedToDisk(true);
+    return true;
+}
+
+bool SheetEdits::loadDefaultFile(const QString& path, QString* error)
+{
+    if (!m_document.readFile(path)) {
+        if (error)
+            *error = m_document.errorString();
+        return false;
+    }
+    m_document.setFileName(path);
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.snapshot()));
+    return true;
+}
+
+void SheetEdits::setSavedToDisk(bool saved)
+{
+    m_document.setSavedToDisk(saved);
+}
+
+void SheetEdits::takeKnownRemoteCounter(int slot, std::uint32_t serialWord, std::uint16_t counter)
+{
+    if (!validSlot(slot) || m_document.remote(slot).SerialWord != serialWord)
+        return;
+    RemoteRecord record = m_document.remote(slot);
+    record.Counter = counter;
+    m_document.setRemote(slot, record);
+}
+
+void SheetEdits::setMarked(int slot, bool marked)
+{
+    m_document.setMarked(slot, marked);
+}
+
+void SheetEdits::setMarks(const std::function<bool(int slot, bool marked)>& mark)
+{
+    m_document.setMarks(mark);
+}
+
+void SheetEdits::resetToEmpty()
 {
     m_document.clear(true, true);
     m_document.setFileName(QString());

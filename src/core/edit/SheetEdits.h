@@ -82,11 +82,34 @@ public:
     // hold, its remotes cleared) gives the sheet its channel times and modes
     // (kept descriptions) and its security, so the two agree once written.
     void takeWipedReceiver(const ReceiverImage& image);
-    // The connection ended and the sheet went back to the history's base
-    // step: the empty sheet, saved, in step with no receiver.
-    void resetOnDisconnect();
+    // The empty sheet of the program's start, and of the history's base step
+    // after a disconnect: no file, saved, in step with no receiver.
+    void resetToEmpty();
     // The history starts again with its base step (a connection ended).
     void startHistory();
+
+    // The identifier as the user types it (no history step: see rename).
+    void setIdentifier(const QString& text);
+    // The identifier the user has finished typing, in its stored form, is
+    // another than when they began: a step of its own, and the file no longer
+    // holds the sheet (the receiver keeps no identifier).
+    void rename(const QByteArray& identifier);
+    // The sheet written to path: its file name, saved to disk. False with
+    // *error when it could not be written (the old file stays).
+    bool saveFile(const QString& path, QString* error);
+    // The default settings file read at start: a load step, the change flags
+    // as they were. False with *error when it cannot be read.
+    bool loadDefaultFile(const QString& path, QString* error);
+    // The flag alone, before a command that writes the receiver and must not
+    // ask about the file again.
+    void setSavedToDisk(bool saved);
+    // A signal from the sheet's remote in slot: its counter as the receiver
+    // counts it (the receiver holds it already; nothing to write).
+    void takeKnownRemoteCounter(int slot, std::uint32_t serialWord, std::uint16_t counter);
+
+    // Marks are no change of the sheet (see SheetDocument::setMarked).
+    void setMarked(int slot, bool marked);
+    void setMarks(const std::function<bool(int slot, bool marked)>& mark);
 
     // A settings file replaces the sheet. False with *error when it cannot
     // be read (the sheet then shows what was read; flags and history stay).

@@ -120,9 +120,7 @@ void TMainForm::FormCreate()
     m_status->setPanelText(MainStatusBar::Connection, Texts::text(45));
     wireDocument();
     // The document starts empty and saved; what follows it shows that now.
-    m_document.setFileName(QString());
-    m_document.clear(true, true);
-    m_document.setChangeState(true, true);
+    m_edits.resetToEmpty();
     m_session.forgetReceiver();
     UpdateTitle(m_document.fileName());
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
@@ -153,7 +151,7 @@ void TMainForm::createSubsystems()
     m_connectCommand = new QAction(m_layout->ports->ButtonConnect->text(), this);
     m_connectCommand->setObjectName(QStringLiteral("ConnectCommand"));
 
-    m_guard = std::make_unique<UnsavedChangesGuard>(m_document, this, dataPanel->saveFile,
+    m_guard = std::make_unique<UnsavedChangesGuard>(m_document, m_edits, this, dataPanel->saveFile,
                                                     dataPanel->saveChip, m_floating);
     m_files = new FileCommands(m_document, m_edits, m_autosave, m_settings, *m_guard, this);
     m_files->readFolders();
@@ -185,7 +183,7 @@ void TMainForm::wireDocument()
 
     // The identifier edit and the document follow each other.
     QLineEdit* identifier = m_layout->identifier->IdMemorySheetEdit;
-    connect(identifier, &QLineEdit::textChanged, &m_document, &SheetDocument::setIdentifier);
+    connect(identifier, &QLineEdit::textChanged, &m_edits, &SheetEdits::setIdentifier);
     connect(&m_document, &SheetDocument::identifierChanged, identifier, [identifier](const QString& text) {
         if (identifier->text() != text)
             identifier->setText(text);

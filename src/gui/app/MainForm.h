@@ -175,7 +175,7 @@ private:
     AppContext& m_context;
     StartupArguments m_arguments;
     // The context's parts the window hands on.
-    SheetDocument& m_document;
+    const SheetDocument& m_document;
     SheetEdits& m_edits;
     Options& m_options;
     SettingsFile& m_settings;

@@ -30,7 +30,8 @@ void TMainForm::createGridCommands()
     SheetPage* page = m_layout->sheetPage;
     page->remoteDelegate->setAdminRowsShaded(
         [this] { return m_document.security().adminCopyLock && m_session.accessGranted(); });
-    m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
+    m_gridInput =
+        new RemoteGridInput(m_document, m_edits, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
         {m_document, m_edits, m_autosave, [this] { return m_session.isOpen(); },
          [this] { return m_session.transferRunning(); }, *page, *m_gridInput, *this,

@@ -51,7 +51,7 @@ void ConnectionControl::ButtonConnectClick()
     if (!Disconnect())
         return; // still connected: the sheet stays
     // The history now holds only its empty base step: the sheet follows it.
-    m_parts.edits.resetOnDisconnect();
+    m_parts.edits.resetToEmpty();
     session.forgetReceiver();
 }
 

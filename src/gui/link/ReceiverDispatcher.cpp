@@ -218,16 +218,13 @@ void ReceiverDispatcher::OnKnownRemote(std::uint32_t serialWord, std::uint16_t c
 {
     if (slot < 0 || slot >= SettingsSheet::RemoteCount || button < 1 || button > 4)
         return;
-    RemoteRecord record = m_parts.document.remote(slot);
-    const std::uint16_t mask = signalChannels(record, serialWord, button);
+    const std::uint32_t sheetSerial = m_parts.document.remote(slot).SerialWord;
+    const std::uint16_t mask = signalChannels(m_parts.document.remote(slot), serialWord, button);
     // The sheet's remote in that slot sent it: its counter moves on. The
     // receiver holds it already, so this is no change to write.
-    if (record.SerialWord == serialWord) {
-        record.Counter = counter;
-        m_parts.document.setRemote(slot, record);
-    }
+    m_parts.edits.takeKnownRemoteCounter(slot, serialWord, counter);
     activity(Texts::format(50, slot + 1));
-    Q_EMIT knownRemote(slot, button, mask, record.SerialWord, counter);
+    Q_EMIT knownRemote(slot, button, mask, sheetSerial, counter);
 }
 
 void ReceiverDispatcher::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button)

@@ -32,7 +32,7 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off

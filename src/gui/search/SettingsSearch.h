@@ -28,7 +28,7 @@ class SettingsSearch : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         std::function<bool()> askBeforeReplacing; // the unsaved-changes questions; false stops

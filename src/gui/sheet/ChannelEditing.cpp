@@ -73,7 +73,7 @@ void ChannelEditing::MenuChannelEditClick()
     if (!editor || editor->isVisible() || m_parts.session.transferRunning())
         return;
     const int k = currentChannel();
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     editor->Prepare(k, document.channel(k));
     editor->adjustSize();
     if (Dialogs::current().exec(editor) != QDialog::Accepted)

@@ -24,7 +24,7 @@ class ChannelEditing : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         const ReceiverSession& session;

@@ -60,12 +60,12 @@ int ClipboardCommands::ask(const QString& text, unsigned flags)
 
 QList<int> ClipboardCommands::markForCopy()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     QList<int> slots = document.markedSlots();
     if (slots.isEmpty()) {
         // The current row, even when empty; its mark stays.
         const int slot = currentSlot();
-        document.setMarked(slot, true);
+        m_parts.edits.setMarked(slot, true);
         slots.append(slot);
     }
     return slots;
@@ -102,7 +102,7 @@ void ClipboardCommands::MainMenuPasteClick()
     QList<RemoteRecord> list = clipboardRemotes();
     if (list.isEmpty())
         return;
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     const SettingsSheet& sheet = document.sheet();
     if (ClipboardPaste::hasDuplicates(list, sheet)) {
         if (ask(Texts::text(120), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
@@ -111,7 +111,7 @@ void ClipboardCommands::MainMenuPasteClick()
     }
 
     // Marks are no sheet change: they go before the checks.
-    document.setMarks([](int, bool) { return false; });
+    m_parts.edits.setMarks([](int, bool) { return false; });
     const int n = int(list.size());
     if (n == 0)
         return; // every remote was a duplicate: nothing changes

@@ -22,7 +22,7 @@ class ClipboardCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         const ReceiverSession& session;

@@ -83,10 +83,8 @@ void HistoryCommands::IdMemorySheetEditExit()
     const QByteArray now = HistoryPayload::identifier(m_parts.identifier.text());
     // The receiver holds no identifier, but the settings file does: a new
     // name not yet on disk would otherwise be lost without a question.
-    if (now != m_identifierOnEnter) {
-        m_parts.document.recordStep(HistoryKind::Rename, now);
-        m_parts.document.setSavedToDisk(false);
-    }
+    if (now != m_identifierOnEnter)
+        m_parts.edits.rename(now);
 }
 
 void HistoryCommands::commitRename()

@@ -25,7 +25,7 @@ class HistoryCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         const ReceiverSession& session;

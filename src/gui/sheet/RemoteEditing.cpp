@@ -54,7 +54,7 @@ bool RemoteEditing::show(TEditRemoteForm* editor)
 void RemoteEditing::editSingle(int slot)
 {
     TEditRemoteForm* editor = m_parts.editor();
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     bool chained = false;
     for (;;) {
         editor->PrepareSingle(slot, chained, multiSupported());

@@ -23,7 +23,7 @@ class RemoteEditing : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         const ReceiverSession& session;

@@ -61,7 +61,7 @@ void RemoteGridCommands::changed(const ReceiverNeed& need)
 
 void RemoteGridCommands::PopupMenuRemotePopup()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     SheetPage& page = m_parts.page;
     const QList<int> marked = markedSlots();
     qsizetype m = marked.size();
@@ -73,7 +73,7 @@ void RemoteGridCommands::PopupMenuRemotePopup()
     page.MenuSwapItems->setEnabled(m == 2 || (m == 1 && current != marked.first()));
     // A single mark is the row's own business: the menu works on the current row.
     if (m == 1) {
-        document.setMarked(current, false);
+        m_parts.edits.setMarked(current, false);
         m = 0;
     }
     page.MenuPaste->setEnabled(m_parts.clipboardHoldsRemotes && m_parts.clipboardHoldsRemotes());
@@ -113,11 +113,11 @@ void RemoteGridCommands::MenuSwapItemsClick()
 
 void RemoteGridCommands::MenuRemoteDelClick()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.document;
     const int current = currentSlot();
     QList<int> marked = markedSlots();
     if (marked.isEmpty() && !document.remote(current).isEmpty()) {
-        document.setMarked(current, true);
+        m_parts.edits.setMarked(current, true);
         marked = {current};
     }
     qsizetype occupied = 0;

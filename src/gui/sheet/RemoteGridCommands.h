@@ -25,7 +25,7 @@ class RemoteGridCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
+        const SheetDocument& document;
         SheetEdits& edits;
         AutosavePolicy& autosave;
         // A receiver is connected; it is busy with a whole transfer (the
