@@ -156,10 +156,16 @@ private:
 struct OwnCommands
 {
     explicit OwnCommands(MainFormHarness& h)
-        : commands({h.context->document(), h.context->edits(), h.context->autosave(),
-                    [this] { return connected; }, [this] { return busy; }, *h.main->ui()->sheetPage,
-                    *h.main->gridInput(), *h.main, [this] { return clipboard; },
-                    [this](bool tick) { opened << tick; }})
+        : commands({
+              .editing = h.context->editing(),
+              .connected = [this] { return connected; },
+              .busy = [this] { return busy; },
+              .page = *h.main->ui()->sheetPage,
+              .input = *h.main->gridInput(),
+              .window = *h.main,
+              .clipboardHoldsRemotes = [this] { return clipboard; },
+              .openEditor = [this](bool tick) { opened << tick; },
+          })
     {
     }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/edit/AutosavePolicy.h"
+#include "core/edit/EditingContext.h"
 #include "core/edit/SheetEdits.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
@@ -32,6 +33,8 @@ public:
     AutosavePolicy& autosave() { return m_autosave; }
     SettingsFile& settings() { return m_settings; }
     Options& options() { return m_options; }
+    // The four every editing part of the window takes.
+    EditingContext editing() { return {m_document, m_edits, m_autosave, m_session}; }
 
     // The steady clock unless a test hands in its own (nullptr = the steady
     // clock again); set it before the windows are made and the session opens.

@@ -33,10 +33,14 @@ void TMainForm::createGridCommands()
     m_gridInput =
         new RemoteGridInput(m_document, m_edits, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
-        {m_document, m_edits, m_autosave, [this] { return m_session.isOpen(); },
-         [this] { return m_session.transferRunning(); }, *page, *m_gridInput, *this,
-         &ClipboardCommands::clipboardHoldsRemotes,
-         [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
+        {
+            .editing = m_context.editing(),
+            .page = *page,
+            .input = *m_gridInput,
+            .window = *this,
+            .clipboardHoldsRemotes = &ClipboardCommands::clipboardHoldsRemotes,
+            .openEditor = [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); },
+        },
         this);
     m_editMenuState = new EditMenuState({*page->StringGridRemote,
                                          *m_menus->MainMenuCut,

@@ -42,33 +42,57 @@ void TMainForm::createReceiverCommands()
     const auto setDeviceControls = [controls](bool on) { controls->SetDeviceControls(on); };
     const auto showLocks = [controls] { controls->showLocks(); };
     UnsavedChangesGuard* guard = m_guard.get();
-    m_transfers = new TransferCommands(
-        {m_session, m_document, m_edits, m_autosave, setDeviceControls, *m_status,
-         [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
-         m_options, *m_layout->dataOperations->saveFile, *m_layout->sheetPage->StringGridRemote, *this});
+    m_transfers = new TransferCommands({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .status = *m_status,
+        .askBeforeReplacing =
+            [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
+        .options = m_options,
+        .saveFile = *m_layout->dataOperations->saveFile,
+        .remoteGrid = *m_layout->sheetPage->StringGridRemote,
+        .window = *this,
+    });
     m_connection = new ConnectionControl(
         {m_session, m_edits, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand, *m_timerQel,
          *this, [this] { return m_close->AskSaveChanges(); },
          [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
          [this] { m_transfers->connectionClosed(); }});
-    m_security = new SecurityCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,
-                                       showLocks, *m_status, *m_layout->security, *this,
-                                       [this] { return m_floating.progressVisible(); },
-                                       [this] { m_connection->ButtonConnectClick(); }});
-    m_dispatcher = new ReceiverDispatcher(
-        {m_session, m_document, m_edits, m_autosave, setDeviceControls,
-         [controls](bool enable) { controls->setTransferButtons(enable); },
-         [controls](bool access) { controls->UpdateAdminLockAvailability(access); }, *m_status, *m_transfers,
-         *m_security, *m_timerQel, *this, [this] { return m_close->closePending(); },
-         [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
-         [this] {
-             auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
-             return connecting && connecting->isVisible();
-         },
-         [this] {
-             if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
-                 connecting->accept();
-         }});
+    m_security = new SecurityCommands({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .showLocks = showLocks,
+        .status = *m_status,
+        .panel = *m_layout->security,
+        .window = *this,
+        .progressVisible = [this] { return m_floating.progressVisible(); },
+        .disconnect = [this] { m_connection->ButtonConnectClick(); },
+    });
+    m_dispatcher = new ReceiverDispatcher({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .setTransferButtons = [controls](bool enable) { controls->setTransferButtons(enable); },
+        .updateAdminLockAvailability =
+            [controls](bool access) { controls->UpdateAdminLockAvailability(access); },
+        .status = *m_status,
+        .transfers = *m_transfers,
+        .security = *m_security,
+        .timerQel = *m_timerQel,
+        .window = *this,
+        .closePending = [this] { return m_close->closePending(); },
+        .progressVisible = [this] { return m_floating.progressVisible(); },
+        .repaintRemotes = [this] { repaintRemotes(); },
+        .connectDialogVisible =
+            [this] {
+                auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
+                return connecting && connecting->isVisible();
+            },
+        .closeConnectDialog =
+            [this] {
+                if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
+                    connecting->accept();
+            },
+    });
     m_dispatcher->setClock(m_context.clock());
     // An answer or a finished whole transfer wakes the dispatcher at once.
     ReceiverDispatcher* dispatcher = m_dispatcher;

@@ -28,14 +28,14 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
 {
     setObjectName(QStringLiteral("ReceiverDispatcher"));
     connect(&m_parts.timerQel, &QTimer::timeout, this, &ReceiverDispatcher::TimerQelTimer);
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     AnswerRouter& router = session.router();
     connect(&router, &AnswerRouter::knownRemote, this, &ReceiverDispatcher::OnKnownRemote);
     connect(&router, &AnswerRouter::unknownRemote, this, &ReceiverDispatcher::OnUnknownRemote);
     connect(&router, &AnswerRouter::versionAnswer, this, &ReceiverDispatcher::OnVersion);
     connect(&router, &AnswerRouter::resetDone, this, [this] { activity(Texts::text(52)); });
-    connect(&m_parts.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
-    connect(&m_parts.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
+    connect(&m_parts.editing.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
+    connect(&m_parts.editing.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
     connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState);
 
     // The PIN prompt opens a window of its own: it runs after the tick that
@@ -47,7 +47,7 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
         [this](int code) {
             // The receiver on the line (swapped during a reconnection) does
             // not take the PIN given before.
-            if (code == ReceiverSession::FailurePin && m_parts.session.isOpen())
+            if (code == ReceiverSession::FailurePin && m_parts.editing.session.isOpen())
                 m_parts.security.refuseConnection();
         },
         Qt::QueuedConnection);
@@ -66,10 +66,10 @@ void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
         return;
     if (before == ReceiverSession::State::ReadingSettings) {
         // The settings block a connection reads: its channels and locks show.
-        m_parts.edits.takeReceiverSettings(m_parts.session.image());
+        m_parts.editing.edits.takeReceiverSettings(m_parts.editing.session.image());
     }
     if (!m_parts.progressVisible())
-        m_parts.setDeviceControls(m_parts.session.accessGranted());
+        m_parts.setDeviceControls(m_parts.editing.session.accessGranted());
 }
 
 void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
@@ -94,14 +94,14 @@ void ReceiverDispatcher::nudge()
 
 void ReceiverDispatcher::followNow()
 {
-    if (m_inTick || !m_parts.session.isOpen())
+    if (m_inTick || !m_parts.editing.session.isOpen())
         return;
     // The receiver answers: the wait for the connection is over.
     if (m_parts.connectDialogVisible())
         m_parts.closeConnectDialog();
     m_inTick = true;
-    m_parts.session.tick();
-    if (m_parts.session.isLineReady() && !m_parts.session.isReconnecting())
+    m_parts.editing.session.tick();
+    if (m_parts.editing.session.isLineReady() && !m_parts.editing.session.isReconnecting())
         showConnection();
     afterAnswers();
     m_inTick = false;
@@ -110,7 +110,7 @@ void ReceiverDispatcher::followNow()
 void ReceiverDispatcher::TimerQelTimer()
 {
     warnAboutWrites();
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!session.isOpen()) {
         m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(46));
         m_statusRefresh = true;
@@ -145,7 +145,7 @@ void ReceiverDispatcher::TimerQelTimer()
 void ReceiverDispatcher::warnAboutWrites()
 {
     const std::int64_t now = m_clock->nowMs();
-    if (!m_parts.session.lastWriteEmpty()) {
+    if (!m_parts.editing.session.lastWriteEmpty()) {
         if (m_problemWindow && m_problemWindow->isVisible() && now - m_problemShownAt > ProblemCloseAfterMs)
             m_problemWindow->close();
         m_problemSince = -1;
@@ -172,7 +172,7 @@ void ReceiverDispatcher::warnAboutWrites()
 
 void ReceiverDispatcher::showConnection()
 {
-    const ReceiverSession& session = m_parts.session;
+    const ReceiverSession& session = m_parts.editing.session;
     const FirmwareVersion version = session.version();
     const auto v = std::uint16_t((version.Major & 0xFF) | (version.Minor & 0xFF) << 8);
     if (m_statusRefresh || !version.known() || v != m_seenVersion) {
@@ -194,7 +194,7 @@ void ReceiverDispatcher::showConnection()
 
 void ReceiverDispatcher::afterAnswers()
 {
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!session.isOpen())
         return; // a handler has disconnected
     const bool access = session.accessGranted();
@@ -218,11 +218,11 @@ void ReceiverDispatcher::OnKnownRemote(std::uint32_t serialWord, std::uint16_t c
 {
     if (slot < 0 || slot >= SettingsSheet::RemoteCount || button < 1 || button > 4)
         return;
-    const std::uint32_t sheetSerial = m_parts.document.remote(slot).SerialWord;
-    const std::uint16_t mask = signalChannels(m_parts.document.remote(slot), serialWord, button);
+    const std::uint32_t sheetSerial = m_parts.editing.document.remote(slot).SerialWord;
+    const std::uint16_t mask = signalChannels(m_parts.editing.document.remote(slot), serialWord, button);
     // The sheet's remote in that slot sent it: its counter moves on. The
     // receiver holds it already, so this is no change to write.
-    m_parts.edits.takeKnownRemoteCounter(slot, serialWord, counter);
+    m_parts.editing.edits.takeKnownRemoteCounter(slot, serialWord, counter);
     activity(Texts::format(50, slot + 1));
     Q_EMIT knownRemote(slot, button, mask, sheetSerial, counter);
 }
