@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
 #include "core/search/SheetMerge.h"
@@ -206,18 +207,21 @@ ReceiverNeed SheetEdits::changePin(bool required, const QString& pin)
 
 ReceiverNeed SheetEdits::setGlobalLock(bool on)
 {
-    return setLock(on, &SecuritySettings::setGlobalLock, HistoryKind::GlobalCopyLock);
+    return setLock(on, &SecuritySettings::globalCopyLock, &SecuritySettings::adminCopyLock,
+                   HistoryKind::GlobalCopyLock);
 }
 
 ReceiverNeed SheetEdits::setAdminLock(bool on)
 {
-    return setLock(on, &SecuritySettings::setAdminLock, HistoryKind::AdminCopyLock);
+    return setLock(on, &SecuritySettings::adminCopyLock, &SecuritySettings::globalCopyLock,
+                   HistoryKind::AdminCopyLock);
 }
 
-ReceiverNeed SheetEdits::setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind)
+ReceiverNeed SheetEdits::setLock(bool on, bool SecuritySettings::*lock, bool SecuritySettings::*other,
+                                 HistoryKind kind)
 {
     SecuritySettings security = m_document.security();
-    (security.*set)(on);
+    ReceiverLimits::switchLock(on, security.*lock, security.*other);
     m_document.setSecurity(security);
     m_document.recordStep(kind, HistoryPayload::lockState(on));
     return settingsNeed();
@@ -408,7 +412,7 @@ std::optional<ReceiverNeed> SheetEdits::restore(bool redo, QString* description)
     if (state->pin) {
         security.pinRequired = state->pin->required;
         const QString pin = Cp1250::decode(state->pin->pin);
-        if (pin.size() == 5)
+        if (ReceiverLimits::isPin(pin))
             security.pin = pin;
     }
     m_document.setSecurity(security);

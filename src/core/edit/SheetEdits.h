@@ -131,7 +131,8 @@ public:
 private:
     std::optional<ReceiverNeed> restore(bool redo, QString* description);
     ReceiverNeed changed(const QList<int>& slots) const;
-    ReceiverNeed setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind);
+    ReceiverNeed setLock(bool on, bool SecuritySettings::*lock, bool SecuritySettings::*other,
+                         HistoryKind kind);
 
     SheetDocument& m_document;
     SyncState m_sync = SyncState::InStep;

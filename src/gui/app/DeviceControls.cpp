@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/language/Texts.h"
-#include "core/link/ReceiverSecurity.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/DataOperationsPanel.h"
@@ -46,7 +46,7 @@ void DeviceControls::SetDeviceControls(bool on)
         w->setEnabled(on);
     // Never below firmware 2.7, whatever else is enabled.
     security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
-        on && ReceiverSecurity::adminLockSupported(m_session.version()));
+        on && ReceiverLimits::adminLockSupported(m_session.version()));
 
     // The floating remote closed by a disconnect comes back with the next connection.
     if (QWidget* floating = m_windows.remote) {
@@ -77,7 +77,7 @@ void DeviceControls::setTransferButtons(bool enable)
 
 void DeviceControls::UpdateAdminLockAvailability(bool access)
 {
-    const bool supported = ReceiverSecurity::adminLockSupported(m_session.version());
+    const bool supported = ReceiverLimits::adminLockSupported(m_session.version());
     ToggleButton* admin = m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania;
     admin->setEnabled(access && supported);
     Hints::set(admin, adminLockHint(supported));
