@@ -152,16 +152,6 @@ bool Qel_Orv_Wr727Tx::RequestVersion()
     return runOnWorker([this] { return requestVersionLocked(); });
 }
 
-bool Qel_Orv_Wr727Tx::SendProbe()
-{
-    return runOnWorker([this] { return sendProbeLocked(); });
-}
-
-bool Qel_Orv_Wr727Tx::SendAlive()
-{
-    return runOnWorker([this] { return sendAliveLocked(); });
-}
-
 bool Qel_Orv_Wr727Tx::ReadBlock(int block)
 {
     return runOnWorker([this, block] { return readBlockLocked(block); });

@@ -197,7 +197,6 @@ public:
     void forgetReceiver();
     FirmwareVersion version() const;
     bool isMulti() const;
-    bool pinCheckDone() const;
     bool pinRequired() const;
     QString pinText() const;
     bool globalCopyLock() const;

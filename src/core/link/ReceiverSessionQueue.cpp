@@ -268,11 +268,6 @@ bool ReceiverSession::isMulti() const
     return m_link->IsMulti();
 }
 
-bool ReceiverSession::pinCheckDone() const
-{
-    return m_link->PinCheckDone();
-}
-
 bool ReceiverSession::pinRequired() const
 {
     return m_link->PinRequired();

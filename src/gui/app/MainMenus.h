@@ -7,8 +7,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 
-// The main menu "MainMenu". Items whose commands belong to subsystems not yet
-// built (reports, undo/redo, clipboard, languages) are present and disabled.
+// The main menu "MainMenu": its items, wired by the classes of their commands.
 class MainMenus : public QObject
 {
     Q_OBJECT
