@@ -76,7 +76,10 @@ public:
     // The receiver's channels and security (its settings block) that a
     // connection reads, without a history step. They reach the sheet only
     // while it is in step; otherwise the sheet stays as it is (the session
-    // keeps what it read) and false is returned.
+    // keeps what it read) and false is returned. A fresh connection finds the
+    // untouched empty sheet of the start or of a disconnect in step: it shows
+    // the receiver's channels at once, and the whole read that follows (at
+    // connecting, or the user's) brings the remotes.
     bool takeReceiverSettings(const ReceiverImage& image);
     // The wipe of the sheet and the receiver: image (what the receiver is to
     // hold, its remotes cleared) gives the sheet its channel times and modes
