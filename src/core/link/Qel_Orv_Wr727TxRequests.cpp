@@ -240,7 +240,7 @@ bool Qel_Orv_Wr727Tx::StartReadAll()
         m_readTransfer = ++m_transferSerial;
         // A single block read still waiting could have its answer taken for
         // block 0: the first request goes out once it is answered or lost.
-        m_readHeld = waitingFor('E');
+        m_readHeld = m_transfersHeld || waitingFor('E');
         return m_readHeld || m_pinHold || sendReadStep();
     });
 }
@@ -257,7 +257,7 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
         m_writeCursor = 0;
         m_writeDone = false;
         m_writeTransfer = ++m_transferSerial;
-        m_writeHeld = waitingFor('Y');
+        m_writeHeld = m_transfersHeld || waitingFor('Y');
         return m_writeHeld || m_pinHold || sendWriteStep();
     });
 }
