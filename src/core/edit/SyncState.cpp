@@ -10,9 +10,9 @@ QString SyncStatusText(SyncState state, bool savedToDisk)
     case SyncState::InStep:
         return {};
     case SyncState::Differs:
-        return Texts::text(savedToDisk ? 536 : 538);
+        return Texts::text(savedToDisk ? 700 : 702);
     case SyncState::Unknown:
-        return Texts::text(savedToDisk ? 537 : 539);
+        return Texts::text(savedToDisk ? 701 : 703);
     }
     return {};
 }
@@ -23,9 +23,9 @@ QString SyncBarText(SyncState state)
     case SyncState::InStep:
         return {};
     case SyncState::Differs:
-        return Texts::text(531);
+        return Texts::text(695);
     case SyncState::Unknown:
-        return Texts::text(532);
+        return Texts::text(696);
     }
     return {};
 }

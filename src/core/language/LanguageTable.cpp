@@ -629,28 +629,28 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {529, EntryKind::Message, 20, "message box", "", 0, "&Ignoruj"},
     {530, EntryKind::Message, 120, "main window", "", 0,
      "Instrukcja producenta nie jest zainstalowana. Umieść plik PDF od producenta tutaj:\n"},
-    {531, EntryKind::Message, 100, "sync bar", "", 0,
+    {695, EntryKind::Message, 100, "sync bar", "", 0,
      "Arkusz różni się od odbiornika — autozapis wstrzymany"},
-    {532, EntryKind::Message, 100, "sync bar", "", 0,
+    {696, EntryKind::Message, 100, "sync bar", "", 0,
      "Nie wiadomo, co zawiera odbiornik — autozapis wstrzymany"},
-    {533, EntryKind::Message, 50, "sync bar", "", 0, "Zapisz arkusz"},
-    {534, EntryKind::Message, 50, "sync bar", "", 0, "Odczytaj odbiornik"},
-    {535, EntryKind::Message, 50, "sync bar", "", 0, "Porównaj"},
-    {536, EntryKind::Message, 60, "main window", "", 0, "Arkusz różni się od odbiornika"},
-    {537, EntryKind::Message, 60, "main window", "", 0, "Nie wiadomo, co zawiera odbiornik"},
-    {538, EntryKind::Message, 90, "main window", "", 0,
+    {697, EntryKind::Message, 50, "sync bar", "", 0, "Zapisz arkusz"},
+    {698, EntryKind::Message, 50, "sync bar", "", 0, "Odczytaj odbiornik"},
+    {699, EntryKind::Message, 50, "sync bar", "", 0, "Porównaj"},
+    {700, EntryKind::Message, 60, "main window", "", 0, "Arkusz różni się od odbiornika"},
+    {701, EntryKind::Message, 60, "main window", "", 0, "Nie wiadomo, co zawiera odbiornik"},
+    {702, EntryKind::Message, 90, "main window", "", 0,
      "Arkusz różni się od odbiornika, zmiany nie zapisane na dysk"},
-    {539, EntryKind::Message, 90, "main window", "", 0,
+    {703, EntryKind::Message, 90, "main window", "", 0,
      "Nie wiadomo, co zawiera odbiornik, zmiany nie zapisane na dysk"},
-    {540, EntryKind::Message, 400, "transfer", "", 0,
+    {704, EntryKind::Message, 400, "transfer", "", 0,
      "Zapis do odbiornika na porcie %s nie został dokończony. Odbiornik zawiera teraz część arkusza, a w "
      "pozostałej części swoją poprzednią pamięć.\nZapisz arkusz do odbiornika jeszcze raz albo otwórz kopię "
      "zapasową jego ostatniego odczytu:\n%s"},
-    {541, EntryKind::Message, 400, "transfer", "", 0,
+    {705, EntryKind::Message, 400, "transfer", "", 0,
      "Zapis do odbiornika na porcie %s nie został dokończony. Odbiornik zawiera teraz część arkusza, a w "
      "pozostałej części swoją poprzednią pamięć.\nZapisz arkusz do odbiornika jeszcze raz albo odczytaj "
      "odbiornik, by zobaczyć, co zawiera."},
-    {542, EntryKind::Message, 80, "transfer", "", 0, "Operacja zakończyła się, zanim została przerwana."},
+    {706, EntryKind::Message, 80, "transfer", "", 0, "Operacja zakończyła się, zanim została przerwana."},
 }};
 
 constexpr bool numbered()

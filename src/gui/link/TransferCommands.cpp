@@ -172,7 +172,7 @@ void TransferCommands::CancelButtonClick()
         // The transfer ended while the question was open: stopping it is
         // too late, and the user is told so.
         session.resumeTransfer();
-        Dialogs::current().messageBox(&m_parts.window, Texts::text(542), programName(),
+        Dialogs::current().messageBox(&m_parts.window, Texts::text(706), programName(),
                                       Mb::Ok | Mb::IconInformation);
         if (m_progress && m_progress->isVisible())
             m_progress->done(MbResult::Ok);
@@ -191,8 +191,8 @@ void TransferCommands::warnWriteCutShort()
 {
     const QByteArray port = m_parts.editing.session.portName().toUtf8();
     const QString text = m_lastBackup.isEmpty()
-                             ? Texts::format(541, port.constData())
-                             : Texts::format(540, port.constData(), qUtf8Printable(m_lastBackup));
+                             ? Texts::format(705, port.constData())
+                             : Texts::format(704, port.constData(), qUtf8Printable(m_lastBackup));
     Dialogs::current().messageBox(&m_parts.window, text, programName(), Mb::Ok | Mb::IconWarning);
 }
 

@@ -79,7 +79,7 @@ void SyncStateBar::refreshTexts()
     {
         QToolButton* button;
         int text;
-    } buttons[] = {{m_write, 533}, {m_read, 534}, {m_compare, 535}};
+    } buttons[] = {{m_write, 697}, {m_read, 698}, {m_compare, 699}};
     for (const auto& b : buttons) {
         b.button->setText(Texts::text(b.text));
         b.button->setAccessibleName(Texts::text(b.text));
