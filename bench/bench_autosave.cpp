@@ -41,7 +41,7 @@ struct Bench
     SheetDocument document;
     SheetEdits edits{document};
     ReceiverSession session{QtSerialPort::factory()};
-    AutosavePolicy policy{document, session};
+    AutosavePolicy policy{edits, session};
     QTimer timer;
 
     Bench()

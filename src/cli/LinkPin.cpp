@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "core/link/ReceiverSecurity.h"
+#include "core/edit/ReceiverLimits.h"
 
 namespace LinkPin {
 
@@ -22,17 +22,6 @@ bool readFirstLine(const QString& path, QString* line, QString* error)
 
 } // namespace
 
-bool isFiveDigits(const QString& text)
-{
-    if (text.size() != 5)
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 bool load(const QString& pinFile, std::optional<QString>* pin, QString* error)
 {
     pin->reset();
@@ -51,7 +40,7 @@ bool load(const QString& pinFile, std::optional<QString>* pin, QString* error)
     } else {
         return true;
     }
-    if (!isFiveDigits(text)) {
+    if (!ReceiverLimits::isPin(text)) {
         *error = QStringLiteral("the PIN in %1 is not five digits").arg(source);
         return false;
     }
@@ -68,12 +57,12 @@ bool loadNew(const QString& newPinFile, QString* pin, QString* error)
         return false;
     }
     // The receiver keeps five digits: anything else would be cut or refused.
-    if (!isFiveDigits(text)) {
+    if (!ReceiverLimits::isPin(text)) {
         *error = QStringLiteral("the new PIN in %1 is not five digits").arg(newPinFile);
         return false;
     }
     // Five digits leave only the all-zeros rule of a new PIN to break.
-    if (ReceiverSecurity::checkNewPin(text, text) == ReceiverSecurity::PinProblem::AllZeros) {
+    if (ReceiverLimits::checkNewPin(text, text) == ReceiverLimits::PinProblem::AllZeros) {
         *error =
             QStringLiteral("the new PIN in %1 is all zeros, which the receiver cannot use").arg(newPinFile);
         return false;

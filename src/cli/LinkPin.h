@@ -18,7 +18,4 @@ bool load(const QString& pinFile, std::optional<QString>* pin, QString* error);
 // not all zeros. False with the reason in *error (never the PIN itself).
 bool loadNew(const QString& newPinFile, QString* pin, QString* error);
 
-// Exactly five characters '0'..'9'.
-bool isFiveDigits(const QString& text);
-
 } // namespace LinkPin

@@ -8,9 +8,9 @@
 #include "cli/LinkPin.h"
 #include "cli/LinkReceiverCommands.h"
 #include "cli/LinkSession.h"
+#include "core/edit/ReceiverLimits.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
-#include "core/link/ReceiverSecurity.h"
 #include "core/sheet/SecuritySettings.h"
 
 namespace {
@@ -49,8 +49,8 @@ bool parseChange(const CliArguments& args, const char* name, const char* onWord,
 bool holdsUsablePin(const ReceiverSession& session)
 {
     const QString pin = session.pinText();
-    return LinkPin::isFiveDigits(pin) &&
-           ReceiverSecurity::checkNewPin(pin, pin) == ReceiverSecurity::PinProblem::None;
+    return ReceiverLimits::isPin(pin) &&
+           ReceiverLimits::checkNewPin(pin, pin) == ReceiverLimits::PinProblem::None;
 }
 
 QString onOff(bool on)
@@ -101,7 +101,7 @@ int security(const CliArguments& args)
 
         const FirmwareVersion version = s.version();
         QString refusal;
-        if (adminLock != Change::Keep && !ReceiverSecurity::adminLockSupported(version)) {
+        if (adminLock != Change::Keep && !ReceiverLimits::adminLockSupported(version)) {
             refusal = QStringLiteral("the administrative copy lock needs firmware 2.7 or later; this "
                                      "receiver has %1.%2")
                           .arg(version.Major)
@@ -129,13 +129,13 @@ int security(const CliArguments& args)
         }
         // Switched off first, so the lock switched on wins.
         if (globalLock == Change::Off)
-            security.setGlobalLock(false);
+            ReceiverLimits::switchLock(false, security.globalCopyLock, security.adminCopyLock);
         if (adminLock == Change::Off)
-            security.setAdminLock(false);
+            ReceiverLimits::switchLock(false, security.adminCopyLock, security.globalCopyLock);
         if (globalLock == Change::On)
-            security.setGlobalLock(true);
+            ReceiverLimits::switchLock(true, security.globalCopyLock, security.adminCopyLock);
         if (adminLock == Change::On)
-            security.setAdminLock(true);
+            ReceiverLimits::switchLock(true, security.adminCopyLock, security.globalCopyLock);
         ReceiverImage changed = before;
         CopySecurityToImage(security, changed);
         if (!std::ranges::equal(changed.block(0), before.block(0)) &&

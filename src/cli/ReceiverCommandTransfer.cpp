@@ -68,11 +68,7 @@ QString contentText(const SettingsSheet& sheet)
 // "2.7", "2.7-MULTI": the receiver's version as a backup's name carries it.
 QString versionText(const ReceiverSession& session)
 {
-    const FirmwareVersion v = session.version();
-    if (!v.known())
-        return {};
-    return QStringLiteral("%1.%2%3").arg(v.Major).arg(v.Minor).arg(
-        session.isMulti() ? QStringLiteral("-MULTI") : QString());
+    return versionText(session.version(), session.isMulti());
 }
 
 // Reads the receiver whole into the backups folder, as the window keeps a

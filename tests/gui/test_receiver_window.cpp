@@ -227,6 +227,14 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     changed.SerialWord = 0x0123456;
     changed.ButtonChannels = {1, 2, 4, 8};
     h.context->document().setRemote(3, changed);
+    // Both Tak and Nie write: Anuluj, the default, writes nothing.
+    h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Czy aktualizować również plik z nastawami?"));
+    m->ui()->dataOperations->saveChip->trigger();
+    QCOMPARE(flagsOf(h, QStringLiteral("Czy aktualizować również plik z nastawami?")),
+             unsigned(Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3));
+    QVERIFY(sim.dump(&held));
+    QVERIFY(held.GetRemote(3).SerialWord != 0x0123456u);
+    QVERIFY(!h.context->session().transferRunning());
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy aktualizować również plik z nastawami?"));
     h.dialogs.answerExec([](QDialog* shown) {
         // The progress window keeps a width that shows its caption whole.
@@ -234,7 +242,6 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
         waitUntilClosed(shown);
     });
     m->ui()->dataOperations->saveChip->trigger();
-    QVERIFY(noByDefault(h, QStringLiteral("Czy aktualizować również plik z nastawami?")));
     QVERIFY(h.context->session().knownImageValid());
     QVERIFY(h.context->document().savedToReceiver());
     QVERIFY(sim.dump(&held));

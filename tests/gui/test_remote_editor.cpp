@@ -216,8 +216,9 @@ void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
     QCOMPARE(r.CopyLock, 1);
     QCOMPARE(r.Description.toString(), QStringLiteral("Brama wjazdowa"));
     QCOMPARE(topStep(h.context->document()), QStringLiteral("Wpisanie pilota"));
+    // Without autosave the connected receiver did not take it.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
-             QStringLiteral("Zmiany nie są nigdzie zapisane"));
+             QStringLiteral("Arkusz różni się od odbiornika, zmiany nie zapisane na dysk"));
     // A beep for each counted press, three short high ones for the learned
     // remote, which go on after the editor closed.
     QCOMPARE(h.sound.beeps.size(), 5);

@@ -157,10 +157,16 @@ private:
 struct OwnCommands
 {
     explicit OwnCommands(MainFormHarness& h)
-        : commands({h.context->document(), h.context->edits(), h.context->autosave(),
-                    [this] { return connected; }, [this] { return busy; }, *h.main->ui()->sheetPage,
-                    *h.main->gridInput(), *h.main, [this] { return clipboard; },
-                    [this](bool tick) { opened << tick; }})
+        : commands({
+              .editing = h.context->editing(),
+              .connected = [this] { return connected; },
+              .busy = [this] { return busy; },
+              .page = *h.main->ui()->sheetPage,
+              .input = *h.main->gridInput(),
+              .window = *h.main,
+              .clipboardHoldsRemotes = [this] { return clipboard; },
+              .openEditor = [this](bool tick) { opened << tick; },
+          })
     {
     }
 
@@ -685,9 +691,11 @@ void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
     m->ui()->dataOperations->saveChip->trigger();
     holdAnswers(false);
     QVERIFY(!doc.savedToReceiver());
+    // What the receiver holds is not known now, and the window says so.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
-             QStringLiteral("Zmiany nie są nigdzie zapisane"));
-    QCOMPARE(h.dialogs.pending(), 0);
+             QStringLiteral("Nie wiadomo, co zawiera odbiornik, zmiany nie zapisane na dysk"));
+    h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("nie został dokończony"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.pending(), 0, Ceiling);
 }
 
 void TestRemoteGrid::deleteOneOrTheMarked()

@@ -54,6 +54,7 @@
 #include "gui/sheet/RemoteFindBar.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/sheet/SyncStateBar.h"
 #include "gui/test_main_form_harness.h"
 #include "gui/widgets/DialogLayout.h"
 #include "platform/desktop/ProgramFiles.h"
@@ -301,6 +302,15 @@ QList<View> views(MainFormHarness& h)
                              sheet->StringGridRemote->setCurrentIndex(sheet->remoteModel->index(6, 1));
                              sheet->findBar->openBar();
                          }});
+            // The sheet with the bar that says it is not in step with the receiver.
+            for (const SyncState state : {SyncState::Differs, SyncState::Unknown})
+                list.append({className + QStringLiteral("-page0-%1").arg(int(state)), window,
+                             [&h, main, pages, state] {
+                                 pages->setCurrentIndex(0);
+                                 main->ui()->sheetPage->findBar->closeBar();
+                                 h.context->edits().setSyncState(state);
+                                 main->syncBar()->setConnected(true); // shown with a receiver only
+                             }});
         } else if (auto* message = qobject_cast<TMessageForm*>(window)) {
             const struct
             {

@@ -134,15 +134,17 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
     QCOMPARE(undo->text(), QStringLiteral("Cofnij"));
     QCOMPARE(redo->text(), QStringLiteral("Ponów: Wpisanie pilota"));
     QVERIFY(!undoButton->isEnabled() && redoButton->isEnabled());
-    // Undo and redo are no saving and no change to save.
-    QVERIFY(!document.savedToDisk() && document.savedToReceiver());
+    // Undo is no saving; with no receiver connected the sheet now differs
+    // from the one it had.
+    QVERIFY(!document.savedToDisk() && !document.savedToReceiver());
+    QCOMPARE(h.context->edits().syncState(), SyncState::Differs);
     QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u);
 
     redo->trigger();
     QCOMPARE(document.remote(5).SerialWord, 0x1234u);
     QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity), QStringLiteral("Ponowiono:  Wpisanie pilota"));
-    QVERIFY(!document.savedToDisk() && document.savedToReceiver());
+    QVERIFY(!document.savedToDisk() && !document.savedToReceiver());
 
     // A new step after an undo drops the one that could have been redone.
     undo->trigger();
@@ -276,15 +278,17 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     h.context->document().setSecurity(SecuritySettings());
     enterRemote(h.context->document(), 3, remote(0x5151));
 
+    // Autosave on from the start: edits made without it would leave the
+    // sheet differing from the receiver, and nothing would be written.
+    OptionValues values = h.context->options().values();
+    values.autoSave = true;
+    h.context->options().setValues(values);
     h.dialogs.answerMessage(MbResult::Yes).answerMessage(MbResult::Yes);
     QTest::mouseClick(admin, Qt::LeftButton);
     QTest::mouseClick(global, Qt::LeftButton);
     QVERIFY(h.context->document().security().globalCopyLock &&
             !h.context->document().security().adminCopyLock);
-
-    OptionValues values = h.context->options().values();
-    values.autoSave = true;
-    h.context->options().setValues(values);
+    QTRY_COMPARE_WITH_TIMEOUT(h.context->session().queuedRequests(), 0, Ceiling);
     // The undo shows the locks on their toggles and writes what the step
     // changed, the settings block, without a progress window.
     const qsizetype windows = h.dialogs.executed().size();

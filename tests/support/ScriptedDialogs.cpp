@@ -39,6 +39,15 @@ ScriptedDialogs& ScriptedDialogs::answerMessage(int result, const QString& textC
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::answerMessage(std::function<int()> decide, const QString& textContains)
+{
+    Answer answer(Kind::Message);
+    answer.decide = std::move(decide);
+    answer.text = textContains;
+    m_answers.append(answer);
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::answerOpenFile(const QString& path, int filterIndex)
 {
     Answer answer(Kind::OpenFile);
@@ -147,7 +156,7 @@ int ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& ca
         fail(QStringLiteral("message \"%1\" does not contain \"%2\"").arg(text, answer.text));
         return MbResult::Cancel;
     }
-    return answer.result;
+    return answer.decide ? answer.decide() : answer.result;
 }
 
 bool ScriptedDialogs::openFile(QWidget*, FileDialogRequest& request)

@@ -35,6 +35,9 @@ public:
     // A message box answered with result; with textContains, the message must
     // contain that text.
     ScriptedDialogs& answerMessage(int result, const QString& textContains = {});
+    // The same answered by decide(), run while the question is on screen (the
+    // program's event loop goes on meanwhile, as under a real message box).
+    ScriptedDialogs& answerMessage(std::function<int()> decide, const QString& textContains = {});
     // File choosers confirmed with path (filterIndex 0 keeps the request's
     // type), or cancelled.
     ScriptedDialogs& answerOpenFile(const QString& path, int filterIndex = 0);
@@ -94,6 +97,7 @@ private:
         QFont font;
         std::function<void(QDialog*)> fill;
         std::function<void(QPrinter&)> choosePrinter;
+        std::function<int()> decide;
         QString onlyFor; // an answer that may be passed over: the window it is for
     };
 

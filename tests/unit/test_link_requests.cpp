@@ -45,25 +45,27 @@ TEST_F(LinkFixture, VersionDuringAWholeReadLeavesThePinCheckToTheReadsOwnBlockZe
     step();
     EXPECT_TRUE(link.PinCheckDone());
     EXPECT_TRUE(link.PinRequired());
-    EXPECT_EQ(link.ChannelTime(0), ReceiverImage::DefaultChannelTime); // not stored,
-    EXPECT_TRUE(written().empty());                                    // and no transfer step
+    EXPECT_EQ(link.Image().ChannelTime(0), ReceiverImage::DefaultChannelTime); // not stored,
+    EXPECT_TRUE(written().empty());                                            // and no transfer step
     advance(Link::BlockRetryMs + 1);
     step();
     EXPECT_EQ(written(), BytesOf(FrameCodec::ReadBlock(0))); // the retry reads it again for the transfer
     receive(FrameCodec::AnswerBlock(settings));
     step();
-    EXPECT_EQ(link.ChannelTime(0), 42);
+    EXPECT_EQ(link.Image().ChannelTime(0), 42);
     EXPECT_EQ(written(), BytesOf(FrameCodec::ReadBlock(1)));
 }
 
 TEST_F(LinkFixture, PinCheckTakesOnlyThePinAndThePinRequiredBit)
 {
     for (bool required : {true, false}) {
-        link.SetChannelTime(0, 33);
-        link.SetChannelTransient(2, true);
-        link.SetGlobalCopyLock(true);
-        link.SetAdminCopyLock(false);
-        link.SetPinRequired(!required);
+        link.WithImage([required](ReceiverImage& image) {
+            image.SetChannelTime(0, 33);
+            image.SetChannelTransient(2, true);
+            image.SetGlobalCopyLock(true);
+            image.SetAdminCopyLock(false);
+            image.SetPinRequired(!required);
+        });
         std::array<std::uint8_t, 32> settings{};
         settings[0] = std::uint8_t((required ? 0x01 : 0x00) | 0x40); // admin lock set on the receiver
         settings[2] = 99;
@@ -78,8 +80,8 @@ TEST_F(LinkFixture, PinCheckTakesOnlyThePinAndThePinRequiredBit)
         EXPECT_EQ(link.PinText(), QStringLiteral("43210"));
         EXPECT_TRUE(link.GlobalCopyLock());
         EXPECT_FALSE(link.AdminCopyLock());
-        EXPECT_EQ(link.ChannelTime(0), 33);
-        EXPECT_TRUE(link.ChannelTransient(2));
+        EXPECT_EQ(link.Image().ChannelTime(0), 33);
+        EXPECT_TRUE(link.Image().ChannelTransient(2));
         EXPECT_EQ(link.SettingsGeneration(), generation);
         ASSERT_TRUE(link.Close());
     }
@@ -256,7 +258,7 @@ TEST_F(LinkFixture, TransferPercentFollowsTheCursor)
 TEST_F(LinkFixture, VirtualPressSendsTheFirstFrameWholeThenOnlyMomentaryChannels)
 {
     connect();
-    link.SetChannelTransient(0, true); // channel 1 momentary, channel 2 not
+    link.WithImage([](ReceiverImage& image) { image.SetChannelTransient(0, true); }); // channel 1 momentary
     link.VirtualPress(1, {0x0, 0x3, 0x0, 0x0});
     EXPECT_TRUE(link.IsVirtualPressPending());
     EXPECT_EQ(link.NextWakeDelayMs(), 0);
@@ -300,7 +302,7 @@ TEST_F(LinkFixture, ClearImageEmptiesQueueErrorAndTransfers)
     EXPECT_FALSE(link.ReadAllRunning());
     EXPECT_EQ(link.GetRemote(1), DeviceRemote{});
     EXPECT_EQ(link.PinText(), QStringLiteral("12121"));
-    EXPECT_EQ(link.ChannelTime(3), 5);
+    EXPECT_EQ(link.Image().ChannelTime(3), 5);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // reconnection, and the settings write and reset.
 #include <algorithm>
 
+#include "core/link/ImageSheetCopy.h"
 #include "core/sheet/SettingsSheet.h"
 #include "support_session_Fixture.h"
 
@@ -169,7 +170,7 @@ TEST_F(SessionFixture, SwappedReceiverIsCheckedAgainBeforeTheWriteGoesOn)
     ASSERT_TRUE(connect(QStringLiteral("11111")));
     ASSERT_TRUE(session.readSettingsBlock());
     ASSERT_TRUE(reaches(State::Ready));
-    link.CopySheetToImage(SettingsSheet());
+    link.WithImage([](ReceiverImage& image) { CopySheetToImage(SettingsSheet(), image); });
     ASSERT_TRUE(session.startWriteAll());
     run(300);
 
@@ -333,7 +334,7 @@ TEST_F(SessionFixture, SettingsWriteEndsOnTheAcknowledgementAndKeepsAccess)
     QObject::connect(&session, &ReceiverSession::operationFinished, [&] { ++finished; });
 
     ASSERT_TRUE(link.SetPinText(QStringLiteral("13579")));
-    link.SetGlobalCopyLock(true);
+    link.WithImage([](ReceiverImage& image) { image.SetGlobalCopyLock(true); });
     ASSERT_TRUE(session.writeSettingsBlock());
     EXPECT_EQ(session.state(), State::WritingSettings);
     ASSERT_TRUE(reaches(State::Ready));
@@ -388,7 +389,7 @@ TEST_F(SessionFixture, SettingsWriteFailsWhenTheReceiverIsReconnected)
     ASSERT_TRUE(session.readSettingsBlock());
     ASSERT_TRUE(reaches(State::Ready));
     line->holdAnswers = true; // the first receiver never acknowledges
-    link.SetGlobalCopyLock(true);
+    link.WithImage([](ReceiverImage& image) { image.SetGlobalCopyLock(true); });
     ASSERT_TRUE(session.writeSettingsBlock());
     run(300);
 

@@ -8,6 +8,7 @@
 #include "core/compare/ComparisonRows.h"
 #include "core/compare/ComparisonTexts.h"
 #include "core/compare/SheetComparison.h"
+#include "core/edit/ReceiverLimits.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
 #include "core/sheet/SettingsSheet.h"
@@ -176,7 +177,8 @@ TEST(SheetComparison, AgainstTheReceiverOnlyWhatTheReceiverKeepsCounts)
         // No digits of its own: the sheet keeps the receiver's.
         {"no digits", [](SecuritySettings& s) { s.pin.clear(); }, 0},
         {"global lock off", [](SecuritySettings& s) { s.globalCopyLock = false; }, C::GlobalLock},
-        {"admin lock instead", [](SecuritySettings& s) { s.setAdminLock(true); },
+        {"admin lock instead",
+         [](SecuritySettings& s) { ReceiverLimits::switchLock(true, s.adminCopyLock, s.globalCopyLock); },
          C::GlobalLock | C::AdminLock},
     };
     for (const auto& c : cases) {

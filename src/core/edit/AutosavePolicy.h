@@ -10,19 +10,27 @@
 
 class ReceiverSession;
 class SheetDocument;
+class SheetEdits;
 struct SyncPlan;
 
 // Autosave: the receiver follows the user's edits of the sheet. Each edit's
 // need goes to the receiver as the fewest requests that make it agree (see
 // SyncPlan), never more than the edit changed; a need that would rewrite the
-// receiver from anything but the user's own edit is asked first. Without
-// autosave or a receiver with access, the sheet is marked not saved there.
+// receiver from anything but the user's own edit is asked first. Only while
+// the sheet and the receiver are in step (SheetEdits::syncState) does
+// anything go: while they differ or what the receiver holds is unknown, an
+// edit changes the sheet alone. Without autosave or a receiver with access
+// the edited sheet differs from the receiver.
+//
+// The policy follows the session for the sync state: a whole write that
+// completes puts the two in step; a whole or queued write cut short, or a
+// reconnection while one runs, leaves the receiver unknown.
 class AutosavePolicy : public QObject
 {
     Q_OBJECT
 
 public:
-    AutosavePolicy(SheetDocument& document, ReceiverSession& session, QObject* parent = nullptr);
+    AutosavePolicy(SheetEdits& edits, ReceiverSession& session, QObject* parent = nullptr);
 
     void setAutosave(bool on) { m_autosave = on; }
     bool autosave() const { return m_autosave; }
@@ -44,6 +52,16 @@ public:
     ReceiverImage target() const;
     // The receiver is known to hold the sheet.
     bool receiverAgrees() const;
+    // What the receiver holds was learnt afresh (a whole write that completed,
+    // or a read the sheet did not take): in step when that is the sheet.
+    void receiverKnownAgain();
+    // The wipe of the sheet and the receiver, the sheet already cleared (with
+    // its channels when factoryChannels): afterwards the receiver holds no
+    // remote, whatever the state before. In step with a known receiver, the
+    // blocks that differ go; otherwise a whole write of the cleared memory,
+    // which keeps the receiver's own channels unless factory ones were asked
+    // for (the sheet takes them). False when nothing could be written.
+    bool wipeReceiver(bool factoryChannels);
 
 Q_SIGNALS:
     // Requests went to the session's queue (slots written one by one, or blocks).
@@ -57,8 +75,13 @@ private:
     void queue(const SyncPlan& plan);
     void settle();
     void dropped();
+    void wholeEnded(bool write, bool completed);
+    void sessionState();
+    // Differs or unknown, and the session knows the receiver holds the sheet: in step again.
+    void catchUp();
 
-    SheetDocument& m_document;
+    SheetEdits& m_edits;
+    const SheetDocument& m_document;
     ReceiverSession& m_session;
     bool m_autosave = true;
     std::function<bool()> m_ask;

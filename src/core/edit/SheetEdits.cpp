@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/link/ImageSheetCopy.h"
 #include "core/link/ReceiverImage.h"
 #include "core/search/SheetMerge.h"
@@ -45,6 +46,26 @@ ReceiverNeed settingsNeed()
 }
 
 } // namespace
+
+SheetEdits::SheetEdits(SheetDocument& document, QObject* parent) : QObject(parent), m_document(document)
+{
+    setObjectName(QStringLiteral("SheetEdits"));
+}
+
+void SheetEdits::setSyncState(SyncState state)
+{
+    if (state != SyncState::InStep)
+        m_document.setSavedToReceiver(false);
+    if (state == m_sync)
+        return;
+    m_sync = state;
+    Q_EMIT syncStateChanged(state);
+}
+
+void SheetEdits::setSavedToReceiver(bool saved)
+{
+    m_document.setSavedToReceiver(saved && m_sync == SyncState::InStep);
+}
 
 ReceiverNeed SheetEdits::changed(const QList<int>& slots) const
 {
@@ -206,18 +227,21 @@ ReceiverNeed SheetEdits::changePin(bool required, const QString& pin)
 
 ReceiverNeed SheetEdits::setGlobalLock(bool on)
 {
-    return setLock(on, &SecuritySettings::setGlobalLock, HistoryKind::GlobalCopyLock);
+    return setLock(on, &SecuritySettings::globalCopyLock, &SecuritySettings::adminCopyLock,
+                   HistoryKind::GlobalCopyLock);
 }
 
 ReceiverNeed SheetEdits::setAdminLock(bool on)
 {
-    return setLock(on, &SecuritySettings::setAdminLock, HistoryKind::AdminCopyLock);
+    return setLock(on, &SecuritySettings::adminCopyLock, &SecuritySettings::globalCopyLock,
+                   HistoryKind::AdminCopyLock);
 }
 
-ReceiverNeed SheetEdits::setLock(bool on, void (SecuritySettings::*set)(bool), HistoryKind kind)
+ReceiverNeed SheetEdits::setLock(bool on, bool SecuritySettings::*lock, bool SecuritySettings::*other,
+                                 HistoryKind kind)
 {
     SecuritySettings security = m_document.security();
-    (security.*set)(on);
+    ReceiverLimits::switchLock(on, security.*lock, security.*other);
     m_document.setSecurity(security);
     m_document.recordStep(kind, HistoryPayload::lockState(on));
     return settingsNeed();
@@ -237,18 +261,111 @@ void SheetEdits::takeWholeRead(const ReceiverImage& image)
 {
     m_document.changeWhole([&image](SettingsSheet& sheet) { CopyImageToSheet(image, sheet); });
     m_document.setSecurity(SecurityFromImage(image));
+    setSyncState(SyncState::InStep);
     m_document.setChangeState(false, true);
     m_document.recordStep(HistoryKind::WholeRead, HistoryPayload::snapshot(m_document.snapshot()));
 }
 
-void SheetEdits::takeReceiverSettings(const ReceiverImage& image)
+bool SheetEdits::takeReceiverSettings(const ReceiverImage& image)
 {
+    // A sheet that differs keeps what the user sees: a reconnection must not
+    // mix the receiver's channels into a file's remotes.
+    if (m_sync != SyncState::InStep)
+        return false;
     // The channels' descriptions stay: only what the receiver keeps changes.
     auto sheet = std::make_unique<SettingsSheet>(m_document.sheet());
     CopyChannelsToSheet(image, *sheet);
     for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
         m_document.setChannel(c, sheet->Channels[std::size_t(c)]);
     m_document.setSecurity(SecurityFromImage(image));
+    return true;
+}
+
+void SheetEdits::takeWipedReceiver(const ReceiverImage& image)
+{
+    auto sheet = std::make_unique<SettingsSheet>(m_document.sheet());
+    CopyChannelsToSheet(image, *sheet);
+    for (int c = 0; c < SettingsSheet::ChannelCount; ++c)
+        m_document.setChannel(c, sheet->Channels[std::size_t(c)]);
+    m_document.setSecurity(SecurityFromImage(image));
+}
+
+void SheetEdits::startHistory()
+{
+    m_document.startHistory();
+}
+
+void SheetEdits::setIdentifier(const QString& text)
+{
+    m_document.setIdentifier(text);
+}
+
+void SheetEdits::rename(const QByteArray& identifier)
+{
+    m_document.recordStep(HistoryKind::Rename, identifier);
+    m_document.setSavedToDisk(false);
+}
+
+bool SheetEdits::saveFile(const QString& path, QString* error)
+{
+    if (!m_document.writeFile(path)) {
+        if (error)
+            *error = m_document.errorString();
+        return false;
+    }
+    m_document.setFileName(path);
+    m_document.setSavedToDisk(true);
+    return true;
+}
+
+bool SheetEdits::loadDefaultFile(const QString& path, QString* error)
+{
+    if (!m_document.readFile(path)) {
+        if (error)
+            *error = m_document.errorString();
+        return false;
+    }
+    m_document.setFileName(path);
+    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.snapshot()));
+    return true;
+}
+
+void SheetEdits::setSavedToDisk(bool saved)
+{
+    m_document.setSavedToDisk(saved);
+}
+
+void SheetEdits::takeKnownRemoteCounter(int slot, std::uint32_t serialWord, std::uint16_t counter)
+{
+    if (!validSlot(slot) || m_document.remote(slot).SerialWord != serialWord)
+        return;
+    RemoteRecord record = m_document.remote(slot);
+    record.Counter = counter;
+    m_document.setRemote(slot, record);
+}
+
+void SheetEdits::setMarked(int slot, bool marked)
+{
+    m_document.setMarked(slot, marked);
+}
+
+void SheetEdits::setMarks(const std::function<bool(int slot, bool marked)>& mark)
+{
+    m_document.setMarks(mark);
+}
+
+void SheetEdits::setMarkable(std::function<bool(int slot)> markable)
+{
+    m_document.setMarkable(std::move(markable));
+}
+
+void SheetEdits::resetToEmpty()
+{
+    m_document.clear(true, true);
+    m_document.setFileName(QString());
+    m_document.setSecurity(SecuritySettings());
+    setSyncState(SyncState::InStep);
+    m_document.setChangeState(true, true);
 }
 
 bool SheetEdits::loadFile(const QString& path, ReceiverNeed* need, bool* newerVersion, QString* error)
@@ -322,7 +439,7 @@ std::optional<ReceiverNeed> SheetEdits::restore(bool redo, QString* description)
     if (state->pin) {
         security.pinRequired = state->pin->required;
         const QString pin = Cp1250::decode(state->pin->pin);
-        if (pin.size() == 5)
+        if (ReceiverLimits::isPin(pin))
             security.pin = pin;
     }
     m_document.setSecurity(security);

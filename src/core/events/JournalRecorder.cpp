@@ -139,10 +139,7 @@ void JournalRecorder::record(JournalEntry::Kind kind, const QString& written, Jo
     JournalEntry e;
     e.when = QDateTime::currentDateTime();
     e.when.setOffsetFromUtc(e.when.offsetFromUtc());
-    const FirmwareVersion v = m_session.version();
-    if (v.known())
-        e.receiver = QStringLiteral("%1.%2%3").arg(v.Major).arg(v.Minor).arg(
-            m_session.isMulti() ? QStringLiteral(" MULTI") : QString());
+    e.receiver = versionText(m_session.version(), m_session.isMulti());
     if (m_sheet) {
         const Sheet sheet = m_sheet();
         e.identifier = sheet.identifier;

@@ -813,6 +813,28 @@ constexpr std::array<LanguageEntry, LanguageTable::Count> Entries = {{
     {693, EntryKind::Message, 80, "settings file", "", 0,
      "to nie jest zwykły plik (potok, urządzenie lub gniazdo)"},
     {694, EntryKind::Message, 80, "settings file", "", 0, "nazwa pliku nie jest poprawnym tekstem UTF-8"},
+    {695, EntryKind::Message, 100, "sync bar", "", 0,
+     "Arkusz różni się od odbiornika — autozapis wstrzymany"},
+    {696, EntryKind::Message, 100, "sync bar", "", 0,
+     "Nie wiadomo, co zawiera odbiornik — autozapis wstrzymany"},
+    {697, EntryKind::Message, 50, "sync bar", "", 0, "Zapisz arkusz"},
+    {698, EntryKind::Message, 50, "sync bar", "", 0, "Odczytaj odbiornik"},
+    {699, EntryKind::Message, 50, "sync bar", "", 0, "Porównaj"},
+    {700, EntryKind::Message, 60, "main window", "", 0, "Arkusz różni się od odbiornika"},
+    {701, EntryKind::Message, 60, "main window", "", 0, "Nie wiadomo, co zawiera odbiornik"},
+    {702, EntryKind::Message, 90, "main window", "", 0,
+     "Arkusz różni się od odbiornika, zmiany nie zapisane na dysk"},
+    {703, EntryKind::Message, 90, "main window", "", 0,
+     "Nie wiadomo, co zawiera odbiornik, zmiany nie zapisane na dysk"},
+    {704, EntryKind::Message, 400, "transfer", "", 0,
+     "Zapis do odbiornika na porcie %s nie został dokończony. Odbiornik zawiera teraz część arkusza, a w "
+     "pozostałej części swoją poprzednią pamięć.\nZapisz arkusz do odbiornika jeszcze raz albo otwórz kopię "
+     "zapasową jego ostatniego odczytu:\n%s"},
+    {705, EntryKind::Message, 400, "transfer", "", 0,
+     "Zapis do odbiornika na porcie %s nie został dokończony. Odbiornik zawiera teraz część arkusza, a w "
+     "pozostałej części swoją poprzednią pamięć.\nZapisz arkusz do odbiornika jeszcze raz albo odczytaj "
+     "odbiornik, by zobaczyć, co zawiera."},
+    {706, EntryKind::Message, 80, "transfer", "", 0, "Operacja zakończyła się, zanim została przerwana."},
 }};
 
 constexpr bool numbered()

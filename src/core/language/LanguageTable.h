@@ -16,7 +16,7 @@
 namespace LanguageTable {
 
 inline constexpr int FixedCount = 476;
-inline constexpr int Count = 694;
+inline constexpr int Count = 706;
 
 std::span<const LanguageEntry> entries();
 // Entry by line number, 1..Count; nullptr outside.

@@ -2,8 +2,6 @@
 
 #include <QThread>
 
-#include "core/link/ImageSheetCopy.h"
-
 Qel_Orv_Wr727Tx::Qel_Orv_Wr727Tx(SerialPortFactory factory, const Clock* clock)
     : m_factory(std::move(factory)), m_clock(clock ? clock : &SteadyClock::instance())
 {
@@ -111,12 +109,6 @@ bool Qel_Orv_Wr727Tx::Close()
     m_port.reset();
     m_portOpen = false;
     return ok;
-}
-
-QString Qel_Orv_Wr727Tx::PortName() const
-{
-    std::lock_guard lock(m_mainMutex);
-    return m_portName;
 }
 
 bool Qel_Orv_Wr727Tx::IsRunning() const
@@ -254,24 +246,6 @@ void Qel_Orv_Wr727Tx::PutRemote(int slot, std::uint32_t serialWord, std::uint16_
     m_image.PutRemote(slot, serialWord, counter, channelMap, copyLock);
 }
 
-std::uint16_t Qel_Orv_Wr727Tx::ChannelTime(int c) const
-{
-    std::lock_guard lock(m_mainMutex);
-    return m_image.ChannelTime(c);
-}
-
-bool Qel_Orv_Wr727Tx::ChannelTransient(int c) const
-{
-    std::lock_guard lock(m_mainMutex);
-    return m_image.ChannelTransient(c);
-}
-
-bool Qel_Orv_Wr727Tx::ChannelDoublePress(int c) const
-{
-    std::lock_guard lock(m_mainMutex);
-    return m_image.ChannelDoublePress(c);
-}
-
 bool Qel_Orv_Wr727Tx::PinRequired() const
 {
     std::lock_guard lock(m_mainMutex);
@@ -294,42 +268,6 @@ QString Qel_Orv_Wr727Tx::PinText() const
 {
     std::lock_guard lock(m_mainMutex);
     return m_image.PinText();
-}
-
-void Qel_Orv_Wr727Tx::SetChannelTime(int c, std::uint16_t tenths)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetChannelTime(c, tenths);
-}
-
-void Qel_Orv_Wr727Tx::SetChannelTransient(int c, bool on)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetChannelTransient(c, on);
-}
-
-void Qel_Orv_Wr727Tx::SetChannelDoublePress(int c, bool on)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetChannelDoublePress(c, on);
-}
-
-void Qel_Orv_Wr727Tx::SetPinRequired(bool on)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetPinRequired(on);
-}
-
-void Qel_Orv_Wr727Tx::SetGlobalCopyLock(bool on)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetGlobalCopyLock(on);
-}
-
-void Qel_Orv_Wr727Tx::SetAdminCopyLock(bool on)
-{
-    std::lock_guard lock(m_mainMutex);
-    m_image.SetAdminCopyLock(on);
 }
 
 bool Qel_Orv_Wr727Tx::SetPinText(const QString& text)
@@ -357,18 +295,6 @@ void Qel_Orv_Wr727Tx::WithImage(const std::function<void(ReceiverImage&)>& fn)
 {
     std::lock_guard lock(m_mainMutex);
     fn(m_image);
-}
-
-void Qel_Orv_Wr727Tx::CopyImageToSheet(SettingsSheet& sheet) const
-{
-    std::lock_guard lock(m_mainMutex);
-    ::CopyImageToSheet(m_image, sheet);
-}
-
-void Qel_Orv_Wr727Tx::CopySheetToImage(const SettingsSheet& sheet)
-{
-    std::lock_guard lock(m_mainMutex);
-    ::CopySheetToImage(sheet, m_image);
 }
 
 FirmwareVersion Qel_Orv_Wr727Tx::Version() const

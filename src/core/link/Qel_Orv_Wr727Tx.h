@@ -22,7 +22,6 @@
 #include "core/time/Clock.h"
 
 class QThread;
-class SettingsSheet;
 namespace FrameCodec {
 struct Encoded;
 }
@@ -39,13 +38,11 @@ struct Encoded;
 //
 // Typical use: Open(name); wait until PinCheckDone() (the version answer and
 // the settings block's PIN have arrived) and compare PinText() when
-// PinRequired(); StartReadAll() and wait for ReadAllDone(), then
-// CopyImageToSheet(); or CopySheetToImage(), StartWriteAll() and wait for
-// WriteAllDone(). Drain PopAnswer() regularly (T and N signals arrive there).
-// End with SignOff() and Close(); Close waits briefly for the sign-off to leave.
-// A lost receiver is reconnected by the worker itself (IsReconnecting()); a
-// whole transfer then sends nothing more until PinCheckDone() again, as the
-// receiver may have been swapped meanwhile.
+// PinRequired(); StartReadAll() and wait for ReadAllDone(), then take
+// Image(); or SetImage(), StartWriteAll() and wait for WriteAllDone(). Drain PopAnswer() regularly (T and N
+// signals arrive there). End with SignOff() and Close(); Close waits briefly for the sign-off to leave. A
+// lost receiver is reconnected by the worker itself (IsReconnecting()); a whole transfer then sends nothing
+// more until PinCheckDone() again, as the receiver may have been swapped meanwhile.
 //
 // Tests: SetManualPolling(true) before Open keeps everything on the calling
 // thread; the test then drives PollStep() with a FakeClock.
@@ -104,7 +101,6 @@ public:
     bool Open(const QString& portName);
     // Stops the worker and closes the port; false with error 2 when closing failed.
     bool Close();
-    QString PortName() const;
 
     bool IsRunning() const;
     bool IsReconnecting() const;
@@ -150,18 +146,9 @@ public:
     DeviceRemote GetRemote(int slot) const;
     void PutRemote(int slot, std::uint32_t serialWord, std::uint16_t counter, std::uint16_t channelMap,
                    bool copyLock);
-    std::uint16_t ChannelTime(int c) const;
-    void SetChannelTime(int c, std::uint16_t tenths);
-    bool ChannelTransient(int c) const;
-    void SetChannelTransient(int c, bool on);
-    bool ChannelDoublePress(int c) const;
-    void SetChannelDoublePress(int c, bool on);
     bool PinRequired() const;
-    void SetPinRequired(bool on);
     bool GlobalCopyLock() const;
-    void SetGlobalCopyLock(bool on);
     bool AdminCopyLock() const;
-    void SetAdminCopyLock(bool on);
     QString PinText() const;              // never more than five characters
     bool SetPinText(const QString& text); // false + error 10 unless the first five are digits
     ReceiverImage Image() const;          // a copy
@@ -169,8 +156,6 @@ public:
     // Runs fn on the image under the link's lock (read-modify-write in one go);
     // fn must not call back into the link.
     void WithImage(const std::function<void(ReceiverImage&)>& fn);
-    void CopyImageToSheet(SettingsSheet& sheet) const;
-    void CopySheetToImage(const SettingsSheet& sheet);
 
     FirmwareVersion Version() const;
     bool IsMulti() const;
@@ -192,8 +177,6 @@ public:
 
     // --- Requests: each writes one frame; false when refused or not written ---
     bool RequestVersion();                                              // V
-    bool SendProbe();                                                   // D
-    bool SendAlive();                                                   // A
     bool ReadBlock(int block);                                          // E; error 9 while a whole write runs
     bool WriteBlock(int block, std::span<const std::uint8_t, 32> data); // S; error 8 while a whole read runs
     bool ReadSettingsBlock();                                           // error 7 / 8, else ReadBlock(0)
@@ -207,6 +190,10 @@ public:
     bool StartReadAll();  // false if one runs; error 9 while a whole write runs
     bool StartWriteAll(); // false if one runs; error 8 while a whole read runs
     void StopTransfers();
+    // Holds a whole read or write where it is: the block out may still be
+    // answered, the next one is not sent, nothing is sent again, until
+    // released. Released, the transfer goes on from its next block.
+    void HoldTransfers(bool hold);
 
 private:
     struct Job;
@@ -318,6 +305,7 @@ private:
     bool m_probeOutstanding = false;
     std::int64_t m_pauseUntil = 0;
     bool m_paused = false;
+    bool m_transfersHeld = false; // HoldTransfers
     std::int64_t m_nextVersionAt = 0;
     std::int64_t m_nextReconnectAt = 0;
 

@@ -241,7 +241,7 @@ void Qel_Orv_Wr727Tx::nextReadStep()
         m_readDone = true;
         if (m_transferDone)
             m_transferDone();
-    } else if (waitingFor('E'))
+    } else if (m_transfersHeld || waitingFor('E'))
         m_readHeld = true; // another copy of a request is still out: its answer must not land here
     else
         sendReadStep();
@@ -254,7 +254,7 @@ void Qel_Orv_Wr727Tx::nextWriteStep()
         m_writeDone = true;
         if (m_transferDone)
             m_transferDone();
-    } else if (waitingFor('Y'))
+    } else if (m_transfersHeld || waitingFor('Y'))
         m_writeHeld = true;
     else
         sendWriteStep();
@@ -284,6 +284,8 @@ void Qel_Orv_Wr727Tx::releasePinHold()
 
 void Qel_Orv_Wr727Tx::blockRetries()
 {
+    if (m_transfersHeld)
+        return;
     if (m_pinHold && (readRunning() || writeRunning())) {
         // Nothing of the transfer until the new connection's PIN is checked;
         // the link repeats its own settings read if that got no answer.

@@ -152,16 +152,6 @@ bool Qel_Orv_Wr727Tx::RequestVersion()
     return runOnWorker([this] { return requestVersionLocked(); });
 }
 
-bool Qel_Orv_Wr727Tx::SendProbe()
-{
-    return runOnWorker([this] { return sendProbeLocked(); });
-}
-
-bool Qel_Orv_Wr727Tx::SendAlive()
-{
-    return runOnWorker([this] { return sendAliveLocked(); });
-}
-
 bool Qel_Orv_Wr727Tx::ReadBlock(int block)
 {
     return runOnWorker([this, block] { return readBlockLocked(block); });
@@ -250,7 +240,7 @@ bool Qel_Orv_Wr727Tx::StartReadAll()
         m_readTransfer = ++m_transferSerial;
         // A single block read still waiting could have its answer taken for
         // block 0: the first request goes out once it is answered or lost.
-        m_readHeld = waitingFor('E');
+        m_readHeld = m_transfersHeld || waitingFor('E');
         return m_readHeld || m_pinHold || sendReadStep();
     });
 }
@@ -267,8 +257,22 @@ bool Qel_Orv_Wr727Tx::StartWriteAll()
         m_writeCursor = 0;
         m_writeDone = false;
         m_writeTransfer = ++m_transferSerial;
-        m_writeHeld = waitingFor('Y');
+        m_writeHeld = m_transfersHeld || waitingFor('Y');
         return m_writeHeld || m_pinHold || sendWriteStep();
+    });
+}
+
+void Qel_Orv_Wr727Tx::HoldTransfers(bool hold)
+{
+    runOnWorker([this, hold] {
+        m_transfersHeld = hold;
+        if (!hold) {
+            // The held step goes out once nothing it could be confused with is waiting.
+            m_readHeld = readRunning();
+            m_writeHeld = writeRunning();
+            m_blockRetryAt = now() - 1;
+        }
+        return true;
     });
 }
 

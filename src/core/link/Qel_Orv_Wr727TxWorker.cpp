@@ -165,6 +165,7 @@ bool Qel_Orv_Wr727Tx::openPort()
     forgetWaiting(); // a new port: nothing sent before can be answered on it
     m_pinHold = false;
     m_paused = false;
+    m_transfersHeld = false;
     m_nextVersionAt = 0;
     m_nextReconnectAt = 0;
     m_portPresent = true;

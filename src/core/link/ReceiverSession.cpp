@@ -138,6 +138,8 @@ bool ReceiverSession::openRetrying(const QString& portName)
 void ReceiverSession::close()
 {
     m_retryOpen = false;
+    cutWholeTransfer();
+    m_transferPaused = false;
     const bool wasOpen = m_link->IsRunning();
     if (wasOpen) {
         m_link->StopTransfers();
@@ -166,6 +168,8 @@ bool ReceiverSession::fail(int code, const QString& text)
         return false;
     m_failureCode = code;
     m_error = text;
+    cutWholeTransfer();
+    m_transferPaused = false;
     if (m_link->IsRunning()) {
         // Nothing more goes to the receiver once the session has given up.
         m_link->StopTransfers();
@@ -188,8 +192,13 @@ void ReceiverSession::abort(int code, const QString& text)
 void ReceiverSession::cancelOperation()
 {
     m_retryOpen = false;
+    if (m_transferPaused) {
+        m_transferPaused = false;
+        m_link->HoldTransfers(false);
+    }
     if (m_operation == Phase::Idle)
         return;
+    cutWholeTransfer();
     if (m_link->IsRunning()) {
         m_link->StopTransfers();
         if (m_operation == Phase::Press)
@@ -202,6 +211,39 @@ void ReceiverSession::cancelOperation()
     if (isOperation(m_state))
         setPhaseState(State::Ready, true);
     startQueuedJobs();
+}
+
+void ReceiverSession::cutWholeTransfer()
+{
+    const bool write = m_operation == Phase::WriteAll;
+    if (!write && m_operation != Phase::ReadAll)
+        return;
+    if (write)
+        m_knownValid = false;
+    m_operation = Phase::Idle;
+    Q_EMIT wholeTransferEnded(write, false);
+}
+
+bool ReceiverSession::wholeWriteRunning() const
+{
+    return m_operation == Phase::WriteAll || m_deferred == Phase::WriteAll;
+}
+
+void ReceiverSession::pauseTransfer()
+{
+    if (m_transferPaused || m_operation == Phase::Idle)
+        return;
+    m_transferPaused = true;
+    m_link->HoldTransfers(true);
+}
+
+void ReceiverSession::resumeTransfer()
+{
+    if (!m_transferPaused)
+        return;
+    m_transferPaused = false;
+    m_link->HoldTransfers(false);
+    m_waitSince = now();
 }
 
 bool ReceiverSession::submitPin(const QString& pin)
@@ -526,9 +568,16 @@ void ReceiverSession::stepTransfer(std::int64_t t, bool write)
 
 void ReceiverSession::finishOperation()
 {
-    if (m_operation == Phase::ReadAll || m_operation == Phase::WriteAll) {
+    const bool whole = m_operation == Phase::ReadAll || m_operation == Phase::WriteAll;
+    const bool write = m_operation == Phase::WriteAll;
+    if (whole) {
         takeKnown();
         Q_EMIT progress(100);
+    }
+    if (m_transferPaused) {
+        // Ended while it was held: nothing more is held.
+        m_transferPaused = false;
+        m_link->HoldTransfers(false);
     }
     // The settings block the receiver has just acknowledged is what it holds.
     if (m_operation == Phase::WriteSettings && m_knownValid) {
@@ -537,6 +586,8 @@ void ReceiverSession::finishOperation()
     }
     m_operation = Phase::Idle;
     setPhaseState(State::Ready, true);
+    if (whole)
+        Q_EMIT wholeTransferEnded(write, true);
     Q_EMIT operationFinished();
     // A handler may have started another operation, or closed.
     if (m_state != State::Ready)
@@ -598,6 +649,9 @@ void ReceiverSession::tick()
         m_lostSince = -1;
         noteState();
     }
+    // A transfer held for the user's answer is not overdue.
+    if (m_transferPaused)
+        m_waitSince = t;
     // Access is checked again whenever a PIN check completes.
     if (m_granted && m_accessNeeded && m_link->PinCheckDone() && !accessGranted()) {
         decideAccess();

@@ -152,6 +152,15 @@ public:
     void cancelOperation();
     // Stops any transfer, sends the sign-off, lets it go out and closes the port.
     void close();
+    // Holds the running whole transfer or queue where it is (a question to
+    // the user whether to stop it): no further request goes out, the one out
+    // may still be answered, and the no-answer rule does not count. resume
+    // goes on from there. A transfer that ends meanwhile ends as usual.
+    void pauseTransfer();
+    void resumeTransfer();
+    bool transferPaused() const { return m_transferPaused; }
+    // A whole write runs, or waits behind the queue to start.
+    bool wholeWriteRunning() const;
 
     // One step: route the answers, apply the time rules, step the operation.
     void tick();
@@ -188,7 +197,6 @@ public:
     void forgetReceiver();
     FirmwareVersion version() const;
     bool isMulti() const;
-    bool pinCheckDone() const;
     bool pinRequired() const;
     QString pinText() const;
     bool globalCopyLock() const;
@@ -233,6 +241,10 @@ Q_SIGNALS:
     void blockWritten(int block);
     // Queued requests that will not go out: the connection ended or failed first.
     void requestsDropped(int count);
+    // A whole read or write ended: completed, or cut short (cancelled, the
+    // session failed or closed). A write cut short leaves the receiver
+    // holding part of the image, and its memory is no longer known.
+    void wholeTransferEnded(bool write, bool completed);
 
 private:
     enum class Phase
@@ -290,6 +302,8 @@ private:
     void dropJobs();
     void takeKnown();
     bool fail(int code, const QString& text);
+    // The running whole transfer stops short (before the phase is reset).
+    void cutWholeTransfer();
     static QString versionAndSettingsText();
     void noteState();
 
@@ -309,6 +323,7 @@ private:
     bool m_watchIdle = false;
     bool m_patient = false;
     bool m_settingsOnAccess = false;
+    bool m_transferPaused = false;
     std::optional<QString> m_pin;
     bool m_retryOpen = false;
     std::int64_t m_openTriedAt = 0;

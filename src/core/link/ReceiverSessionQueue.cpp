@@ -92,6 +92,9 @@ void ReceiverSession::dropJobs()
     m_deferred = Phase::Idle;
     m_deferredImage.reset();
     const int dropped = int(m_jobs.size());
+    // A write out without its answer may or may not have reached the receiver.
+    if (m_jobSent && !m_jobs.empty() && m_jobs.front().kind != Job::Kind::ReadRemote)
+        m_knownValid = false;
     m_jobs.clear();
     m_jobSent = false;
     m_jobBusy = false;
@@ -132,7 +135,7 @@ void ReceiverSession::stepSync(std::int64_t t)
     }
     // Unanswered for a while, or answered busy: asked again.
     const bool due = !m_jobSent || m_jobBusy || t - m_askedAt >= AskAgainMs;
-    if (due && sendJob(m_jobs.front())) {
+    if (due && !m_transferPaused && sendJob(m_jobs.front())) {
         m_jobSent = true;
         m_jobBusy = false;
         m_askedAt = t;
@@ -263,11 +266,6 @@ FirmwareVersion ReceiverSession::version() const
 bool ReceiverSession::isMulti() const
 {
     return m_link->IsMulti();
-}
-
-bool ReceiverSession::pinCheckDone() const
-{
-    return m_link->PinCheckDone();
 }
 
 bool ReceiverSession::pinRequired() const

@@ -1,5 +1,7 @@
 #include "core/sheet/History.h"
 
+#include "core/edit/ReceiverLimits.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -47,19 +49,12 @@ void apply(const HistoryEntry& entry, History::Restored& state)
             state.pin = *pin;
         break;
     case HistoryKind::GlobalCopyLock:
-        if (const auto on = HistoryPayload::decodeFlag(payload)) {
-            s.GlobalCopyLock = *on;
-            // The receiver holds at most one of the two locks.
-            if (*on)
-                s.AdminCopyLock = false;
-        }
+        if (const auto on = HistoryPayload::decodeFlag(payload))
+            ReceiverLimits::switchLock(*on, s.GlobalCopyLock, s.AdminCopyLock);
         break;
     case HistoryKind::AdminCopyLock:
-        if (const auto on = HistoryPayload::decodeFlag(payload)) {
-            s.AdminCopyLock = *on;
-            if (*on)
-                s.GlobalCopyLock = false;
-        }
+        if (const auto on = HistoryPayload::decodeFlag(payload))
+            ReceiverLimits::switchLock(*on, s.AdminCopyLock, s.GlobalCopyLock);
         break;
     case HistoryKind::ChannelEdit:
         if (const auto edit = HistoryPayload::decodeChannelEdit(payload))

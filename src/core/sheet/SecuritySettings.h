@@ -12,18 +12,5 @@ struct SecuritySettings
     bool adminCopyLock = false;
 
     bool operator==(const SecuritySettings&) const = default;
-
-    // The two locks are never on together: switching one on switches the other off.
-    void setGlobalLock(bool on)
-    {
-        globalCopyLock = on;
-        if (on)
-            adminCopyLock = false;
-    }
-    void setAdminLock(bool on)
-    {
-        adminCopyLock = on;
-        if (on)
-            globalCopyLock = false;
-    }
+    // The two locks are never on together: ReceiverLimits::switchLock.
 };

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/edit/AutosavePolicy.h"
+#include "core/edit/EditingContext.h"
 #include "core/edit/SheetEdits.h"
 #include "core/events/JournalRecorder.h"
 #include "core/events/WriteJournal.h"
@@ -37,6 +38,8 @@ public:
     // Every write that reaches the receiver, kept in the user's journal.
     WriteJournal& journal() { return m_journal; }
     JournalRecorder& journalRecorder() { return m_journalRecorder; }
+    // The four every editing part of the window takes.
+    EditingContext editing() { return {m_document, m_edits, m_autosave, m_session}; }
 
     // The steady clock unless a test hands in its own (nullptr = the steady
     // clock again); set it before the windows are made and the session opens.
@@ -50,7 +53,7 @@ private:
     SettingsFile m_settings;
     Options m_options;
     ReceiverSession m_session;
-    AutosavePolicy m_autosave{m_document, m_session};
+    AutosavePolicy m_autosave{m_edits, m_session};
     WriteJournal m_journal;
     JournalRecorder m_journalRecorder{
         m_session, m_journal, [this] {

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/language/Texts.h"
-#include "core/link/ReceiverSecurity.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/app/DataOperationsPanel.h"
@@ -53,7 +53,7 @@ void DeviceControls::enableCommands(bool on)
         w->setEnabled(on);
     // Never below firmware 2.7, whatever else is enabled.
     security->CheckBoxAdministracyjnaBlokadaKopiowania->setEnabled(
-        on && ReceiverSecurity::adminLockSupported(m_session.version()));
+        on && ReceiverLimits::adminLockSupported(m_session.version()));
 }
 
 void DeviceControls::SetDeviceControls(bool on)
@@ -95,7 +95,7 @@ void DeviceControls::setTransferButtons(bool enable)
 
 void DeviceControls::UpdateAdminLockAvailability(bool access)
 {
-    const bool supported = ReceiverSecurity::adminLockSupported(m_session.version());
+    const bool supported = ReceiverLimits::adminLockSupported(m_session.version());
     ToggleButton* admin = m_layout.security->CheckBoxAdministracyjnaBlokadaKopiowania;
     admin->setEnabled(access && supported && receiverReady());
     Hints::set(admin, adminLockHint(supported));

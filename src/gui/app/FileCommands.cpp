@@ -14,7 +14,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/widgets/ProgramName.h"
 
-FileCommands::FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave,
+FileCommands::FileCommands(const SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave,
                            SettingsFile& settings, UnsavedChangesGuard& guard, QWidget* parent)
     : QObject(parent), m_document(document), m_edits(edits), m_autosave(autosave), m_settings(settings),
       m_guard(guard), m_parent(parent)
@@ -67,12 +67,9 @@ void FileCommands::ToolBtnSaveFileClick()
     m_saveFolder = QFileInfo(r.fileName).absolutePath();
     SettingsKeys::SaveFolder.write(m_settings, m_saveFolder);
     const QString name = withQelExtension(r.fileName, r.filterIndex);
-    if (!m_document.writeFile(name)) {
-        showError(m_document.errorString());
-        return;
-    }
-    m_document.setFileName(name);
-    m_document.setSavedToDisk(true);
+    QString error;
+    if (!m_edits.saveFile(name, &error))
+        showError(error);
 }
 
 void FileCommands::ToolBtnLoadFileClick()
@@ -113,12 +110,9 @@ bool FileCommands::openFile(const QString& path)
 
 void FileCommands::LoadDefaultSettingsFile(const QString& path)
 {
-    if (!m_document.readFile(path)) {
-        showError(m_document.errorString());
-        return;
-    }
-    m_document.setFileName(path);
-    m_document.recordStep(HistoryKind::FileLoad, HistoryPayload::snapshot(m_document.snapshot()));
+    QString error;
+    if (!m_edits.loadDefaultFile(path, &error))
+        showError(error);
 }
 
 void FileCommands::showError(const QString& text)

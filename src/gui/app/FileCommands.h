@@ -22,8 +22,8 @@ class FileCommands : public QObject
 
 public:
     // A loaded sheet reaches the receiver through autosave, which asks first.
-    FileCommands(SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave, SettingsFile& settings,
-                 UnsavedChangesGuard& guard, QWidget* parent);
+    FileCommands(const SheetDocument& document, SheetEdits& edits, AutosavePolicy& autosave,
+                 SettingsFile& settings, UnsavedChangesGuard& guard, QWidget* parent);
 
     // The dialogs' first folders, from "Katalogi" (read when the window is created).
     void readFolders();
@@ -54,7 +54,7 @@ private:
     void showError(const QString& text);
     FileDialogRequest request(const QString& folder, bool save) const;
 
-    SheetDocument& m_document;
+    const SheetDocument& m_document;
     SheetEdits& m_edits;
     AutosavePolicy& m_autosave;
     SettingsFile& m_settings;

@@ -169,8 +169,6 @@ void FormRegistry::createAll()
     if (!m_forms.empty())
         return;
     for (const Entry& entry : startupOrder()) {
-        if (!entry.create)
-            continue;
         QWidget* w = entry.create(*this);
         m_forms.emplace_back(entry.className, w);
         // The options dialog's creation does its start-up work on the main window.

@@ -26,8 +26,7 @@ public:
     struct Entry
     {
         const char* className;
-        // Creates the window (already registered windows can be looked up);
-        // empty while the window's subsystem is not built.
+        // Creates the window (already registered windows can be looked up).
         std::function<QWidget*(FormRegistry&)> create;
     };
 

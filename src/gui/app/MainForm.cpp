@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "core/edit/SyncState.h"
 #include "core/language/Texts.h"
 #include "core/shell/SettingsKeys.h"
 #include "gui/app/CloseSequence.h"
@@ -124,9 +125,7 @@ void TMainForm::FormCreate()
     m_status->setPanelText(MainStatusBar::Connection, Texts::text(45));
     wireDocument();
     // The document starts empty and saved; what follows it shows that now.
-    m_document.setFileName(QString());
-    m_document.clear(true, true);
-    m_document.setChangeState(true, true);
+    m_edits.resetToEmpty();
     m_session.forgetReceiver();
     UpdateTitle(m_document.fileName());
     RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
@@ -157,7 +156,7 @@ void TMainForm::createSubsystems()
     m_connectCommand = new QAction(m_layout->ports->ButtonConnect->text(), this);
     m_connectCommand->setObjectName(QStringLiteral("ConnectCommand"));
 
-    m_guard = std::make_unique<UnsavedChangesGuard>(m_document, this, dataPanel->saveFile,
+    m_guard = std::make_unique<UnsavedChangesGuard>(m_document, m_edits, this, dataPanel->saveFile,
                                                     dataPanel->saveChip, m_floating);
     m_files = new FileCommands(m_document, m_edits, m_autosave, m_settings, *m_guard, this);
     m_files->readFolders();
@@ -206,7 +205,7 @@ void TMainForm::wireDocument()
 
     // The identifier edit and the document follow each other.
     QLineEdit* identifier = m_layout->identifier->IdMemorySheetEdit;
-    connect(identifier, &QLineEdit::textChanged, &m_document, &SheetDocument::setIdentifier);
+    connect(identifier, &QLineEdit::textChanged, &m_edits, &SheetEdits::setIdentifier);
     connect(&m_document, &SheetDocument::identifierChanged, identifier, [identifier](const QString& text) {
         if (identifier->text() != text)
             identifier->setText(text);
@@ -309,7 +308,10 @@ void TMainForm::setConnectedPort(const QString& port)
 
 void TMainForm::RefreshChangeStatus(bool savedToDisk, bool savedToReceiver)
 {
-    m_status->setPanelText(MainStatusBar::ChangeState, ChangeStatusText(savedToDisk, savedToReceiver));
+    // Without a receiver there is none to differ from: the saved-or-not text.
+    const QString sync = m_session.isOpen() ? SyncStatusText(m_edits.syncState(), savedToDisk) : QString();
+    m_status->setPanelText(MainStatusBar::ChangeState,
+                           sync.isEmpty() ? ChangeStatusText(savedToDisk, savedToReceiver) : sync);
 }
 
 void TMainForm::setRemoteWindow(QWidget* window, QMenu* menu)

@@ -41,6 +41,7 @@ class RemoteGridCommands;
 class RemoteGridInput;
 class SecurityCommands;
 class SettingsSearch;
+class SyncStateBar;
 class TRemoteForm;
 class TransferCommands;
 class TVirtualRemoteConfigForm;
@@ -102,6 +103,8 @@ public:
     CloseSequence* closeSequence() const { return m_close; }
     MainTray* tray() const { return m_tray; }
     TransferCommands* transfers() const { return m_transfers; }
+    // The bar above the remote grid while the sheet and the receiver are not in step.
+    SyncStateBar* syncBar() const { return m_syncBar; }
     SettingsSearch* search() const { return m_search; }
     LanguageCommands* language() const { return m_language; }
     ReceiverDispatcher* dispatcher() const { return m_dispatcher; }
@@ -181,7 +184,7 @@ private:
     AppContext& m_context;
     StartupArguments m_arguments;
     // The context's parts the window hands on.
-    SheetDocument& m_document;
+    const SheetDocument& m_document;
     SheetEdits& m_edits;
     Options& m_options;
     SettingsFile& m_settings;
@@ -216,6 +219,7 @@ private:
     std::unique_ptr<DeviceControls> m_deviceControls;
     ConnectionControl* m_connection = nullptr;
     TransferCommands* m_transfers = nullptr;
+    SyncStateBar* m_syncBar = nullptr;
     SecurityCommands* m_security = nullptr;
     SettingsSearch* m_search = nullptr;
     LanguageCommands* m_language = nullptr;

@@ -18,12 +18,18 @@
 void TMainForm::createEditorCommands()
 {
     SheetPage* sheet = m_layout->sheetPage;
-    m_remoteEditing =
-        new RemoteEditing({m_document, m_edits, m_autosave, m_session, *sheet->StringGridRemote, *this,
-                           [this] { return m_forms ? m_forms->form<TEditRemoteForm>() : nullptr; }});
-    m_channelEditing =
-        new ChannelEditing({m_document, m_edits, m_autosave, m_session, *sheet->StringGridChannels, *this,
-                            [this] { return m_forms ? m_forms->form<TEditChannelForm>() : nullptr; }});
+    m_remoteEditing = new RemoteEditing({
+        .editing = m_context.editing(),
+        .remoteGrid = *sheet->StringGridRemote,
+        .window = *this,
+        .editor = [this] { return m_forms ? m_forms->form<TEditRemoteForm>() : nullptr; },
+    });
+    m_channelEditing = new ChannelEditing({
+        .editing = m_context.editing(),
+        .channelGrid = *sheet->StringGridChannels,
+        .window = *this,
+        .editor = [this] { return m_forms ? m_forms->form<TEditChannelForm>() : nullptr; },
+    });
 }
 
 void TMainForm::wireEditorCommands()

@@ -31,12 +31,17 @@ void TMainForm::createGridCommands()
     SheetPage* page = m_layout->sheetPage;
     page->remoteDelegate->setAdminRowsShaded(
         [this] { return m_document.security().adminCopyLock && m_session.accessGranted(); });
-    m_gridInput = new RemoteGridInput(m_document, *page->StringGridRemote, *page->remoteDelegate, this);
+    m_gridInput =
+        new RemoteGridInput(m_document, m_edits, *page->StringGridRemote, *page->remoteDelegate, this);
     m_gridCommands = new RemoteGridCommands(
-        {m_document, m_edits, m_autosave, [this] { return m_session.isOpen(); },
-         [this] { return m_session.transferRunning(); }, *page, *m_gridInput, *this,
-         &ClipboardCommands::clipboardHoldsRemotes,
-         [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); }},
+        {
+            .editing = m_context.editing(),
+            .page = *page,
+            .input = *m_gridInput,
+            .window = *this,
+            .clipboardHoldsRemotes = &ClipboardCommands::clipboardHoldsRemotes,
+            .openEditor = [this](bool tickAddNext) { m_remoteEditing->OpenForCurrentRow(tickAddNext); },
+        },
         this);
     m_editMenuState = new EditMenuState({*page->StringGridRemote,
                                          *m_menus->MainMenuCut,
@@ -67,7 +72,7 @@ void TMainForm::wireGridCommands()
     // A filtered grid: marks only on the rows it shows.
     RemoteFindBar* bar = page->findBar;
     connect(bar, &RemoteFindBar::filterChanged, this, [this, bar] {
-        m_document.setMarkable(bar->filtering()
+        m_edits.setMarkable(bar->filtering()
                                    ? std::function<bool(int)>([bar](int slot) { return bar->shows(slot); })
                                    : std::function<bool(int)>());
     });

@@ -16,12 +16,20 @@
 
 void TMainForm::createHistoryCommands()
 {
-    m_historyCommands = new HistoryCommands({m_document, m_edits, m_autosave, m_session,
-                                             [controls = m_deviceControls.get()] { controls->showLocks(); },
-                                             *m_status, *m_menus->MenuUndo, *m_menus->MenuRedo,
-                                             *m_layout->identifier->IdMemorySheetEdit, *this});
-    m_clipboardCommands = new ClipboardCommands(
-        {m_document, m_edits, m_autosave, m_session, *m_layout->sheetPage->StringGridRemote, *this});
+    m_historyCommands = new HistoryCommands({
+        .editing = m_context.editing(),
+        .showLocks = [controls = m_deviceControls.get()] { controls->showLocks(); },
+        .status = *m_status,
+        .undo = *m_menus->MenuUndo,
+        .redo = *m_menus->MenuRedo,
+        .identifier = *m_layout->identifier->IdMemorySheetEdit,
+        .window = *this,
+    });
+    m_clipboardCommands = new ClipboardCommands({
+        .editing = m_context.editing(),
+        .remoteGrid = *m_layout->sheetPage->StringGridRemote,
+        .window = *this,
+    });
 }
 
 void TMainForm::wireHistoryCommands()

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
+#include "core/edit/SyncState.h"
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
 #include "core/sheet/SettingsSheet.h"
@@ -27,6 +30,7 @@
 #include "gui/sheet/HistoryCommands.h"
 #include "gui/sheet/RemoteGridModel.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/sheet/SyncStateBar.h"
 #include "gui/widgets/MainStatusBar.h"
 
 namespace {
@@ -57,7 +61,11 @@ void TMainForm::fitStatusTexts()
                         QStringLiteral("%1 (%2 9.9 MULTI)").arg(Texts::text(49), Texts::text(402))});
     m_status->fitTexts(MainStatusBar::ChangeState,
                        {ChangeStatusText(false, false), ChangeStatusText(false, true),
-                        ChangeStatusText(true, false), ChangeStatusText(true, true)});
+                        ChangeStatusText(true, false), ChangeStatusText(true, true),
+                        SyncStatusText(SyncState::Differs, true), SyncStatusText(SyncState::Differs, false),
+                        SyncStatusText(SyncState::Unknown, true), SyncStatusText(SyncState::Unknown, false)});
+    // The window never gets narrower than its status bar with those texts whole.
+    setMinimumWidth(std::max(minimumWidth(), m_status->minimumSizeHint().width()));
 }
 
 void TMainForm::refreshLanguageTexts()
@@ -75,6 +83,7 @@ void TMainForm::refreshLanguageTexts()
         m_lists->refreshTexts();
     // "Cofnij" and "Ponów" with the step they would take.
     m_historyCommands->refreshMenus();
+    m_syncBar->refreshTexts();
     // Their owners fill the panels again at their next update; the change
     // state and, without a connection, the invitation to connect are shown
     // at once, as nothing else would show them again.

@@ -37,6 +37,7 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/link/TransferCommands.h"
 #include "gui/sheet/SheetPage.h"
+#include "gui/sheet/SyncStateBar.h"
 #include "gui/widgets/MainStatusBar.h"
 
 void TMainForm::createReceiverCommands()
@@ -47,33 +48,57 @@ void TMainForm::createReceiverCommands()
     const auto setDeviceControls = [controls](bool on) { controls->SetDeviceControls(on); };
     const auto showLocks = [controls] { controls->showLocks(); };
     UnsavedChangesGuard* guard = m_guard.get();
-    m_transfers = new TransferCommands(
-        {m_session, m_document, m_edits, m_autosave, setDeviceControls, *m_status,
-         [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
-         m_options, *m_layout->dataOperations->saveFile, *m_layout->sheetPage->StringGridRemote, *this});
+    m_transfers = new TransferCommands({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .status = *m_status,
+        .askBeforeReplacing =
+            [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::FromReceiver); },
+        .options = m_options,
+        .saveFile = *m_layout->dataOperations->saveFile,
+        .remoteGrid = *m_layout->sheetPage->StringGridRemote,
+        .window = *this,
+    });
     m_connection = new ConnectionControl(
-        {m_session, m_document, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand,
-         *m_timerQel, *this, [this] { return m_close->AskSaveChanges(); },
+        {m_session, m_edits, setDeviceControls, *m_status, *m_layout->ports, *m_connectCommand, *m_timerQel,
+         *this, [this] { return m_close->AskSaveChanges(); },
          [this](const QString& port) { setConnectedPort(port); }, [this] { m_transfers->connectionOpened(); },
          [this] { m_transfers->connectionClosed(); }});
-    m_security = new SecurityCommands({m_session, m_document, m_edits, m_autosave, setDeviceControls,
-                                       showLocks, *m_status, *m_layout->security, *this,
-                                       [this] { return m_floating.progressVisible(); },
-                                       [this] { m_connection->ButtonConnectClick(); }});
-    m_dispatcher = new ReceiverDispatcher(
-        {m_session, m_document, m_edits, m_autosave, setDeviceControls,
-         [controls](bool enable) { controls->setTransferButtons(enable); },
-         [controls](bool access) { controls->UpdateAdminLockAvailability(access); }, *m_status, *m_transfers,
-         *m_security, *m_timerQel, *this, [this] { return m_close->closePending(); },
-         [this] { return m_floating.progressVisible(); }, [this] { repaintRemotes(); },
-         [this] {
-             auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
-             return connecting && connecting->isVisible();
-         },
-         [this] {
-             if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
-                 connecting->accept();
-         }});
+    m_security = new SecurityCommands({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .showLocks = showLocks,
+        .status = *m_status,
+        .panel = *m_layout->security,
+        .window = *this,
+        .progressVisible = [this] { return m_floating.progressVisible(); },
+        .disconnect = [this] { m_connection->ButtonConnectClick(); },
+    });
+    m_dispatcher = new ReceiverDispatcher({
+        .editing = m_context.editing(),
+        .setDeviceControls = setDeviceControls,
+        .setTransferButtons = [controls](bool enable) { controls->setTransferButtons(enable); },
+        .updateAdminLockAvailability =
+            [controls](bool access) { controls->UpdateAdminLockAvailability(access); },
+        .status = *m_status,
+        .transfers = *m_transfers,
+        .security = *m_security,
+        .timerQel = *m_timerQel,
+        .window = *this,
+        .closePending = [this] { return m_close->closePending(); },
+        .progressVisible = [this] { return m_floating.progressVisible(); },
+        .repaintRemotes = [this] { repaintRemotes(); },
+        .connectDialogVisible =
+            [this] {
+                auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr;
+                return connecting && connecting->isVisible();
+            },
+        .closeConnectDialog =
+            [this] {
+                if (auto* connecting = m_forms ? m_forms->form<TConnectingForm>() : nullptr)
+                    connecting->accept();
+            },
+    });
     m_dispatcher->setClock(m_context.clock());
     // An answer or a finished whole transfer wakes the dispatcher at once.
     ReceiverDispatcher* dispatcher = m_dispatcher;
@@ -85,6 +110,21 @@ void TMainForm::createReceiverCommands()
                                              Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     });
     m_autosave.setWholeWrite([this](const ReceiverImage& image) { return m_transfers->writeWhole(image); });
+    // While the sheet and the receiver are not in step, the bar and the
+    // change state say so.
+    DataOperationsPanel* operations = m_layout->dataOperations;
+    m_syncBar = new SyncStateBar(m_edits, *operations->saveChip, *operations->loadChip, m_layout->sheetPage);
+    m_layout->sheetPage->addBesideRemoteTools(m_syncBar);
+    m_syncBar->setAskBeforeWrite([this] {
+        return Dialogs::current().messageBox(this, Texts::text(507), programName(),
+                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
+    });
+    const auto refresh = [this] {
+        m_syncBar->setConnected(m_session.isOpen());
+        RefreshChangeStatus(m_document.savedToDisk(), m_document.savedToReceiver());
+    };
+    connect(&m_edits, &SheetEdits::syncStateChanged, this, refresh);
+    connect(&m_session, &ReceiverSession::stateChanged, this, refresh);
     fitStatusTexts();
 }
 
@@ -102,6 +142,12 @@ void TMainForm::formsCreated()
     m_lists->setForms(m_forms);
     m_help->setHelpForm(m_forms->form<THelpForm>());
     m_compare = new CompareCommands(*m_menus->MainMenuCompare, m_forms->form<TCompareForm>(), this);
+    m_syncBar->setCompareAction(m_compare->compareAction());
+    // A read from the compare window leaves the sheet alone, but tells
+    // whether it and the receiver agree.
+    if (auto* compare = m_forms->form<TCompareForm>())
+        connect(compare, &TCompareForm::receiverReadAfresh, this,
+                [this] { m_autosave.receiverKnownAgain(); });
     m_language->setForms(m_forms);
 }
 

@@ -23,8 +23,12 @@ void TMainForm::createSearch()
 {
     UnsavedChangesGuard* guard = m_guard.get();
     m_search = new SettingsSearch(
-        {m_document, m_edits, m_autosave,
-         [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::BySearch); }, *this},
+        {
+            .editing = m_context.editing(),
+            .askBeforeReplacing =
+                [guard] { return guard->askBeforeReplacing(UnsavedChangesGuard::Replacing::BySearch); },
+            .window = *this,
+        },
         this);
     DataOperationsPanel* d = m_layout->dataOperations;
     QAction* scan = CommandButton::commandFor(d->ToolBtnScan, "ScanCommand");

@@ -7,8 +7,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 
-// The main menu "MainMenu". The Edit menu's items start disabled; their
-// commands enable them.
+// The main menu "MainMenu": its items, wired by the classes of their commands.
 class MainMenus : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/edit/SheetEdits.h"
 #include "core/language/Texts.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
@@ -30,9 +31,10 @@ constexpr int ClosingReceiverQuestion = 85;
 
 } // namespace
 
-UnsavedChangesGuard::UnsavedChangesGuard(SheetDocument& document, QWidget* parent, QAction* saveFile,
-                                         QAction* saveChip, const FloatingWindows& windows)
-    : m_document(document), m_parent(parent), m_saveFile(saveFile), m_saveChip(saveChip), m_windows(windows)
+UnsavedChangesGuard::UnsavedChangesGuard(const SheetDocument& document, SheetEdits& edits, QWidget* parent,
+                                         QAction* saveFile, QAction* saveChip, const FloatingWindows& windows)
+    : m_document(document), m_edits(edits), m_parent(parent), m_saveFile(saveFile), m_saveChip(saveChip),
+      m_windows(windows)
 {
 }
 
@@ -88,7 +90,7 @@ UnsavedChangesGuard::Outcome UnsavedChangesGuard::askBeforeClosing()
         return Outcome::Stop;
     if (answer == MbResult::No)
         return Outcome::GoOn;
-    m_document.setSavedToDisk(true);
+    m_edits.setSavedToDisk(true);
     m_saveChip->trigger();
     if (m_windows.progressVisible())
         return Outcome::WriteRunning;

@@ -5,6 +5,7 @@ class QAction;
 class QString;
 class QWidget;
 class SheetDocument;
+class SheetEdits;
 
 // The questions about unsaved changes asked before the sheet is replaced (a
 // load from a file or from the receiver, a search) or the program closes:
@@ -20,8 +21,8 @@ public:
         WriteRunning // (closing) a whole write to the receiver runs; its end closes
     };
 
-    UnsavedChangesGuard(SheetDocument& document, QWidget* parent, QAction* saveFile, QAction* saveChip,
-                        const FloatingWindows& windows);
+    UnsavedChangesGuard(const SheetDocument& document, SheetEdits& edits, QWidget* parent, QAction* saveFile,
+                        QAction* saveChip, const FloatingWindows& windows);
 
     // What replaces the sheet: each asks in its own words.
     enum class Replacing
@@ -43,7 +44,8 @@ public:
 private:
     int ask(const QString& text);
 
-    SheetDocument& m_document;
+    const SheetDocument& m_document;
+    SheetEdits& m_edits;
     QWidget* m_parent;
     QAction* m_saveFile;
     QAction* m_saveChip;

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/edit/SheetEdits.h"
 #include "core/language/Texts.h"
 #include "core/link/ReceiverSession.h"
-#include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/LinkMessages.h"
 #include "gui/link/PortsPanel.h"
@@ -51,12 +51,8 @@ void ConnectionControl::ButtonConnectClick()
     if (!Disconnect())
         return; // still connected: the sheet stays
     // The history now holds only its empty base step: the sheet follows it.
-    SheetDocument& document = m_parts.document;
-    document.clear(true, true);
-    document.setFileName(QString());
-    document.setSecurity(SecuritySettings());
+    m_parts.edits.resetToEmpty();
     session.forgetReceiver();
-    document.setChangeState(true, true);
 }
 
 void ConnectionControl::Connect()
@@ -120,7 +116,7 @@ bool ConnectionControl::Disconnect()
     setConnectedLook(false);
     if (m_parts.setConnectedPort)
         m_parts.setConnectedPort(QString());
-    m_parts.document.startHistory();
+    m_parts.edits.startHistory();
     m_parts.timerQel.stop();
     return true;
 }

@@ -12,7 +12,7 @@ class QAction;
 class QDialog;
 class QTimer;
 class ReceiverSession;
-class SheetDocument;
+class SheetEdits;
 class TConnectingForm;
 
 // "Połącz" / "Rozłącz": opening the programmer's port through the wait
@@ -26,7 +26,7 @@ public:
     struct Parts
     {
         ReceiverSession& session;
-        SheetDocument& document;
+        SheetEdits& edits;
         std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         MainStatusBar& status;
         PortsPanel& ports;

@@ -28,7 +28,7 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
 {
     setObjectName(QStringLiteral("ReceiverDispatcher"));
     connect(&m_parts.timerQel, &QTimer::timeout, this, &ReceiverDispatcher::TimerQelTimer);
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     AnswerRouter& router = session.router();
     connect(&router, &AnswerRouter::knownRemote, this, &ReceiverDispatcher::OnKnownRemote);
     connect(&router, &AnswerRouter::unknownRemote, this, &ReceiverDispatcher::OnUnknownRemote);
@@ -37,11 +37,11 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
     // A version answer while the session is ready (after a reconnection) is
     // followed by the settings block alone: its answer ends that read.
     connect(&router, &AnswerRouter::blockAnswer, this, [this] {
-        if (m_configurationPending && m_parts.session.state() == ReceiverSession::State::Ready)
+        if (m_configurationPending && m_parts.editing.session.state() == ReceiverSession::State::Ready)
             endConnectionActivity(true);
     });
-    connect(&m_parts.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
-    connect(&m_parts.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
+    connect(&m_parts.editing.autosave, &AutosavePolicy::writing, this, &ReceiverDispatcher::onWriting);
+    connect(&m_parts.editing.autosave, &AutosavePolicy::written, this, &ReceiverDispatcher::onWritten);
     connect(&session, &ReceiverSession::stateChanged, this, &ReceiverDispatcher::onSessionState);
 
     // The PIN prompt opens a window of its own: it runs after the tick that
@@ -53,7 +53,7 @@ ReceiverDispatcher::ReceiverDispatcher(const Parts& parts)
         [this](int code) {
             // The receiver on the line (swapped during a reconnection) does
             // not take the PIN given before.
-            if (code == ReceiverSession::FailurePin && m_parts.session.isOpen())
+            if (code == ReceiverSession::FailurePin && m_parts.editing.session.isOpen())
                 m_parts.security.refuseConnection();
         },
         Qt::QueuedConnection);
@@ -86,10 +86,10 @@ void ReceiverDispatcher::onSessionState(ReceiverSession::State state)
     endConnectionActivity(true);
     if (before == ReceiverSession::State::ReadingSettings) {
         // The settings block a connection reads: its channels and locks show.
-        m_parts.edits.takeReceiverSettings(m_parts.session.image());
+        m_parts.editing.edits.takeReceiverSettings(m_parts.editing.session.image());
     }
     if (!m_parts.progressVisible())
-        m_parts.setDeviceControls(m_parts.session.accessGranted());
+        m_parts.setDeviceControls(m_parts.editing.session.accessGranted());
 }
 
 void ReceiverDispatcher::onWriting(const QList<int>& slots, bool settings)
@@ -114,14 +114,14 @@ void ReceiverDispatcher::nudge()
 
 void ReceiverDispatcher::followNow()
 {
-    if (m_inTick || !m_parts.session.isOpen())
+    if (m_inTick || !m_parts.editing.session.isOpen())
         return;
     // The receiver answers: the wait for the connection is over.
     if (m_parts.connectDialogVisible())
         m_parts.closeConnectDialog();
     m_inTick = true;
-    m_parts.session.tick();
-    if (m_parts.session.isLineReady() && !m_parts.session.isReconnecting())
+    m_parts.editing.session.tick();
+    if (m_parts.editing.session.isLineReady() && !m_parts.editing.session.isReconnecting())
         showConnection();
     afterAnswers();
     m_inTick = false;
@@ -130,7 +130,7 @@ void ReceiverDispatcher::followNow()
 void ReceiverDispatcher::TimerQelTimer()
 {
     warnAboutWrites();
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!session.isOpen()) {
         m_parts.status.setPanelText(MainStatusBar::Connection, Texts::text(46));
         m_statusRefresh = true;
@@ -165,7 +165,7 @@ void ReceiverDispatcher::TimerQelTimer()
 void ReceiverDispatcher::warnAboutWrites()
 {
     const std::int64_t now = m_clock->nowMs();
-    if (!m_parts.session.lastWriteEmpty()) {
+    if (!m_parts.editing.session.lastWriteEmpty()) {
         if (m_problemWindow && m_problemWindow->isVisible() && now - m_problemShownAt > ProblemCloseAfterMs)
             m_problemWindow->close();
         m_problemSince = -1;
@@ -192,7 +192,7 @@ void ReceiverDispatcher::warnAboutWrites()
 
 void ReceiverDispatcher::showConnection()
 {
-    const ReceiverSession& session = m_parts.session;
+    const ReceiverSession& session = m_parts.editing.session;
     const FirmwareVersion version = session.version();
     const auto v = std::uint16_t((version.Major & 0xFF) | (version.Minor & 0xFF) << 8);
     if (m_statusRefresh || !version.known() || v != m_seenVersion) {
@@ -214,7 +214,7 @@ void ReceiverDispatcher::showConnection()
 
 void ReceiverDispatcher::afterAnswers()
 {
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!session.isOpen())
         return; // a handler has disconnected
     const bool access = session.accessGranted();
@@ -238,16 +238,13 @@ void ReceiverDispatcher::OnKnownRemote(std::uint32_t serialWord, std::uint16_t c
 {
     if (slot < 0 || slot >= SettingsSheet::RemoteCount || button < 1 || button > 4)
         return;
-    RemoteRecord record = m_parts.document.remote(slot);
-    const std::uint16_t mask = signalChannels(record, serialWord, button);
+    const std::uint32_t sheetSerial = m_parts.editing.document.remote(slot).SerialWord;
+    const std::uint16_t mask = signalChannels(m_parts.editing.document.remote(slot), serialWord, button);
     // The sheet's remote in that slot sent it: its counter moves on. The
     // receiver holds it already, so this is no change to write.
-    if (record.SerialWord == serialWord) {
-        record.Counter = counter;
-        m_parts.document.setRemote(slot, record);
-    }
+    m_parts.editing.edits.takeKnownRemoteCounter(slot, serialWord, counter);
     activity(Texts::format(50, slot + 1));
-    Q_EMIT knownRemote(slot, button, mask, record.SerialWord, counter);
+    Q_EMIT knownRemote(slot, button, mask, sheetSerial, counter);
 }
 
 void ReceiverDispatcher::OnUnknownRemote(std::uint32_t serialWord, std::uint16_t counter, int button)

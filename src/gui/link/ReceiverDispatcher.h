@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/edit/EditingContext.h"
 #include "core/link/ReceiverSession.h"
 
 class AutosavePolicy;
@@ -31,10 +32,7 @@ class ReceiverDispatcher : public QObject
 public:
     struct Parts
     {
-        ReceiverSession& session;
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
+        EditingContext editing;
         std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         std::function<void(bool)> setTransferButtons;
         std::function<void(bool)> updateAdminLockAvailability;

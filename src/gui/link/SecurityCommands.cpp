@@ -20,12 +20,12 @@ SecurityCommands::SecurityCommands(const Parts& parts) : QObject(&parts.window),
 
 bool SecurityCommands::AccessGranted() const
 {
-    return m_parts.session.accessGranted();
+    return m_parts.editing.session.accessGranted();
 }
 
 void SecurityCommands::AskPin()
 {
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!m_formPin || m_formPin->isVisible() || session.state() != ReceiverSession::State::AwaitingPin)
         return;
     const int result = Dialogs::current().exec(m_formPin);
@@ -52,7 +52,7 @@ void SecurityCommands::endConnection(const QString& reason)
 {
     // The user cannot stay connected without the PIN: a cancelled save
     // question only offers the disconnect again.
-    while (m_parts.session.isOpen())
+    while (m_parts.editing.session.isOpen())
         m_parts.disconnect();
     if (!reason.isEmpty())
         LinkMessages::error(&m_parts.window, reason);
@@ -63,18 +63,18 @@ void SecurityCommands::endConnection(const QString& reason)
 void SecurityCommands::changed(const ReceiverNeed& need)
 {
     m_parts.showLocks();
-    m_parts.autosave.apply(need);
+    m_parts.editing.autosave.apply(need);
 }
 
 void SecurityCommands::ButtonPinClick()
 {
     if (m_formPinEdit) {
-        m_formPinEdit->setPinRequired(m_parts.document.security().pinRequired);
+        m_formPinEdit->setPinRequired(m_parts.editing.document.security().pinRequired);
         if (Dialogs::current().exec(m_formPinEdit) == QDialog::Accepted) {
             const bool required = m_formPinEdit->pinRequired();
             const QString pin = required ? m_formPinEdit->pin() : QString();
             m_formPinEdit->clearPin();
-            changed(m_parts.edits.changePin(required, pin));
+            changed(m_parts.editing.edits.changePin(required, pin));
             return;
         }
     }
@@ -102,7 +102,7 @@ void SecurityCommands::lockClicked(TOlvinCheckButton* toggle, const QString& ask
         Toggle::setDown(toggle, !on);
         return;
     }
-    changed((m_parts.edits.*setLock)(on));
+    changed((m_parts.editing.edits.*setLock)(on));
 }
 
 void SecurityCommands::ButtonResetClick()
@@ -110,6 +110,6 @@ void SecurityCommands::ButtonResetClick()
     if (LinkMessages::ask(&m_parts.window, Texts::text(147), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) !=
         MbResult::Yes)
         return;
-    if (!m_parts.session.resetReceiver())
+    if (!m_parts.editing.session.resetReceiver())
         LinkMessages::ShowNoCommunication(&m_parts.window);
 }

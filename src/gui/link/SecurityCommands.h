@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class AutosavePolicy;
 class MainStatusBar;
 class ReceiverSession;
@@ -26,10 +28,7 @@ class SecurityCommands : public QObject
 public:
     struct Parts
     {
-        ReceiverSession& session;
-        const SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
+        EditingContext editing;
         std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         std::function<void()> showLocks;             // the lock toggles follow the sheet's security
         MainStatusBar& status;

@@ -1,7 +1,7 @@
 #include "gui/link/TFormPinEdit.h"
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/language/Texts.h"
-#include "core/link/ReceiverSecurity.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
 #include "gui/link/TFormPin.h"
@@ -136,18 +136,18 @@ void TFormPinEdit::ButtonOkClick()
         accept();
         return;
     }
-    switch (ReceiverSecurity::checkNewPin(EditPin->text(), EditPin2->text())) {
-    case ReceiverSecurity::PinProblem::TooShort:
+    switch (ReceiverLimits::checkNewPin(EditPin->text(), EditPin2->text())) {
+    case ReceiverLimits::PinProblem::TooShort:
         Dialogs::current().messageBox(this, Texts::text(156), kCaption, Mb::Ok | Mb::IconInformation);
         return;
-    case ReceiverSecurity::PinProblem::AllZeros:
+    case ReceiverLimits::PinProblem::AllZeros:
         Dialogs::current().messageBox(this, Texts::text(154), kCaption, Mb::Ok | Mb::IconWarning);
         return;
-    case ReceiverSecurity::PinProblem::Mismatch:
+    case ReceiverLimits::PinProblem::Mismatch:
         Dialogs::current().messageBox(this, Texts::text(155), kCaption, Mb::Ok | Mb::IconWarning);
         clearPin();
         return;
-    case ReceiverSecurity::PinProblem::None:
+    case ReceiverLimits::PinProblem::None:
         accept();
         return;
     }

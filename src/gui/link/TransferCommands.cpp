@@ -18,16 +18,25 @@
 #include "gui/link/TLoadingProgressForm.h"
 #include "gui/options/Options.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ProgramName.h"
 
 TransferCommands::TransferCommands(const Parts& parts) : QObject(&parts.window), m_parts(parts)
 {
     setObjectName(QStringLiteral("TransferCommands"));
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     connect(&session, &ReceiverSession::remoteRead, this, &TransferCommands::onRemoteRead);
     // The load after a connect opens a window of its own: it runs after the
     // tick that found access granted, never inside it.
     connect(&session, &ReceiverSession::stateChanged, this, &TransferCommands::onSessionState,
             Qt::QueuedConnection);
+    // The warning opens a window of its own: after the tick that cut the write short.
+    connect(
+        &session, &ReceiverSession::wholeTransferEnded, this,
+        [this](bool write, bool completed) {
+            if (write && !completed)
+                warnWriteCutShort();
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferCommands::setProgressWindow(TLoadingProgressForm* progress)
@@ -59,7 +68,7 @@ void TransferCommands::connectionClosed()
 
 void TransferCommands::onSessionState()
 {
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (session.state() != ReceiverSession::State::Ready || !m_autoLoadPending)
         return;
     // Access is through for the first time on this connection.
@@ -74,7 +83,7 @@ void TransferCommands::ToolBtnLoadChipClick()
 {
     if (!m_parts.askBeforeReplacing())
         return;
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (!session.startReadAll()) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
@@ -87,9 +96,12 @@ void TransferCommands::ToolBtnLoadChipClick()
 
 void TransferCommands::ToolBtnSaveChipClick()
 {
-    if (!m_parts.document.savedToDisk()) {
+    if (!m_parts.editing.document.savedToDisk()) {
+        // Both Tak and Nie write the receiver: Anuluj, the default, writes nothing.
         const int answer = LinkMessages::ask(&m_parts.window, Texts::text(69),
-                                             Mb::YesNo | Mb::IconQuestion | Mb::DefButton2);
+                                             Mb::YesNoCancel | Mb::IconQuestion | Mb::DefButton3);
+        if (answer != MbResult::Yes && answer != MbResult::No)
+            return;
         if (answer == MbResult::Yes)
             m_parts.saveFile.trigger();
     }
@@ -98,13 +110,13 @@ void TransferCommands::ToolBtnSaveChipClick()
 
 void TransferCommands::WriteAllToReceiver()
 {
-    writeWhole(m_parts.autosave.target());
+    writeWhole(m_parts.editing.autosave.target());
 }
 
 bool TransferCommands::writeWhole(const ReceiverImage& image)
 {
-    if (!m_parts.session.startWriteAll(image)) {
-        m_parts.document.setSavedToReceiver(false);
+    if (!m_parts.editing.session.startWriteAll(image)) {
+        m_parts.editing.edits.setSavedToReceiver(false);
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return false;
     }
@@ -132,7 +144,7 @@ bool TransferCommands::showProgress(bool read)
     while (result == 0 && transferWatched()) {
         QEventLoop wait;
         connect(m_progress, &TLoadingProgressForm::shown, &wait, &QEventLoop::quit);
-        connect(&m_parts.session, &ReceiverSession::stateChanged, &wait, [&wait, this] {
+        connect(&m_parts.editing.session, &ReceiverSession::stateChanged, &wait, [&wait, this] {
             if (!transferWatched())
                 wait.quit();
         });
@@ -140,35 +152,55 @@ bool TransferCommands::showProgress(bool read)
         result = m_progress->isVisible() ? Dialogs::current().exec(m_progress) : m_progress->result();
     }
     // A disconnect during the transfer leaves the controls off.
-    m_parts.setDeviceControls(m_parts.session.isOpen() && m_parts.session.accessGranted());
+    m_parts.setDeviceControls(m_parts.editing.session.isOpen() && m_parts.editing.session.accessGranted());
     return result == MbResult::Ok;
 }
 
 void TransferCommands::CancelButtonClick()
 {
     m_searchAfterLoad = false;
+    ReceiverSession& session = m_parts.editing.session;
+    // Nothing more goes to the receiver while the user decides.
+    session.pauseTransfer();
     const int answer = Dialogs::current().messageBox(m_progress, Texts::text(26), QStringLiteral("Corvald"),
                                                      Mb::YesNo | Mb::DefButton2);
-    if (answer != MbResult::Yes || !m_progress)
+    if (answer != MbResult::Yes) {
+        session.resumeTransfer();
         return;
+    }
     if (!transferWatched()) {
-        // The transfer ended while the question was open.
-        m_progress->done(MbResult::Ok);
+        // The transfer ended while the question was open: stopping it is
+        // too late, and the user is told so.
+        session.resumeTransfer();
+        Dialogs::current().messageBox(&m_parts.window, Texts::text(706), programName(),
+                                      Mb::Ok | Mb::IconInformation);
+        if (m_progress && m_progress->isVisible())
+            m_progress->done(MbResult::Ok);
         return;
     }
     m_reading = false;
     m_writing = false;
-    m_parts.session.cancelOperation();
-    // Whatever part of a whole write went is not the sheet in the receiver.
-    m_parts.document.setSavedToReceiver(false);
-    m_progress->done(MbResult::Abort);
+    // A whole write cut short leaves the receiver unknown (the session
+    // says so, and the warning follows).
+    session.cancelOperation();
+    if (m_progress)
+        m_progress->done(MbResult::Abort);
+}
+
+void TransferCommands::warnWriteCutShort()
+{
+    const QByteArray port = m_parts.editing.session.portName().toUtf8();
+    const QString text = m_lastBackup.isEmpty()
+                             ? Texts::format(705, port.constData())
+                             : Texts::format(704, port.constData(), qUtf8Printable(m_lastBackup));
+    Dialogs::current().messageBox(&m_parts.window, text, programName(), Mb::Ok | Mb::IconWarning);
 }
 
 bool TransferCommands::followTransfer()
 {
     if (!transferWatched())
         return false;
-    ReceiverSession& session = m_parts.session;
+    ReceiverSession& session = m_parts.editing.session;
     if (m_progress) {
         m_progress->ProgressBar->setMaximum(100);
         m_progress->ProgressBar->setValue(session.transferPercent());
@@ -188,7 +220,7 @@ bool TransferCommands::followTransfer()
 void TransferCommands::finishRead()
 {
     m_reading = false;
-    m_parts.edits.takeWholeRead(m_parts.session.image());
+    m_parts.editing.edits.takeWholeRead(m_parts.editing.session.image());
     if (m_progress)
         m_progress->done(MbResult::Ok);
     backUp();
@@ -203,10 +235,10 @@ void TransferCommands::finishRead()
 
 void TransferCommands::finishWrite()
 {
+    // The autosave policy has seen the write end: the sheet is in step.
     m_writing = false;
     if (m_progress)
         m_progress->done(MbResult::Ok);
-    m_parts.document.setSavedToReceiver(m_parts.autosave.receiverAgrees());
 }
 
 void TransferCommands::backUp()
@@ -214,7 +246,9 @@ void TransferCommands::backUp()
     if (!m_parts.options.backupReads())
         return;
     SheetBackup backup(m_backupFolder.isEmpty() ? SheetBackup::defaultFolder() : m_backupFolder);
-    if (backup.write(m_parts.document.sheet(), QDateTime::currentDateTime())) {
+    const ReceiverSession& session = m_parts.editing.session;
+    if (backup.write(m_parts.editing.document.sheet(), QDateTime::currentDateTime(),
+                     versionText(session.version(), session.isMulti()))) {
         m_lastBackup = backup.path();
         return;
     }
@@ -228,7 +262,7 @@ void TransferCommands::MenuRemoteSaveEpromClick()
     const int slot = currentSlot();
     ReceiverNeed need;
     need.slots = {slot};
-    if (!m_parts.autosave.writeNow(need)) {
+    if (!m_parts.editing.autosave.writeNow(need)) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
@@ -238,7 +272,7 @@ void TransferCommands::MenuRemoteSaveEpromClick()
 void TransferCommands::MenuRemoteLoadEpromClick()
 {
     const int slot = currentSlot();
-    if (!m_parts.session.readRemote(slot)) {
+    if (!m_parts.editing.session.readRemote(slot)) {
         LinkMessages::ShowNoCommunication(&m_parts.window);
         return;
     }
@@ -251,6 +285,6 @@ void TransferCommands::onRemoteRead(int slot)
     if (slot != m_readSlot)
         return; // a read nobody in the window asked for
     m_readSlot = -1;
-    m_parts.edits.takeRemoteRead(slot, m_parts.session.receiverRemote(slot));
+    m_parts.editing.edits.takeRemoteRead(slot, m_parts.editing.session.receiverRemote(slot));
     m_parts.status.setPanelText(MainStatusBar::Activity, Texts::text(54));
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class AutosavePolicy;
 class MainStatusBar;
 class Options;
@@ -26,10 +28,7 @@ class TransferCommands : public QObject
 public:
     struct Parts
     {
-        ReceiverSession& session;
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
+        EditingContext editing;
         std::function<void(bool)> setDeviceControls; // the receiver-dependent controls on or off
         MainStatusBar& status;
         std::function<bool()> askBeforeReplacing; // the unsaved-changes questions; false stops
@@ -77,6 +76,8 @@ private:
     void finishRead();
     void finishWrite();
     void backUp();
+    // A whole write cut short: the receiver holds part of the sheet.
+    void warnWriteCutShort();
     int currentSlot() const;
 
     Parts m_parts;

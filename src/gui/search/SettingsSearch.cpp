@@ -60,7 +60,7 @@ void SettingsSearch::searchAfterLoad()
 
 bool SettingsSearch::askToGoOn()
 {
-    if (m_parts.document.savedToDisk() && m_parts.document.savedToReceiver())
+    if (m_parts.editing.document.savedToDisk() && m_parts.editing.document.savedToReceiver())
         return message(Texts::text(88), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) == MbResult::Yes;
     return m_parts.askBeforeReplacing();
 }
@@ -91,7 +91,7 @@ bool SettingsSearch::walk(const QStringList& entries)
 {
     // The walk reads its own copy: the window goes on taking the receiver's
     // answers into the sheet while the worker scores.
-    const auto sheet = std::make_unique<SettingsSheet>(m_parts.document.sheet());
+    const auto sheet = std::make_unique<SettingsSheet>(m_parts.editing.document.sheet());
     FileSearch search(*sheet, m_forms.criteria->criteria());
     if (!m_forms.progress->run(search, entries))
         return false; // cancelled: the last results are gone, nothing else changed
@@ -118,6 +118,6 @@ void SettingsSearch::merge(const QString& path)
     MergeAsker asker;
     asker.ask = [this](const QString& question) { return m_forms.replace->ask(question); };
     asker.warn = [this](const QString& warning) { message(warning, Mb::Ok | Mb::IconWarning); };
-    const ReceiverNeed need = m_parts.edits.mergeFile(path, *file, reader.held(), asker);
-    m_parts.autosave.apply(need);
+    const ReceiverNeed need = m_parts.editing.edits.mergeFile(path, *file, reader.held(), asker);
+    m_parts.editing.autosave.apply(need);
 }

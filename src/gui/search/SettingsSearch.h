@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
 #include "core/search/ScanResult.h"
 
 class AutosavePolicy;
@@ -28,9 +29,7 @@ class SettingsSearch : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
+        EditingContext editing;
         std::function<bool()> askBeforeReplacing; // the unsaved-changes questions; false stops
         QWidget& window;
     };

@@ -70,13 +70,13 @@ int ChannelEditing::currentChannel() const
 void ChannelEditing::MenuChannelEditClick()
 {
     TEditChannelForm* editor = m_parts.editor();
-    if (!editor || editor->isVisible() || m_parts.session.transferRunning())
+    if (!editor || editor->isVisible() || m_parts.editing.session.transferRunning())
         return;
     const int k = currentChannel();
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     editor->Prepare(k, document.channel(k));
     editor->adjustSize();
     if (Dialogs::current().exec(editor) != QDialog::Accepted)
         return;
-    m_parts.autosave.apply(m_parts.edits.setChannel(k, editor->applied(document.channel(k))));
+    m_parts.editing.autosave.apply(m_parts.editing.edits.setChannel(k, editor->applied(document.channel(k))));
 }

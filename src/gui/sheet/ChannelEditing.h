@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class QAbstractButton;
 class QAction;
 class QTableView;
@@ -24,10 +26,7 @@ class ChannelEditing : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
-        const ReceiverSession& session;
+        EditingContext editing;
         QTableView& channelGrid;
         QWidget& window;
         // The editor window, once the start-up windows exist.

@@ -60,12 +60,12 @@ int ClipboardCommands::ask(const QString& text, unsigned flags)
 
 QList<int> ClipboardCommands::markForCopy()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     QList<int> slots = document.markedSlots();
     if (slots.isEmpty()) {
         // The current row, even when empty; its mark stays.
         const int slot = currentSlot();
-        document.setMarked(slot, true);
+        m_parts.editing.edits.setMarked(slot, true);
         slots.append(slot);
     }
     return slots;
@@ -76,7 +76,7 @@ void ClipboardCommands::copy(const QList<int>& slots)
     QList<RemoteRecord> remotes;
     remotes.reserve(slots.size());
     for (int slot : slots)
-        remotes.append(m_parts.document.remote(slot));
+        remotes.append(m_parts.editing.document.remote(slot));
     putOnClipboard(remotes);
 }
 
@@ -88,21 +88,21 @@ void ClipboardCommands::MainMenuCopyClick()
 void ClipboardCommands::MainMenuCutClick()
 {
     // Like every command that edits the sheet: not while a whole transfer runs.
-    if (m_parts.session.transferRunning())
+    if (m_parts.editing.session.transferRunning())
         return;
     const QList<int> slots = markForCopy();
     copy(slots);
-    afterChange(m_parts.edits.cutRemotes(slots));
+    afterChange(m_parts.editing.edits.cutRemotes(slots));
 }
 
 void ClipboardCommands::MainMenuPasteClick()
 {
-    if (m_parts.session.transferRunning())
+    if (m_parts.editing.session.transferRunning())
         return;
     QList<RemoteRecord> list = clipboardRemotes();
     if (list.isEmpty())
         return;
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     const SettingsSheet& sheet = document.sheet();
     if (ClipboardPaste::hasDuplicates(list, sheet)) {
         if (ask(Texts::text(120), Mb::YesNo | Mb::IconQuestion | Mb::DefButton2) != MbResult::Yes)
@@ -111,7 +111,7 @@ void ClipboardCommands::MainMenuPasteClick()
     }
 
     // Marks are no sheet change: they go before the checks.
-    document.setMarks([](int, bool) { return false; });
+    m_parts.editing.edits.setMarks([](int, bool) { return false; });
     const int n = int(list.size());
     if (n == 0)
         return; // every remote was a duplicate: nothing changes
@@ -133,10 +133,10 @@ void ClipboardCommands::MainMenuPasteClick()
     }
 
     const QList<int> slots = ClipboardPaste::targetSlots(sheet, first, n, skipOccupied);
-    afterChange(m_parts.edits.pasteRemotes(slots, list));
+    afterChange(m_parts.editing.edits.pasteRemotes(slots, list));
 }
 
 void ClipboardCommands::afterChange(const ReceiverNeed& need)
 {
-    m_parts.autosave.apply(need);
+    m_parts.editing.autosave.apply(need);
 }

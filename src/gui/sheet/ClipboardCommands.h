@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 
+#include "core/edit/EditingContext.h"
 #include "core/sheet/RemoteRecord.h"
 
 class QTableView;
@@ -22,10 +23,7 @@ class ClipboardCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
-        const ReceiverSession& session;
+        EditingContext editing;
         QTableView& remoteGrid; // its current row is the current slot
         QWidget& window;
     };

@@ -16,13 +16,13 @@ HistoryCommands::HistoryCommands(const Parts& parts) : QObject(&parts.window), m
 {
     setObjectName(QStringLiteral("HistoryCommands"));
     m_parts.identifier.installEventFilter(this);
-    connect(&m_parts.document, &SheetDocument::historyChanged, this, &HistoryCommands::refreshMenus);
+    connect(&m_parts.editing.document, &SheetDocument::historyChanged, this, &HistoryCommands::refreshMenus);
     refreshMenus();
 }
 
 void HistoryCommands::refreshMenus()
 {
-    const History& history = m_parts.document.history();
+    const History& history = m_parts.editing.document.history();
     const bool canUndo = history.CanUndo();
     const bool canRedo = history.CanRedo();
     m_parts.undo.setText(canUndo ? Texts::text(441) + QStringLiteral(": ") + history.UndoText()
@@ -36,10 +36,10 @@ void HistoryCommands::refreshMenus()
 void HistoryCommands::MenuUndoClick()
 {
     // Like every command that edits the sheet: not while a whole transfer runs.
-    if (m_parts.session.transferRunning())
+    if (m_parts.editing.session.transferRunning())
         return;
     QString description;
-    const std::optional<ReceiverNeed> need = m_parts.edits.undo(&description);
+    const std::optional<ReceiverNeed> need = m_parts.editing.edits.undo(&description);
     if (!need)
         return;
     show(*need);
@@ -48,10 +48,10 @@ void HistoryCommands::MenuUndoClick()
 
 void HistoryCommands::MenuRedoClick()
 {
-    if (m_parts.session.transferRunning())
+    if (m_parts.editing.session.transferRunning())
         return;
     QString description;
-    const std::optional<ReceiverNeed> need = m_parts.edits.redo(&description);
+    const std::optional<ReceiverNeed> need = m_parts.editing.edits.redo(&description);
     if (!need)
         return;
     show(*need);
@@ -64,10 +64,9 @@ void HistoryCommands::show(const ReceiverNeed& need)
     // The restored identifier is no rename of the user's.
     if (m_identifierFocused)
         m_identifierOnEnter = HistoryPayload::identifier(m_parts.identifier.text());
-    // Moving through the history is no change to save by itself: without
-    // autosave the flags stay as they are.
-    if (m_parts.autosave.applies())
-        m_parts.autosave.apply(need);
+    // The policy decides: written under autosave while in step (asked first
+    // across a read, a load or a merge), else the sheet differs from the receiver.
+    m_parts.editing.autosave.apply(need);
 }
 
 void HistoryCommands::IdMemorySheetEditEnter()
@@ -84,10 +83,8 @@ void HistoryCommands::IdMemorySheetEditExit()
     const QByteArray now = HistoryPayload::identifier(m_parts.identifier.text());
     // The receiver holds no identifier, but the settings file does: a new
     // name not yet on disk would otherwise be lost without a question.
-    if (now != m_identifierOnEnter) {
-        m_parts.document.recordStep(HistoryKind::Rename, now);
-        m_parts.document.setSavedToDisk(false);
-    }
+    if (now != m_identifierOnEnter)
+        m_parts.editing.edits.rename(now);
 }
 
 void HistoryCommands::commitRename()

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class AutosavePolicy;
 class MainStatusBar;
 class QAction;
@@ -25,10 +27,7 @@ class HistoryCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
-        const ReceiverSession& session;
+        EditingContext editing;
         std::function<void()> showLocks; // the lock toggles follow the sheet's security
         MainStatusBar& status;
         QAction& undo; // MenuUndo, shared by ToolButtonUndo

@@ -25,19 +25,19 @@ int RemoteEditing::currentSlot() const
 
 bool RemoteEditing::multiSupported() const
 {
-    return m_parts.session.isMulti();
+    return m_parts.editing.session.isMulti();
 }
 
 void RemoteEditing::OpenForCurrentRow(bool tickAddNext)
 {
     TEditRemoteForm* editor = m_parts.editor();
-    if (!editor || editor->isVisible() || m_parts.session.transferRunning())
+    if (!editor || editor->isVisible() || m_parts.editing.session.transferRunning())
         return;
     if (tickAddNext)
         editor->setAddNext(true);
-    const QList<int> marked = m_parts.document.markedSlots();
-    const bool occupied =
-        std::ranges::any_of(marked, [this](int slot) { return !m_parts.document.remote(slot).isEmpty(); });
+    const QList<int> marked = m_parts.editing.document.markedSlots();
+    const bool occupied = std::ranges::any_of(
+        marked, [this](int slot) { return !m_parts.editing.document.remote(slot).isEmpty(); });
     if (marked.size() <= 1)
         editSingle(currentSlot());
     else if (occupied)
@@ -54,14 +54,15 @@ bool RemoteEditing::show(TEditRemoteForm* editor)
 void RemoteEditing::editSingle(int slot)
 {
     TEditRemoteForm* editor = m_parts.editor();
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     bool chained = false;
     for (;;) {
         editor->PrepareSingle(slot, chained, multiSupported());
         if (!show(editor))
             return;
         const bool adding = editor->adding();
-        m_parts.autosave.apply(m_parts.edits.setRemote(slot, editor->applied(document.remote(slot)), adding));
+        m_parts.editing.autosave.apply(
+            m_parts.editing.edits.setRemote(slot, editor->applied(document.remote(slot)), adding));
 
         if (!adding || !editor->addNext())
             return;
@@ -85,7 +86,7 @@ void RemoteEditing::editMarked(int currentSlot, const QList<int>& marked)
     editor->PrepareMulti(currentSlot, marked, multiSupported());
     if (!show(editor))
         return;
-    m_parts.autosave.apply(m_parts.edits.editRemotes(
+    m_parts.editing.autosave.apply(m_parts.editing.edits.editRemotes(
         marked, [editor](const RemoteRecord& record) { return editor->applied(record); }));
 }
 

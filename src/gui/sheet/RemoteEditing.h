@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class QTableView;
 class AutosavePolicy;
 class ReceiverSession;
@@ -23,10 +25,7 @@ class RemoteEditing : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
-        const ReceiverSession& session;
+        EditingContext editing;
         QTableView& remoteGrid;
         QWidget& window;
         // The editor window, once the start-up windows exist.

@@ -5,6 +5,7 @@
 #include "core/edit/AutosavePolicy.h"
 #include "core/edit/SheetEdits.h"
 #include "core/language/Texts.h"
+#include "core/link/ReceiverSession.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxFlags.h"
@@ -23,9 +24,14 @@ RemoteGridCommands::RemoteGridCommands(const Parts& parts, QObject* parent) : QO
     setObjectName(QStringLiteral("RemoteGridCommands"));
 }
 
+bool RemoteGridCommands::busy() const
+{
+    return m_parts.busy ? m_parts.busy() : m_parts.editing.session.transferRunning();
+}
+
 bool RemoteGridCommands::connected() const
 {
-    return m_parts.connected && m_parts.connected();
+    return m_parts.connected ? m_parts.connected() : m_parts.editing.session.isOpen();
 }
 
 int RemoteGridCommands::currentSlot() const
@@ -35,7 +41,7 @@ int RemoteGridCommands::currentSlot() const
 
 QList<int> RemoteGridCommands::markedSlots() const
 {
-    return m_parts.document.markedSlots();
+    return m_parts.editing.document.markedSlots();
 }
 
 void RemoteGridCommands::openEditor(bool tickAddNext)
@@ -56,12 +62,12 @@ int RemoteGridCommands::askWarning(const QString& text)
 
 void RemoteGridCommands::changed(const ReceiverNeed& need)
 {
-    m_parts.autosave.apply(need);
+    m_parts.editing.autosave.apply(need);
 }
 
 void RemoteGridCommands::PopupMenuRemotePopup()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     SheetPage& page = m_parts.page;
     const QList<int> marked = markedSlots();
     qsizetype m = marked.size();
@@ -73,7 +79,7 @@ void RemoteGridCommands::PopupMenuRemotePopup()
     page.MenuSwapItems->setEnabled(m == 2 || (m == 1 && current != marked.first()));
     // A single mark is the row's own business: the menu works on the current row.
     if (m == 1) {
-        document.setMarked(current, false);
+        m_parts.editing.edits.setMarked(current, false);
         m = 0;
     }
     page.MenuPaste->setEnabled(m_parts.clipboardHoldsRemotes && m_parts.clipboardHoldsRemotes());
@@ -108,16 +114,16 @@ void RemoteGridCommands::MenuSwapItemsClick()
     const int j = marked.size() > 1 ? marked[1] : currentSlot();
     if (i == j)
         return;
-    changed(m_parts.edits.swapRemotes(i, j));
+    changed(m_parts.editing.edits.swapRemotes(i, j));
 }
 
 void RemoteGridCommands::MenuRemoteDelClick()
 {
-    SheetDocument& document = m_parts.document;
+    const SheetDocument& document = m_parts.editing.document;
     const int current = currentSlot();
     QList<int> marked = markedSlots();
     if (marked.isEmpty() && !document.remote(current).isEmpty()) {
-        document.setMarked(current, true);
+        m_parts.editing.edits.setMarked(current, true);
         marked = {current};
     }
     qsizetype occupied = 0;
@@ -135,7 +141,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
         }
         if (askWarning(Texts::text(83)) != MbResult::Yes)
             return;
-        changed(m_parts.edits.deleteRemotes(marked));
+        changed(m_parts.editing.edits.deleteRemotes(marked));
         return;
     }
     if (occupied > 0) {
@@ -143,7 +149,7 @@ void RemoteGridCommands::MenuRemoteDelClick()
             return;
         // With one mark away from the cursor, the marked remote is the one
         // the question was about.
-        changed(m_parts.edits.deleteRemotes({marked.first()}));
+        changed(m_parts.editing.edits.deleteRemotes({marked.first()}));
         return;
     }
     warn(Texts::text(440));
@@ -151,16 +157,16 @@ void RemoteGridCommands::MenuRemoteDelClick()
 
 void RemoteGridCommands::MenuRemoteClick()
 {
-    if ((m_parts.busy && m_parts.busy()))
+    if (busy())
         return;
-    openEditor(m_parts.document.remote(currentSlot()).isEmpty());
+    openEditor(m_parts.editing.document.remote(currentSlot()).isEmpty());
 }
 
 void RemoteGridCommands::ToolButtonRemoteAddClick()
 {
     if (!connected())
         return;
-    if (!m_parts.document.remote(currentSlot()).isEmpty()) {
+    if (!m_parts.editing.document.remote(currentSlot()).isEmpty()) {
         warn(Texts::text(438));
         return;
     }
@@ -169,7 +175,7 @@ void RemoteGridCommands::ToolButtonRemoteAddClick()
 
 void RemoteGridCommands::ToolButtonRemoteEditClick()
 {
-    if (m_parts.document.remote(currentSlot()).isEmpty()) {
+    if (m_parts.editing.document.remote(currentSlot()).isEmpty()) {
         warn(Texts::text(439));
         return;
     }
@@ -178,16 +184,16 @@ void RemoteGridCommands::ToolButtonRemoteEditClick()
 
 void RemoteGridCommands::StringGridRemoteEnterKey()
 {
-    if (connected() && !(m_parts.busy && m_parts.busy()))
+    if (connected() && !busy())
         openEditor(false);
 }
 
 void RemoteGridCommands::StringGridRemoteDblClick()
 {
     const bool link = connected();
-    if (!link && m_parts.document.remote(currentSlot()).isEmpty())
+    if (!link && m_parts.editing.document.remote(currentSlot()).isEmpty())
         return;
-    if ((m_parts.busy && m_parts.busy()))
+    if (busy())
         return;
     openEditor(link);
 }
@@ -195,23 +201,36 @@ void RemoteGridCommands::StringGridRemoteDblClick()
 void RemoteGridCommands::ToolButtonKasujClick()
 {
     const QString caption = Texts::text(406);
-    const bool autosaveOn = m_parts.autosave.autosave();
+    const bool autosaveOn = m_parts.editing.autosave.autosave();
     const QString text = Texts::text(autosaveOn ? 437 : 81);
     Dialogs& dialogs = Dialogs::current();
     if (dialogs.messageBox(&m_parts.window, text, caption, Question | Mb::IconQuestion) != MbResult::Yes)
         return;
     const bool channels = dialogs.messageBox(&m_parts.window, Texts::text(407), caption,
                                              Question | Mb::IconQuestion) == MbResult::Yes;
-    changed(m_parts.edits.clearSheet(channels));
-    // An empty sheet counts as saved; with autosave only once the receiver has taken it.
-    if (!m_parts.autosave.applies())
-        m_parts.document.setSavedToReceiver(true);
+    const ReceiverNeed need = m_parts.editing.edits.clearSheet(channels);
+    const bool connected = this->connected();
+    if (autosaveOn && connected) {
+        // Asked for the sheet and the receiver: the receiver is wiped whole,
+        // whether or not it was in step with the sheet.
+        if (!m_parts.editing.autosave.wipeReceiver(channels))
+            warn(Texts::text(148));
+        return;
+    }
+    if (connected) {
+        // The receiver keeps its remotes: the sheet differs from it.
+        changed(need);
+        return;
+    }
+    // No receiver: the empty sheet is the one a fresh start has.
+    m_parts.editing.edits.setSyncState(SyncState::InStep);
+    m_parts.editing.edits.setSavedToReceiver(true);
 }
 
 void RemoteGridCommands::ToolButtonReductionClick()
 {
     if (askWarning(Texts::text(119)) != MbResult::Yes)
         return;
-    if (const std::optional<ReceiverNeed> need = m_parts.edits.compact())
+    if (const std::optional<ReceiverNeed> need = m_parts.editing.edits.compact())
         changed(*need);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/edit/EditingContext.h"
+
 class QWidget;
 class RemoteGridInput;
 class AutosavePolicy;
@@ -25,13 +27,11 @@ class RemoteGridCommands : public QObject
 public:
     struct Parts
     {
-        SheetDocument& document;
-        SheetEdits& edits;
-        AutosavePolicy& autosave;
+        EditingContext editing;
         // A receiver is connected; it is busy with a whole transfer (the
-        // sheet is not edited meanwhile).
-        std::function<bool()> connected;
-        std::function<bool()> busy;
+        // sheet is not edited meanwhile). Unset: what the session says.
+        std::function<bool()> connected = {};
+        std::function<bool()> busy = {};
         SheetPage& page;
         RemoteGridInput& input;
         QWidget& window; // the questions' parent
@@ -57,6 +57,7 @@ public:
 
 private:
     bool connected() const;
+    bool busy() const;
     int currentSlot() const;
     QList<int> markedSlots() const;
     void openEditor(bool tickAddNext);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+#include "core/edit/SheetEdits.h"
 #include "core/sheet/SheetDocument.h"
 #include "gui/sheet/RemoteGridDelegate.h"
 
@@ -16,9 +17,10 @@ constexpr int WheelStep = 10;
 
 } // namespace
 
-RemoteGridInput::RemoteGridInput(SheetDocument& document, QTableView& grid, RemoteGridDelegate& delegate,
-                                 QObject* parent)
-    : QObject(parent), m_document(document), m_grid(grid), m_viewport(grid.viewport()), m_delegate(delegate)
+RemoteGridInput::RemoteGridInput(const SheetDocument& document, SheetEdits& edits, QTableView& grid,
+                                 RemoteGridDelegate& delegate, QObject* parent)
+    : QObject(parent), m_document(document), m_edits(edits), m_grid(grid), m_viewport(grid.viewport()),
+      m_delegate(delegate)
 {
     setObjectName(QStringLiteral("RemoteGridInput"));
     m_grid.installEventFilter(this);
@@ -53,14 +55,14 @@ int RemoteGridInput::visibleRows() const
 
 void RemoteGridInput::toggle(int slot)
 {
-    m_document.setMarked(slot, m_document.remote(slot).Marked == 0);
+    m_edits.setMarked(slot, m_document.remote(slot).Marked == 0);
 }
 
 void RemoteGridInput::markRange(int from, int to, bool toggleEach)
 {
     const int first = qMin(from, to);
     const int last = qMax(from, to);
-    m_document.setMarks([=](int slot, bool marked) {
+    m_edits.setMarks([=](int slot, bool marked) {
         if (slot < first || slot > last)
             return marked;
         return toggleEach ? !marked : true;
@@ -180,7 +182,7 @@ void RemoteGridInput::mousePress(QMouseEvent* event)
     if (shift) {
         markRange(m_anchorRow, row, ctrl);
     } else if (!ctrl) {
-        m_document.setMarks([row](int slot, bool marked) { return slot == row && marked; });
+        m_edits.setMarks([row](int slot, bool marked) { return slot == row && marked; });
     }
     m_anchorRow = row;
     repaint();
@@ -228,7 +230,7 @@ void RemoteGridInput::mouseRelease(QMouseEvent* event)
         else if (ctrl)
             toggle(currentSlot());
         else
-            m_document.setMarked(currentSlot(), true);
+            m_edits.setMarked(currentSlot(), true);
     }
     resetDrag();
     repaint();
@@ -249,25 +251,25 @@ bool RemoteGridInput::wheel(QWheelEvent* event)
 
 void RemoteGridInput::MenuMarkClick()
 {
-    m_document.setMarked(currentSlot(), true);
+    m_edits.setMarked(currentSlot(), true);
 }
 
 void RemoteGridInput::MenuUnmarkClick()
 {
-    m_document.setMarked(currentSlot(), false);
+    m_edits.setMarked(currentSlot(), false);
 }
 
 void RemoteGridInput::MenuMarkAllClick()
 {
-    m_document.setMarks([](int, bool) { return true; });
+    m_edits.setMarks([](int, bool) { return true; });
 }
 
 void RemoteGridInput::MenuUnmarkAllClick()
 {
-    m_document.setMarks([](int, bool) { return false; });
+    m_edits.setMarks([](int, bool) { return false; });
 }
 
 void RemoteGridInput::MenuSwapMArkedClick()
 {
-    m_document.setMarks([](int, bool marked) { return !marked; });
+    m_edits.setMarks([](int, bool marked) { return !marked; });
 }

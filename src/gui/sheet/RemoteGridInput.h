@@ -8,6 +8,7 @@ class QTableView;
 class QWheelEvent;
 class RemoteGridDelegate;
 class SheetDocument;
+class SheetEdits;
 
 // The remote grid's keyboard and mouse: moving the current row, marking
 // slots by click, Shift and Ctrl ranges, drags and keys, and the marking
@@ -19,8 +20,8 @@ class RemoteGridInput : public QObject
     Q_OBJECT
 
 public:
-    RemoteGridInput(SheetDocument& document, QTableView& grid, RemoteGridDelegate& delegate,
-                    QObject* parent = nullptr);
+    RemoteGridInput(const SheetDocument& document, SheetEdits& edits, QTableView& grid,
+                    RemoteGridDelegate& delegate, QObject* parent = nullptr);
 
     int currentSlot() const;
     void setCurrentSlot(int slot);
@@ -58,7 +59,8 @@ private:
     int visibleRows() const;
     void repaint();
 
-    SheetDocument& m_document;
+    const SheetDocument& m_document;
+    SheetEdits& m_edits; // the marks
     QTableView& m_grid;
     // Held apart from the grid: the filter sees the viewport's last events
     // while the grid is already being destroyed.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -126,8 +127,15 @@ void SheetPage::buildRemotes(const SheetDocument& document)
     addAction(findCommand);
     connect(findCommand, &QAction::triggered, findBar, &RemoteFindBar::openBar);
 
-    box->addWidget(ToolBarRemotes);
+    m_remoteToolsRow = new QHBoxLayout;
+    m_remoteToolsRow->addWidget(ToolBarRemotes);
+    box->addLayout(m_remoteToolsRow);
     box->addWidget(StringGridRemote, 1);
+}
+
+void SheetPage::addBesideRemoteTools(QWidget* bar)
+{
+    m_remoteToolsRow->addWidget(bar, 1);
 }
 
 void SheetPage::buildChannels(const SheetDocument& document)

@@ -4,6 +4,7 @@
 
 class ChannelGridModel;
 class QAction;
+class QHBoxLayout;
 class QGroupBox;
 class QMenu;
 class QTableView;
@@ -24,6 +25,8 @@ class SheetPage : public QWidget
 
 public:
     explicit SheetPage(const SheetDocument& document, QWidget* parent = nullptr);
+    // A bar above the remote grid, right of the remotes' tool bar.
+    void addBesideRemoteTools(QWidget* bar);
 
     QGroupBox* LabelRemotes = nullptr;
     QToolBar* ToolBarRemotes = nullptr;
@@ -62,4 +65,6 @@ private:
     void buildRemotes(const SheetDocument& document);
     void buildChannels(const SheetDocument& document);
     void buildRemoteMenu();
+
+    QHBoxLayout* m_remoteToolsRow = nullptr;
 };

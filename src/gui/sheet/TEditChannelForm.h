@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/edit/ReceiverLimits.h"
 #include "core/sheet/ChannelRecord.h"
 
 class QCheckBox;
@@ -20,7 +21,7 @@ class TEditChannelForm : public QDialog
 
 public:
     // The receiver keeps the time in tenths of a second in 16 bits.
-    static constexpr std::uint16_t MaxTime = 65535;
+    static constexpr std::uint16_t MaxTime = ReceiverLimits::MaxTimeTenths;
 
     explicit TEditChannelForm(QWidget* parent = nullptr);
 

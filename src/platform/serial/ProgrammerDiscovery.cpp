@@ -160,11 +160,6 @@ void ProgrammerDiscovery::onTick()
     refresh();
 }
 
-ProgrammerPortList ProgrammerDiscovery::usbProgrammers()
-{
-    return programmersAmong(QSerialPortInfo::availablePorts());
-}
-
 ProgrammerPortList ProgrammerDiscovery::programmersAmong(const QList<QSerialPortInfo>& infos)
 {
     ProgrammerPortList list;

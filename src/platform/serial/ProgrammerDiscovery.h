@@ -53,8 +53,7 @@ public:
     // True when a port is connected and it is in the list.
     bool connectedPortListed() const;
 
-    // The USB programmers only (QSerialPortInfo).
-    static ProgrammerPortList usbProgrammers();
+    // The USB programmers among ports (QSerialPortInfo).
     static ProgrammerPortList programmersAmong(const QList<QSerialPortInfo>& ports);
     // Paths from CORVALD_PORTS (separated by ':'), empty entries skipped.
     static QStringList portsFromEnvironment();
