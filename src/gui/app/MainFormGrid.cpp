@@ -73,8 +73,8 @@ void TMainForm::wireGridCommands()
     RemoteFindBar* bar = page->findBar;
     connect(bar, &RemoteFindBar::filterChanged, this, [this, bar] {
         m_edits.setMarkable(bar->filtering()
-                                   ? std::function<bool(int)>([bar](int slot) { return bar->shows(slot); })
-                                   : std::function<bool(int)>());
+                                ? std::function<bool(int)>([bar](int slot) { return bar->shows(slot); })
+                                : std::function<bool(int)>());
     });
 
     connect(page->PopupMenuRemote, &QMenu::aboutToShow, commands, &RemoteGridCommands::PopupMenuRemotePopup);
