@@ -116,9 +116,10 @@ void TestBackupsWindow::anEmptyFolderSaysSoAndOpensNothing()
 
 void TestBackupsWindow::whileConnectedTheReceiverIsRewrittenOnlyAfterAsking()
 {
+    // Made first, gone last: the window signs off through it when it closes.
+    ReceiverModel model(ReceiverOptions{}, ReceiverModel::RandomMemory(3));
     MainFormHarness h;
     const QString folder = useDataHome(h);
-    ReceiverModel model(ReceiverOptions{}, ReceiverModel::RandomMemory(3));
     std::shared_ptr<MemoryLine> line;
     TMainForm* m = h.startOnMemoryLine(model, line, true, Ceiling);
     QVERIFY(m);

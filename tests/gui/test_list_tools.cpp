@@ -257,8 +257,9 @@ void TestListTools::filteredGridMarksOnlyWhatItShows()
 
 void TestListTools::everyWriteOfTheWindowsSessionIsJournalled()
 {
-    MainFormHarness h;
+    // Made first, gone last: the window signs off through it when it closes.
     ReceiverModel model(ReceiverOptions{}, ReceiverModel::RandomMemory(3));
+    MainFormHarness h;
     std::shared_ptr<MemoryLine> line;
     QVERIFY(h.startOnMemoryLine(model, line, false, Ceiling));
     QVERIFY(h.settle());

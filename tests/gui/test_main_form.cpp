@@ -404,9 +404,10 @@ void TestMainForm::closeQuestions()
     QFETCH(int, receiverAnswer);
     QFETCH(bool, closes);
 
+    // Made first, gone last: the window signs off through it when it closes.
+    ReceiverModel model{ReceiverOptions(), ReceiverImage()};
     MainFormHarness h;
     // Connected: a receiver on the in-memory line can take the write.
-    ReceiverModel model{ReceiverOptions(), ReceiverImage()};
     std::shared_ptr<MemoryLine> line;
     TMainForm* m = connected ? h.startOnMemoryLine(model, line, false) : h.start();
     QVERIFY(m);
@@ -439,8 +440,9 @@ void TestMainForm::closeQuestions()
 
 void TestMainForm::receiverQuestionRunsTheReceiverWrite()
 {
-    MainFormHarness h;
+    // Made first, gone last: the window signs off through it when it closes.
     ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+    MainFormHarness h;
     std::shared_ptr<MemoryLine> line;
     TMainForm* m = h.startOnMemoryLine(model, line, false);
     QVERIFY(m);

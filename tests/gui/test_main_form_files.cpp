@@ -230,8 +230,9 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
     }
     {
         // Disk: yes (the save dialog first), receiver: yes (the receiver write), then the open dialog.
-        MainFormHarness h;
+        // Made first, gone last: the window signs off through it when it closes.
         ReceiverModel model{ReceiverOptions(), ReceiverImage()};
+        MainFormHarness h;
         std::shared_ptr<MemoryLine> line;
         TMainForm* m = h.startOnMemoryLine(model, line, false);
         QVERIFY(m);
