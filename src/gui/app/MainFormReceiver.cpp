@@ -71,7 +71,6 @@ void TMainForm::createReceiverCommands()
         .status = *m_status,
         .panel = *m_layout->security,
         .window = *this,
-        .progressVisible = [this] { return m_floating.progressVisible(); },
         .disconnect = [this] { m_connection->ButtonConnectClick(); },
     });
     m_dispatcher = new ReceiverDispatcher({

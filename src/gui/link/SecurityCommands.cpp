@@ -56,7 +56,7 @@ void SecurityCommands::endConnection(const QString& reason)
         m_parts.disconnect();
     if (!reason.isEmpty())
         LinkMessages::error(&m_parts.window, reason);
-    if (!m_parts.progressVisible())
+    if (!m_parts.editing.session.transferRunning())
         m_parts.setDeviceControls(AccessGranted());
 }
 

@@ -34,7 +34,6 @@ public:
         MainStatusBar& status;
         SecurityPanel& panel;
         QWidget& window;
-        std::function<bool()> progressVisible;
         // Disconnects as the connect button does (the save question included).
         std::function<void()> disconnect;
     };
