@@ -65,10 +65,11 @@ foreach(name qt_pl.qm qtbase_pl.qm qtserialport_pl.qm)
   list(APPEND CORVALD_WINDOWS_RUNTIME "${CORVALD_QT_TRANSLATIONS_DIR}/${name}|translations/${name}")
 endforeach()
 list(APPEND CORVALD_WINDOWS_RUNTIME "${CORVALD_WINDOWS_RESOURCES}/qt.conf|qt.conf")
-file(GLOB fonts ${CORVALD_WINDOWS_FONTS_DIR}/DejaVuSans*.ttf)
-foreach(font IN LISTS fonts)
-  get_filename_component(name ${font} NAME)
-  list(APPEND CORVALD_WINDOWS_RUNTIME "${font}|fonts/${name}")
+foreach(name DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
+  if(NOT EXISTS ${CORVALD_WINDOWS_FONTS_DIR}/${name})
+    message(FATAL_ERROR "Missing font ${CORVALD_WINDOWS_FONTS_DIR}/${name} (fonts-dejavu-core)")
+  endif()
+  list(APPEND CORVALD_WINDOWS_RUNTIME "${CORVALD_WINDOWS_FONTS_DIR}/${name}|fonts/${name}")
 endforeach()
 
 # The same runtime beside the built programs, for the tests.
@@ -100,6 +101,7 @@ add_custom_target(installer
     -DSTAGE_DIR=${CMAKE_BINARY_DIR}/installer/stage
     -DRUNTIME_LIST=${CMAKE_BINARY_DIR}/installer/runtime.txt
     -DNSIS_DIR=${CMAKE_BINARY_DIR}/installer
+    -DSTRIP=${CMAKE_STRIP}
     -P ${PROJECT_SOURCE_DIR}/cmake/WindowsStage.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
   COMMAND ${CORVALD_MAKENSIS} -V2 -WX
