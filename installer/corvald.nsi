@@ -9,7 +9,8 @@
 ; The uninstaller removes exactly the files the installer put there, so a
 ; user's own files in the folder stay, and so do the per-user settings.
 
-Unicode true
+; A 64-bit installer for a 64-bit program (and Wine runs it without its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel highest
