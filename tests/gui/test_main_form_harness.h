@@ -31,7 +31,9 @@ class MainFormHarness
 public:
     MainFormHarness()
     {
+        // The application-data folder: XDG_CONFIG_HOME, or APPDATA on Windows.
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        qputenv("APPDATA", home.path().toLocal8Bit());
         qunsetenv("CORVALD_PORTS");
         qunsetenv("CORVALD_STARTUP_PROBE");
     }

@@ -56,7 +56,8 @@ public:
     // The USB programmers only (QSerialPortInfo).
     static ProgrammerPortList usbProgrammers();
     static ProgrammerPortList programmersAmong(const QList<QSerialPortInfo>& ports);
-    // Paths from CORVALD_PORTS (separated by ':'), empty entries skipped.
+    // Paths from CORVALD_PORTS (separated by ':', on Windows by ';'), empty
+    // entries skipped.
     static QStringList portsFromEnvironment();
 
 Q_SIGNALS:
