@@ -88,16 +88,24 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
+  ; A folder given with /D is taken as it is.
+  StrCpy $1 0
+  ${If} $INSTDIR == "$PROGRAMFILES64\Corvald"
+    StrCpy $1 1
+  ${EndIf}
   !insertmacro ChooseContext
   ${If} $AllUsers == 1
     SetShellVarContext all
   ${Else}
     SetShellVarContext current
-    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\Corvald"
+    ${If} $1 == 1
+      StrCpy $INSTDIR "$LOCALAPPDATA\Programs\Corvald"
+    ${EndIf}
   ${EndIf}
-  ; An earlier installation's folder is kept.
+  ; Otherwise an earlier installation's folder is kept.
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
+  ${AndIf} $1 == 1
     StrCpy $INSTDIR $0
   ${EndIf}
   !insertmacro MUI_LANGDLL_DISPLAY
