@@ -52,6 +52,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "$(FinishText)"
+; Room for the driver note above the run box.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN "$INSTDIR\corvald.exe"
 !insertmacro MUI_PAGE_FINISH
 
@@ -63,8 +65,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 
 LangString WelcomeText ${LANG_POLISH} "Ten kreator zainstaluje program ${PRODUCT} ${VERSION} do ustawiania odbiorników QEL ORV przez programator USB.$\r$\n$\r$\nBez uprawnień administratora program zostanie zainstalowany tylko dla bieżącego użytkownika."
 LangString WelcomeText ${LANG_ENGLISH} "This wizard installs ${PRODUCT} ${VERSION}, which sets up QEL ORV receivers through the USB programmer.$\r$\n$\r$\nWithout administrator rights it is installed for the current user only."
-LangString FinishText ${LANG_POLISH} "Program ${PRODUCT} został zainstalowany.$\r$\n$\r$\nAby ponownie zainstalować sterownik programatora, umieść instalator sterownika producenta (USBDriverInstaller.exe) w folderze programu i uruchom drvstarter.exe (zob. drvstarter.txt)."
-LangString FinishText ${LANG_ENGLISH} "${PRODUCT} has been installed.$\r$\n$\r$\nTo reinstall the programmer's driver, put the maker's driver installer (USBDriverInstaller.exe) in the program's folder and run drvstarter.exe (see drvstarter.txt)."
+LangString FinishText ${LANG_POLISH} "Program ${PRODUCT} został zainstalowany.$\r$\n$\r$\nAby ponownie zainstalować sterownik programatora, umieść instalator producenta USBDriverInstaller.exe w folderze programu, obok drvstarter.exe, i uruchom drvstarter.exe (zob. drvstarter.txt)."
+LangString FinishText ${LANG_ENGLISH} "${PRODUCT} has been installed.$\r$\n$\r$\nTo reinstall the programmer's driver, put the maker's driver installer USBDriverInstaller.exe in the program's folder, beside drvstarter.exe, and run drvstarter.exe (see drvstarter.txt)."
 LangString FileTypeName ${LANG_POLISH} "Plik ustawień Corvald"
 LangString FileTypeName ${LANG_ENGLISH} "Corvald settings file"
 LangString Needs64Bit ${LANG_POLISH} "${PRODUCT} wymaga 64-bitowego systemu Windows."
