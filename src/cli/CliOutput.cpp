@@ -8,7 +8,11 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #else
+#include <fcntl.h>
 #include <io.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace CliOutput {
@@ -48,6 +52,18 @@ QString styled(const QString& text)
 void error(const QString& text)
 {
     err(QStringLiteral("corvald-cli: ") + styled(text) + u'\n');
+}
+
+void prepareStreams()
+{
+#ifdef Q_OS_WIN
+    // The same bytes as on every other system: lines end in \n, not \r\n, so
+    // files and pipes get what the Linux build writes; a console shows
+    // UTF-8 as such.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+#endif
 }
 
 bool progressWanted()

@@ -15,6 +15,10 @@ QString styled(const QString& text);
 // returns the exit code for bad arguments.
 int usageError(const QString& problem, const QString& help);
 int usageError(const QString& problem, const char* help);
+// Sets up stdout and stderr before anything is written (on Windows: no
+// line-end translation, UTF-8 in the console).
+void prepareStreams();
+
 // Progress goes to stderr only when it is a terminal.
 bool progressWanted();
 

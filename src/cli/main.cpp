@@ -46,6 +46,7 @@ void printUsage(std::FILE* to)
 
 int main(int argc, char** argv)
 {
+    CliOutput::prepareStreams();
     const std::unique_ptr<QCoreApplication> app = Cli::makeApplication(argc, argv);
     QStringList args = app->arguments();
     args.removeFirst();

@@ -1,8 +1,13 @@
 #include "launcher/DriverLauncher.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QThread>
+
+#ifdef Q_OS_WIN
+#include "launcher/WindowsProcess.h"
+#else
+#include <QProcess>
+#endif
 
 DriverLauncher::DriverLauncher(const QString& folder)
     : m_installer(QDir(folder).filePath(installerFileName()))
@@ -28,15 +33,14 @@ bool DriverLauncher::run()
 
 bool DriverLauncher::runInstaller(const QString& switchText)
 {
-    QProcess process;
-    process.setProgram(m_installer);
 #ifdef Q_OS_WIN
     // The installer reads its switch from a command line of exactly
     // " -remove" or " -auto".
-    process.setNativeArguments(QLatin1Char(' ') + switchText);
+    return WindowsProcess::runAndWait(QDir::toNativeSeparators(m_installer), QLatin1Char(' ') + switchText);
 #else
+    QProcess process;
+    process.setProgram(m_installer);
     process.setArguments({switchText});
-#endif
     // The installer keeps this program's current directory and environment,
     // and talks to the same terminal (if any) instead of a pipe nobody reads.
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -46,4 +50,5 @@ bool DriverLauncher::runInstaller(const QString& switchText)
         return false;
     process.waitForFinished(-1);
     return true;
+#endif
 }

@@ -466,7 +466,13 @@ int main(int argc, char* argv[])
 {
     // Offscreen, a screen wider than the window's opening size (the default
     // one is narrower than that).
+#ifdef Q_OS_WIN
+    // The platform's arguments are split at ':', so no drive letter: a
+    // folder relative to the current one.
+    QTemporaryDir folder(QStringLiteral("screens-XXXXXX"));
+#else
     QTemporaryDir folder;
+#endif
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         const QString config = folder.filePath(QStringLiteral("screens.json"));
         QFile file(config);
@@ -474,7 +480,12 @@ int main(int argc, char* argv[])
             file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         file.close();
+#ifdef Q_OS_WIN
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QDir::current().relativeFilePath(config).toLocal8Bit());
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+#endif
     }
     QApplication app(argc, argv);
     TestMainForm test;

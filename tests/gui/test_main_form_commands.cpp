@@ -73,7 +73,7 @@ void TestMainFormCommands::portsNamedOnTheCommandLineOrInTheEnvironmentAreListed
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    qputenv("CORVALD_PORTS", fromEnvironment.toLocal8Bit() + ":" + ptys.filePath("gone").toLocal8Bit());
+    qputenv("CORVALD_PORTS", (fromEnvironment + QDir::listSeparator() + ptys.filePath("gone")).toLocal8Bit());
     FormRegistry forms(h.createContext(), StartupArguments::parse({"corvald", "--port", fromCommandLine}));
     forms.createAll();
     qunsetenv("CORVALD_PORTS");
@@ -277,7 +277,10 @@ void TestMainFormCommands::programFilesInABuildTreeAndInstalled()
     QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Languages) + QStringLiteral("/Polski.lng")));
     QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Languages) + QStringLiteral("/English.lng")));
     QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Manual) + QStringLiteral("/software_English.pdf")));
+#ifndef Q_OS_WIN
+    // Windows has no sound module: its sound is the system's own.
     QVERIFY(QFileInfo::exists(ProgramFiles::folder(K::Modules) + QStringLiteral("/corvald-sound.so")));
+#endif
 }
 
 void TestMainFormCommands::quitClosesTheWindow()

@@ -31,9 +31,12 @@ class MainFormHarness
 public:
     MainFormHarness()
     {
+        // The application-data folder: XDG_CONFIG_HOME, or APPDATA on Windows.
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         // Backups and the journal of writes too stay in the test's own folder.
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("APPDATA", home.path().toLocal8Bit());
+        qputenv("LOCALAPPDATA", (home.path() + QStringLiteral("/data")).toLocal8Bit());
         qunsetenv("CORVALD_PORTS");
         qunsetenv("CORVALD_STARTUP_PROBE");
     }

@@ -2,7 +2,11 @@
 #include "gui/dialogs/WidgetDialogs.h"
 #include "gui/options/OptionsForm.h"
 #include "gui/widgets/RadioGroup.h"
+#ifdef Q_OS_WIN
+#include "platform/windows/WindowsSound.h"
+#else
 #include "platform/sound/DesktopSound.h"
+#endif
 #include "support/OptionsFormFixture.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
@@ -16,6 +20,13 @@
 #include <QTest>
 
 // The options dialog's file, font and sound choosers.
+
+// The program's real sound: the system's own on Windows, Qt Multimedia's elsewhere.
+#ifdef Q_OS_WIN
+using RealSound = WindowsSound;
+#else
+using RealSound = DesktopSound;
+#endif
 
 class TestOptionsChoosers : public QObject, private OptionsFormFixture
 {
@@ -183,7 +194,7 @@ void TestOptionsChoosers::desktopSoundNeverBlocks()
     // for a tone to finish. The bound is generous for a loaded machine.
     constexpr qint64 BoundMs = 2000;
     QElapsedTimer clock;
-    auto sound = std::make_unique<DesktopSound>();
+    auto sound = std::make_unique<RealSound>();
     clock.start();
     sound->beep(1200, 50);
     QVERIFY2(clock.elapsed() < BoundMs, "beep");
@@ -210,7 +221,7 @@ void TestOptionsChoosers::programSoundComesFromTheModule()
     auto* real = dynamic_cast<QObject*>(&Sound::current());
     Sound::setCurrent(previous);
     QVERIFY(real);
-    QCOMPARE(real->metaObject()->className(), "DesktopSound");
+    QCOMPARE(real->metaObject()->className(), RealSound::staticMetaObject.className());
 }
 
 QTEST_MAIN(TestOptionsChoosers)

@@ -125,6 +125,7 @@ void TestReceiverWindow::init()
 {
     // Backups of whole reads go to a private data folder.
     qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+    qputenv("LOCALAPPDATA", m_data.path().toLocal8Bit());
 }
 
 TMainForm* TestReceiverWindow::startWith(MainFormHarness& h, SimProcess& sim, const QStringList& simOptions)

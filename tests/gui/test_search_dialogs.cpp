@@ -81,7 +81,10 @@ void TestSearchDialogs::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qunsetenv("XDG_DATA_HOME");
+#ifndef Q_OS_WIN
+    // Windows takes the home folder from the user's profile, not from HOME.
     QCOMPARE(QDir::homePath(), QDir::cleanPath(m_home.path()));
+#endif
 }
 
 void TestSearchDialogs::criteriaStartAtTheDefaultsAndReadEachBox()

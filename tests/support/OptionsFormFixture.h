@@ -12,7 +12,8 @@
 #include <memory>
 
 // An options dialog on a settings store in a scratch folder, which is also
-// the application-data folder (XDG_CONFIG_HOME) of the test process.
+// the application-data folder (XDG_CONFIG_HOME, APPDATA on Windows) of the
+// test process.
 class OptionsFormFixture
 {
 public:
@@ -21,6 +22,7 @@ public:
         if (!m_home.isValid())
             return false;
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        qputenv("APPDATA", m_home.path().toUtf8());
         return true;
     }
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+// Qt for Windows is built without ICU: there is no second table to compare with.
+#ifndef Q_OS_WIN
 TEST(Cp1250, DecodesEveryByteAsIcuDoes)
 {
     QStringDecoder icu("windows-1250");
@@ -42,6 +44,7 @@ TEST(Cp1250, EncodesEveryCharacterAsIcuOrAsQuestionMark)
         EXPECT_EQ(Cp1250::canEncode(text), roundTrips) << "U+" << std::hex << std::uint32_t(u);
     }
 }
+#endif
 
 TEST(Cp1250, LimitsCountCharactersAndKeepSurrogatePairsWhole)
 {

@@ -250,9 +250,17 @@ TEST(QelReader, FilesThatCannotBeOpened)
     SettingsSheet s = dirtySheet();
     QelFileReader reader;
     EXPECT_FALSE(reader.read(missing, s));
+#ifdef Q_OS_WIN
+    // The system's own text for the error, whatever its language.
+    QFile probe(missing);
+    probe.open(QIODevice::ReadOnly);
+    EXPECT_EQ(reader.errorString(), QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :") +
+                                        probe.errorString() + QStringLiteral(".\r\nNazwa pliku: ") + missing);
+#else
     EXPECT_EQ(reader.errorString(), QStringLiteral("Błąd otwierania pliku.\r\nOpis błędu: :No such file or "
                                                    "directory.\r\nNazwa pliku: ") +
                                         missing);
+#endif
     EXPECT_EQ(s.Remotes[0], RemoteRecord()); // remotes are cleared before the open
     EXPECT_EQ(s.Identifier.toString(), QStringLiteral("stary"));
 

@@ -80,8 +80,10 @@ TEST_F(SearchWalk, TakesSettingsFilesInNameOrderDepthFirst)
     for (const char* name : {"z.qel", "a.qel", "B.QEL", ".ukryty.qel", "sub/e.Qel", "sub/deeper/f.qel",
                              "sub/a.qel", "c.qel.bak", "d.txt", "qel", ".git/x.qel", "sub/.svn/y.qel"})
         writeSheet(QString::fromLatin1(name));
+#ifdef Q_OS_UNIX
     // A pipe is no settings file: opening it would wait for a writer forever.
     ASSERT_EQ(::mkfifo(qPrintable(path(QStringLiteral("potok.qel"))), 0600), 0);
+#endif
     EXPECT_EQ(run({m_dir.path(), path(QStringLiteral("potok.qel"))}),
               QStringList(
                   {".ukryty.qel", "B.QEL", "a.qel", "sub/a.qel", "sub/deeper/f.qel", "sub/e.Qel", "z.qel"}));
@@ -98,6 +100,7 @@ TEST_F(SearchWalk, ListedEntriesInListOrder)
         QStringList({"notatki.txt", "kat/b.qel"}));
 }
 
+#ifdef Q_OS_UNIX
 TEST_F(SearchWalk, LinksBackIntoTheTreeAreWalkedOnce)
 {
     writeSheet(QStringLiteral("a/x.qel"));
@@ -109,6 +112,7 @@ TEST_F(SearchWalk, LinksBackIntoTheTreeAreWalkedOnce)
     EXPECT_EQ(run({path(QStringLiteral("a")), path(QStringLiteral("a/b")), path(QStringLiteral("a"))}),
               QStringList({"a/b/y.qel", "a/x.qel"}));
 }
+#endif
 
 // Unreadable files are reported with the reader's text and the walk goes
 // on; the others come best first.

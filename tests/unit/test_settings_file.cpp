@@ -115,16 +115,19 @@ TEST(SettingsFile, MissingFileGivesDefaults)
 TEST(SettingsFile, FirstSaveCreatesTheFoldersLevelByLevel)
 {
     QTemporaryDir dir;
-    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+#ifdef Q_OS_WIN
+    const char* const home = "APPDATA";
+#else
+    const char* const home = "XDG_CONFIG_HOME";
+#endif
+    const QByteArray old = qgetenv(home);
+    qputenv(home, dir.filePath(QStringLiteral("config")).toUtf8());
     const QString path = SettingsFile::defaultPath();
     if (old.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv(home);
     else
-        qputenv("XDG_CONFIG_HOME", old);
-#ifndef Q_OS_WIN
+        qputenv(home, old);
     EXPECT_EQ(path, dir.filePath(QStringLiteral("config/Brenik System/Corvald/config.txt")));
-#endif
     SettingsFile s(path);
     EXPECT_FALSE(s.load());
     s.WriteYesNo(QStringLiteral("Automatyzacja"), QStringLiteral("Autopolaczenie"), true);

@@ -79,6 +79,16 @@ TEST(SheetBackup, NamesCarryTimeCounterAndIdentifier)
               QStringLiteral("2024-05-07_13-04-59-3_bez-nazwy.qel"));
 }
 
+#ifdef Q_OS_WIN
+TEST(SheetBackup, DefaultFolderIsInTheLocalApplicationData)
+{
+    const QByteArray saved = qgetenv("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", "C:\\Users\\Ala\\AppData\\Local");
+    EXPECT_EQ(SheetBackup::defaultFolder(),
+              QStringLiteral("C:/Users/Ala/AppData/Local/Brenik System/Corvald/backups"));
+    qputenv("LOCALAPPDATA", saved);
+}
+#else
 TEST(SheetBackup, DefaultFolderFollowsTheDataHome)
 {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
@@ -89,6 +99,7 @@ TEST(SheetBackup, DefaultFolderFollowsTheDataHome)
               QDir::homePath() + QStringLiteral("/.local/share/Brenik System/Corvald/backups"));
     qputenv("XDG_DATA_HOME", saved);
 }
+#endif
 
 TEST(SheetBackup, WritesTheSheetAndNeverOverwrites)
 {
@@ -147,12 +158,14 @@ TEST(SheetBackup, AFolderThatCannotBeMadeFails)
     blocker.close();
     SheetBackup backup(root.filePath(QStringLiteral("plik/kopie")));
     EXPECT_FALSE(backup.write(*sheetNamed(QStringLiteral("Dom")), When));
-    EXPECT_TRUE(backup.errorString().contains(QStringLiteral("plik/kopie")))
+    EXPECT_TRUE(backup.errorString().contains(QDir::toNativeSeparators(QStringLiteral("plik/kopie"))))
         << backup.errorString().toStdString();
     EXPECT_TRUE(backup.path().isEmpty());
     EXPECT_EQ(names(root.path()), QStringList{QStringLiteral("plik")});
 }
 
+// Windows folders have no permission bits that Qt could take away.
+#ifndef Q_OS_WIN
 TEST(SheetBackup, AFolderThatCannotBeWrittenFailsAndLeavesNothing)
 {
     QTemporaryDir root;
@@ -173,6 +186,7 @@ TEST(SheetBackup, AFolderThatCannotBeWrittenFailsAndLeavesNothing)
     QFile::setPermissions(root.filePath(QStringLiteral("tylko-odczyt")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+#endif
 
 } // namespace
 

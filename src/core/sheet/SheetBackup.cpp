@@ -47,9 +47,10 @@ SheetBackup::SheetBackup(const QString& folder, int keep) : m_folder(folder), m_
 QString SheetBackup::defaultFolder()
 {
 #ifdef Q_OS_WIN
-    QString base = qEnvironmentVariable("APPDATA");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/AppData/Roaming");
+    // Copies of whole reads are this machine's, not the roaming profile's.
+    QString base = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/AppData/Local");
 #else
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))

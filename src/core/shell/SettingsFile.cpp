@@ -33,7 +33,10 @@ QByteArray oneLine(const QString& text)
 QString SettingsFile::applicationDataFolder()
 {
 #ifdef Q_OS_WIN
-    QString base = qEnvironmentVariable("APPDATA");
+    QString base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    // Never a folder relative to wherever the program was started.
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/AppData/Roaming");
 #else
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))

@@ -8,6 +8,10 @@
 
 #include "platform/desktop/ProgramFiles.h"
 
+#ifdef Q_OS_WIN
+#include "platform/windows/WindowsSound.h"
+#endif
+
 namespace {
 
 Sound* g_override = nullptr;
@@ -29,6 +33,10 @@ using CreateSound = Sound* (*)(QObject* parent);
 // program's modules folder.
 CreateSound soundFactory()
 {
+#ifdef Q_OS_WIN
+    // Windows has tones and sound files of its own, light to load.
+    return [](QObject* parent) -> Sound* { return new WindowsSound(parent); };
+#else
     static const CreateSound factory = [] {
         QLibrary module(QDir(ProgramFiles::folder(ProgramFiles::Kind::Modules))
                             .filePath(QStringLiteral("corvald-sound")));
@@ -38,6 +46,7 @@ CreateSound soundFactory()
         return CreateSound{};
     }();
     return factory;
+#endif
 }
 
 } // namespace

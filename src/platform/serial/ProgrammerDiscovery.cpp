@@ -176,5 +176,6 @@ ProgrammerPortList ProgrammerDiscovery::programmersAmong(const QList<QSerialPort
 QStringList ProgrammerDiscovery::portsFromEnvironment()
 {
     const QString value = qEnvironmentVariable("CORVALD_PORTS");
-    return value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // ';' on Windows, where ':' follows every drive letter.
+    return value.split(QDir::listSeparator(), Qt::SkipEmptyParts);
 }

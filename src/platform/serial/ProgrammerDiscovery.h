@@ -55,7 +55,8 @@ public:
 
     // The USB programmers among ports (QSerialPortInfo).
     static ProgrammerPortList programmersAmong(const QList<QSerialPortInfo>& ports);
-    // Paths from CORVALD_PORTS (separated by ':'), empty entries skipped.
+    // Paths from CORVALD_PORTS (separated by ':', on Windows by ';'), empty
+    // entries skipped.
     static QStringList portsFromEnvironment();
 
 Q_SIGNALS:
