@@ -397,6 +397,9 @@ void TestMainFormFiles::unreadableCommandLineFileIsReportedOverTheShownWindow()
 // opening it would wait for a writer and freeze the window.
 void TestMainFormFiles::commandLinePipeIsRefusedWithoutWaiting()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes in a folder are a POSIX file system's");
+#else
     QTemporaryDir folder;
     const QString pipe = folder.filePath("potok.qel");
     QCOMPARE(::mkfifo(qPrintable(pipe), 0600), 0);
@@ -410,6 +413,7 @@ void TestMainFormFiles::commandLinePipeIsRefusedWithoutWaiting()
     QTRY_COMPARE(h.dialogs.messages().size(), 1);
     QVERIFY(m->isVisible());
     QVERIFY(h.context->document().fileName().isEmpty());
+#endif
 }
 
 // A config.txt that is no settings file (here a link to an endless device)

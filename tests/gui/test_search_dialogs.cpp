@@ -383,7 +383,13 @@ void TestSearchDialogs::replaceFitsItsQuestion()
 // a dot folder in it, while a dot folder found inside it stays out.
 void TestSearchDialogs::folderListOffersTheBackupsAndTheSearchWalksThem()
 {
+#ifdef Q_OS_WIN
+    // Windows keeps them in the local application data, which a test can move.
+    qputenv("LOCALAPPDATA", QDir::toNativeSeparators(m_home.path()).toLocal8Bit());
+    const QString backups = m_home.filePath(QStringLiteral("Brenik System/Corvald/backups"));
+#else
     const QString backups = m_home.filePath(QStringLiteral(".local/share/Brenik System/Corvald/backups"));
+#endif
     QVERIFY(QDir().mkpath(backups + QStringLiteral("/.ukryty")));
     const SettingsSheet sheet;
     QVERIFY(QelFileWriter::write(backups + QStringLiteral("/2027-01-04_12-00-00_Osiedle.qel"), sheet));
@@ -395,13 +401,14 @@ void TestSearchDialogs::folderListOffersTheBackupsAndTheSearchWalksThem()
     form.show();
     QCOMPARE(form.backupFolder(), backups);
     form.ButtonBackups->click();
-    QCOMPARE(form.entries(), QStringList{backups});
+    QCOMPARE(form.entries(), QStringList{QDir::toNativeSeparators(backups)});
     QVERIFY(form.ButtonOk->isEnabled());
 
     FileSearch search(sheet, ScanCriteria());
     QVERIFY(search.run(form.entries()));
     QCOMPARE(search.results().size(), 1);
-    QCOMPARE(search.results().first().path, backups + QStringLiteral("/2027-01-04_12-00-00_Osiedle.qel"));
+    QCOMPARE(QDir::fromNativeSeparators(search.results().first().path),
+             backups + QStringLiteral("/2027-01-04_12-00-00_Osiedle.qel"));
 }
 
 QTEST_MAIN(TestSearchDialogs)

@@ -2,6 +2,9 @@
 // refusal names its cause.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -79,7 +82,7 @@ TEST_F(SafeSaveTest, FullDiskAtAnyByteKeepsThePreviousFile)
         FullDiskSave saver(path(), room);
         EXPECT_FALSE(saver.save(bytes)) << room;
         EXPECT_EQ(saver.failure(), SafeSave::Failure::Write) << room;
-        EXPECT_EQ(saver.errorString(), QStringLiteral("No space left on device")) << room;
+        EXPECT_EQ(saver.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC))) << room;
         EXPECT_EQ(contents(path()), before) << room;
         EXPECT_EQ(files(), QStringList{QStringLiteral("sheet.qel")}) << room;
     }
@@ -105,7 +108,8 @@ TEST_F(SafeSaveTest, RefusalsNameTheirCause)
         QString cause;
     } cases[] = {
         {QString(), SafeSave::Failure::InvalidName, QStringLiteral("the file name is empty")},
-        {path(QString(256, u'x')), SafeSave::Failure::InvalidName, QStringLiteral("File name too long")},
+        {path(QString(256, u'x')), SafeSave::Failure::InvalidName,
+         QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))},
         {path(QStringLiteral("folder/")), SafeSave::Failure::InvalidName,
          QStringLiteral("the path names a folder, not a file")},
         {path(QStringLiteral("folder")), SafeSave::Failure::NotAFile, QStringLiteral("it is a folder")},

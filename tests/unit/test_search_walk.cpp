@@ -254,8 +254,10 @@ TEST_F(SearchWalk, EachFileScoresAsIfReadAlone)
         EXPECT_DOUBLE_EQ(r.score, scoreAlone(QFileInfo(r.path).fileName())) << qPrintable(r.path);
 }
 
+#ifdef Q_OS_UNIX
 // A name whose bytes are not valid UTF-8 (a file or a folder) is listed
-// among the unreadable entries, its bytes escaped, never passed over.
+// among the unreadable entries, its bytes escaped, never passed over. (A
+// Windows name is UTF-16 and always has a text.)
 TEST_F(SearchWalk, NamesThatAreNotUtf8AreListedAsUnreadable)
 {
     writeSheet(QStringLiteral("dobry.qel"));
@@ -283,3 +285,4 @@ TEST_F(SearchWalk, NamesThatAreNotUtf8AreListedAsUnreadable)
                                      "b\xf0\x9f\x98\x80\xed\xa0\x80"),
               QStringLiteral("aó\\xC3b😀\\xED\\xA0\\x80"));
 }
+#endif

@@ -8,6 +8,7 @@
 #include "core/sheet/LittleEndian.h"
 #include "core/sheet/QelFormat.h"
 #include "core/sheet/SettingsSheet.h"
+#include "core/shell/ErrnoText.h"
 #include "core/shell/FileNameBytes.h"
 
 using namespace QelFormat;
@@ -150,9 +151,9 @@ std::string_view textAt(const std::uint8_t* p, std::size_t n)
 QString openFailureText(const QFile& file)
 {
     if (QFileInfo(file.fileName()).isDir())
-        return qt_error_string(EISDIR);
+        return errnoText(EISDIR);
     const QString text = file.errorString();
-    return text.isEmpty() ? qt_error_string(ENOENT) : text;
+    return text.isEmpty() ? errnoText(ENOENT) : text;
 }
 
 } // namespace
@@ -195,7 +196,7 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
         m_buffer = file.read(MapThreshold + 1);
         if (file.error() == QFileDevice::NoError && m_buffer.size() > MapThreshold) {
             clearRemotesFrom(sheet, 0, 0);
-            return fail(unexpectedError(qt_error_string(EFBIG)), path);
+            return fail(unexpectedError(errnoText(EFBIG)), path);
         }
     } else {
         // Into the buffer kept from the last file: no allocation per file.
@@ -211,7 +212,7 @@ bool QelFileReader::read(const QString& path, SettingsSheet& sheet)
                 m_buffer.append(more, qsizetype(extra));
                 if (m_buffer.size() > MapThreshold) {
                     clearRemotesFrom(sheet, 0, 0);
-                    return fail(unexpectedError(qt_error_string(EFBIG)), path);
+                    return fail(unexpectedError(errnoText(EFBIG)), path);
                 }
             }
         }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/shell/ErrnoText.h"
+
 namespace {
 
 // The longest name one folder entry may have on the systems we run on.
@@ -19,7 +21,7 @@ QString writeFailureText(const QFileDevice& file, int savedErrno)
 {
     if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
         return file.errorString();
-    return qt_error_string(savedErrno != 0 ? savedErrno : EIO);
+    return errnoText(savedErrno != 0 ? savedErrno : EIO);
 }
 
 qsizetype nameLength(const QString& name)
@@ -67,7 +69,7 @@ QString SafeSave::resolveTarget()
     QString target = m_path;
     for (int links = 0; QFileInfo(target).isSymbolicLink(); ++links) {
         if (links == MaxLinks) {
-            fail(Failure::NotAFile, qt_error_string(ELOOP));
+            fail(Failure::NotAFile, errnoText(ELOOP));
             return {};
         }
         target = QFileInfo(target).symLinkTarget();
@@ -79,7 +81,7 @@ QString SafeSave::resolveTarget()
         return {};
     }
     if (nameLength(name) > MaxNameLength) {
-        fail(Failure::InvalidName, qt_error_string(ENAMETOOLONG));
+        fail(Failure::InvalidName, errnoText(ENAMETOOLONG));
         return {};
     }
     if (info.isDir()) {
