@@ -46,7 +46,7 @@ qsizetype sequenceAt(QByteArrayView bytes, qsizetype i)
     return length;
 }
 
-bool isValidUtf8(QByteArrayView bytes)
+[[maybe_unused]] bool isValidUtf8(QByteArrayView bytes) // a Windows name is UTF-16: never needed there
 {
     for (qsizetype i = 0; i < bytes.size();) {
         const qsizetype n = sequenceAt(bytes, i);
