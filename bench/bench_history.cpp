@@ -234,8 +234,11 @@ int main(int argc, char** argv)
     main->show();
     QCoreApplication::processEvents();
 
+    // The steps are recorded straight into the sheet's history, as a fixture
+    // (the program itself records them through the edits).
+    auto& document = const_cast<SheetDocument&>(context.document());
     int slot = 0;
-    recordAfterCheckpoint(context.document(), [&] {
+    recordAfterCheckpoint(document, [&] {
         ++slot;
         return std::pair{HistoryKind::RemoteEntry, HistoryPayload::remoteEntry(slot % 704, remote(slot))};
     });
@@ -243,7 +246,7 @@ int main(int argc, char** argv)
 
     std::mt19937 random(7);
     const auto records = fullSheet();
-    recordAfterCheckpoint(context.document(), [&] { return mixedStep(random, records->Remotes); });
+    recordAfterCheckpoint(document, [&] { return mixedStep(random, records->Remotes); });
     timeUndoRedo(*main, context.document().history(), "10,000 mixed delta steps  ");
     return 0;
 }

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     }
     report("window whole read ", read);
 
-    context.document().setSavedToDisk(true); // no question about the file
+    context.edits().setSavedToDisk(true); // no question about the file
     clock.restart();
     main->ui()->dataOperations->saveChip->trigger();
     const double write = double(clock.nsecsElapsed()) / 1e9;

@@ -81,7 +81,7 @@ TMainForm* TestAutosaveWindow::startAndRead(MainFormHarness& h, ReceiverModel& m
         return nullptr;
     if (!QTest::qWaitFor(
             [&h] {
-                return h.context->session().knownImageValid() && h.context->document().savedToReceiver() &&
+                return h.context->session().knownImageValid() && h.document().savedToReceiver() &&
                        h.context->session().state() == ReceiverSession::State::Ready;
             },
             Ceiling))
@@ -100,7 +100,7 @@ void TestAutosaveWindow::undoRightAfterTheStartupReadAsksFirst()
     MainFormHarness h;
     TMainForm* m = startAndRead(h, model, line);
     QVERIFY(m);
-    QVERIFY(h.context->document().sheet().countOccupied() > 0);
+    QVERIFY(h.document().sheet().countOccupied() > 0);
     const ReceiverImage held = model.memory();
 
     // Ctrl+Z undoes the read in the sheet; "Nie" (the default) keeps the receiver.
@@ -109,8 +109,8 @@ void TestAutosaveWindow::undoRightAfterTheStartupReadAsksFirst()
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
     QCOMPARE(h.dialogs.messages().size(), 1);
     QCOMPARE(h.dialogs.messages().last().flags, unsigned(Mb::YesNo | Mb::IconQuestion | Mb::DefButton2));
-    QCOMPARE(h.context->document().sheet().countOccupied(), 0);
-    QVERIFY(!h.context->document().savedToReceiver());
+    QCOMPARE(h.document().sheet().countOccupied(), 0);
+    QVERIFY(!h.document().savedToReceiver());
     QCOMPARE(h.context->session().queuedRequests(), 0);
     QVERIFY(h.settle());
     QCOMPARE(model.memory(), held);
@@ -118,8 +118,8 @@ void TestAutosaveWindow::undoRightAfterTheStartupReadAsksFirst()
     // Redone, the read is what the receiver holds: nothing to ask, nothing written.
     m->menus()->MenuRedo->trigger();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QVERIFY(h.context->document().sheet().countOccupied() > 0);
-    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(h.document().sheet().countOccupied() > 0);
+    QVERIFY(h.document().savedToReceiver());
     QCOMPARE(h.context->session().queuedRequests(), 0);
     QCOMPARE(model.memory(), held);
 }
@@ -141,8 +141,8 @@ void TestAutosaveWindow::openingAFileWhileConnectedAsksFirst()
     // "Nie": the sheet is the file's, the receiver keeps its own, marked not saved there.
     h.dialogs.answerMessage(MbResult::No, Ask);
     QVERIFY(m->fileCommands()->LoadFile(path));
-    QCOMPARE(h.context->document().remote(3).SerialWord, 0x0333333u);
-    QVERIFY(!h.context->document().savedToReceiver());
+    QCOMPARE(h.document().remote(3).SerialWord, 0x0333333u);
+    QVERIFY(!h.document().savedToReceiver());
     QVERIFY(h.settle());
     QCOMPARE(model.memory(), held);
 
@@ -151,7 +151,7 @@ void TestAutosaveWindow::openingAFileWhileConnectedAsksFirst()
     h.dialogs.answerMessage(MbResult::Yes, Ask);
     h.dialogs.answerExec(waitUntilClosed);
     QVERIFY(m->fileCommands()->LoadFile(path));
-    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.document().savedToReceiver(), Ceiling);
     QCOMPARE(model.memory().GetRemote(3).SerialWord, 0x0333333u);
     QCOMPARE(model.memory().GetRemote(4).SerialWord, 0x0444444u);
     for (int slot = 5; slot < ReceiverImage::SlotCount; ++slot)
@@ -167,7 +167,7 @@ void TestAutosaveWindow::threeUndosInARowDuringTheWritesUndoThreeSteps()
     TMainForm* m = startAndRead(h, model, line);
     QVERIFY(m);
     const ReceiverImage read = model.memory();
-    const int steps = h.context->document().history().top();
+    const int steps = h.document().history().top();
     for (int k = 0; k < 3; ++k)
         h.context->autosave().apply(
             h.context->edits().setRemote(600 + k, remote(0x0600000u + std::uint32_t(k)), true));
@@ -177,10 +177,10 @@ void TestAutosaveWindow::threeUndosInARowDuringTheWritesUndoThreeSteps()
     const qsizetype windows = h.dialogs.executed().size();
     for (int k = 0; k < 3; ++k)
         QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(h.context->document().history().top(), steps);
+    QCOMPARE(h.document().history().top(), steps);
     QCOMPARE(h.dialogs.executed().size(), windows); // no window took a key press
     QVERIFY(h.settle());
-    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.document().savedToReceiver(), Ceiling);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(model.memory().GetRemote(600 + k).SerialWord, 0u);
     for (int slot = 0; slot < ReceiverImage::SlotCount; ++slot)

@@ -83,9 +83,9 @@ void TestBackupsWindow::listsNewestFirstAndOpensTheChosenOne()
     });
     m->menus()->MainMenuBackups->trigger();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(h.context->document().fileName(), older);
-    QCOMPARE(h.context->document().sheet().Identifier.toString(), QStringLiteral("Brama stara"));
-    QCOMPARE(h.context->document().sheet().countOccupied(), 2);
+    QCOMPARE(h.document().fileName(), older);
+    QCOMPARE(h.document().sheet().Identifier.toString(), QStringLiteral("Brama stara"));
+    QCOMPARE(h.document().sheet().countOccupied(), 2);
 }
 
 void TestBackupsWindow::anEmptyFolderSaysSoAndOpensNothing()
@@ -98,7 +98,7 @@ void TestBackupsWindow::anEmptyFolderSaysSoAndOpensNothing()
     broken.write("not a sheet");
     broken.close();
     TMainForm* m = h.start();
-    const QString before = h.context->document().fileName();
+    const QString before = h.document().fileName();
     h.dialogs.answerExec([](QDialog* shown) {
         QCOMPARE(list(shown)->topLevelItemCount(), 0);
         auto* note = shown->findChild<QLabel*>(QStringLiteral("LabelNote"));
@@ -111,7 +111,7 @@ void TestBackupsWindow::anEmptyFolderSaysSoAndOpensNothing()
     });
     m->menus()->MainMenuBackups->trigger();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(h.context->document().fileName(), before);
+    QCOMPARE(h.document().fileName(), before);
 }
 
 void TestBackupsWindow::whileConnectedTheReceiverIsRewrittenOnlyAfterAsking()
@@ -142,7 +142,7 @@ void TestBackupsWindow::whileConnectedTheReceiverIsRewrittenOnlyAfterAsking()
     m->menus()->MainMenuBackups->trigger();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
     QCOMPARE(h.dialogs.messages().last().flags & Mb::DefButtonMask, unsigned(Mb::DefButton2));
-    QCOMPARE(h.context->document().sheet().Identifier.toString(), QStringLiteral("Inny odbiornik"));
+    QCOMPARE(h.document().sheet().Identifier.toString(), QStringLiteral("Inny odbiornik"));
     QVERIFY(h.settle());
     QCOMPARE(model.memory(), held);
 }

@@ -141,8 +141,8 @@ void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    const int steps = h.context->document().history().count();
-    const ChannelRecord before = h.context->document().channel(1);
+    const int steps = h.document().history().count();
+    const ChannelRecord before = h.document().channel(1);
     setCurrentChannel(m, 1);
     h.dialogs.answerExec([&](QDialog* shown) {
         auto* form = qobject_cast<TEditChannelForm*>(shown);
@@ -168,8 +168,8 @@ void TestChannelEditor::timeThatIsNoTimeKeepsTheDialogOpen()
     });
     m->channelEditing()->MenuChannelEditClick();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(h.context->document().channel(1), before);
-    QCOMPARE(h.context->document().history().count(), steps);
+    QCOMPARE(h.document().channel(1), before);
+    QCOMPARE(h.document().history().count(), steps);
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState), QStringLiteral("Zmiany zapisane"));
 }
 
@@ -187,7 +187,7 @@ void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
     h.dialogs.answerExec(typeChannel(QStringLiteral("1,24"), QStringLiteral("Brama"), true));
     QTest::mouseDClick(grid->window()->windowHandle(), Qt::LeftButton, {},
                        grid->viewport()->mapTo(grid->window(), rowCentre(0)));
-    QTRY_COMPARE_WITH_TIMEOUT(h.context->document().channel(0).Time, std::uint16_t(12), Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(h.document().channel(0).Time, std::uint16_t(12), Ceiling);
     // Enter on channel 2.
     setCurrentChannel(m, 1);
     h.dialogs.answerExec(typeChannel(QStringLiteral("0,05"), QStringLiteral("Furtka"), false));
@@ -218,7 +218,7 @@ void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
     };
     for (int k = 0; k < 4; ++k) {
         const auto& e = expected[k];
-        const ChannelRecord& c = h.context->document().channel(k);
+        const ChannelRecord& c = h.document().channel(k);
         QCOMPARE(c.Description.toString(), e.description);
         QCOMPARE(c.Time, e.time);
         QCOMPARE(cell(m, k, 1), e.description);
@@ -227,9 +227,9 @@ void TestChannelEditor::everyEntryPointEditsTheCurrentChannel()
         // Without a receiver its image stays as it was.
         QCOMPARE(h.context->session().image().ChannelTime(k), ChannelRecord::DefaultTime);
     }
-    QCOMPARE(h.context->document().channel(2).DoublePress, 1); // kept, but not in effect
-    QCOMPARE(h.context->document().history().count(), 5);
-    QCOMPARE(h.context->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QCOMPARE(h.document().channel(2).DoublePress, 1); // kept, but not in effect
+    QCOMPARE(h.document().history().count(), 5);
+    QCOMPARE(h.document().history().UndoText(), QStringLiteral("Edycja kanału"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
 }
@@ -259,7 +259,7 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QTRY_COMPARE_WITH_TIMEOUT(m->status()->panelText(MainStatusBar::Activity),
                               QStringLiteral("Zapisano konfiguracje urządzenia"), Ceiling);
     QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
-    QVERIFY(!h.context->document().savedToDisk() && h.context->document().savedToReceiver());
+    QVERIFY(!h.document().savedToDisk() && h.document().savedToReceiver());
 
     ReceiverImage after;
     QVERIFY(sim.dump(&after));
@@ -268,7 +268,7 @@ void TestChannelEditor::autosaveWritesTheSettingsBlockToTheReceiver()
     QVERIFY(!after.ChannelTransient(2));
     // The other channels go back as the window holds them.
     for (int k : {0, 1, 3})
-        QCOMPARE(after.ChannelTime(k), h.context->document().channel(k).Time);
+        QCOMPARE(after.ChannelTime(k), h.document().channel(k).Time);
 }
 
 void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
@@ -295,8 +295,8 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
     });
     m->channelEditing()->MenuChannelEditClick();
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(h.context->document().channel(0).Time, std::uint16_t(20));
-    QCOMPARE(h.context->document().history().UndoText(), QStringLiteral("Edycja kanału"));
+    QCOMPARE(h.document().channel(0).Time, std::uint16_t(20));
+    QCOMPARE(h.document().history().UndoText(), QStringLiteral("Edycja kanału"));
     // Not in the receiver yet, and not lost: it goes once the line takes it.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
@@ -306,7 +306,7 @@ void TestChannelEditor::settingsWriteThatCannotBeSentLeavesTheEditUnsaved()
         line->emptyWrites = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(model.memory().ChannelTime(0), std::uint16_t(20), Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(h.context->document().savedToReceiver(), Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(h.document().savedToReceiver(), Ceiling);
 }
 
 QTEST_MAIN(TestChannelEditor)

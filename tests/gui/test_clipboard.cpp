@@ -123,15 +123,15 @@ void TestClipboard::copyWithNothingMarkedCopiesTheCurrentRow()
     QVERIFY(copied.first().isEmpty());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(ClipboardBlock::mimeType()).size(), 197124);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("; 0; 0; NNNN NNNN NNNN NNNN \r\n"));
-    QCOMPARE(markedSlots(h.context->document()), QList<int>{3}); // the mark stays
-    QCOMPARE(h.context->document().history().count(), 1);        // marking is no step
+    QCOMPARE(markedSlots(h.document()), QList<int>{3}); // the mark stays
+    QCOMPARE(h.document().history().count(), 1);        // marking is no step
 }
 
 void TestClipboard::copyGivesTheBlockAndTheTextOfTheMarkedRemotes()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     RemoteRecord third = remote(1001, u"Brama");
     third.ButtonChannels = {1, 0, 0, 0};
     RemoteRecord seventh = remote(0x40000002, u"Furtka ogrodowa");
@@ -158,7 +158,7 @@ void TestClipboard::cutClearsTheMarkedAndCanBeUndone()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     for (int slot : {2, 5, 6}) {
         document.setRemote(slot, remote(std::uint32_t(slot * 11)));
         document.recordStep(HistoryKind::RemoteRead, HistoryPayload::remoteRead(slot, document.remote(slot)));
@@ -187,7 +187,7 @@ void TestClipboard::pasteSkipsOrOverwritesAsAsked()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     putRemotes({remote(901, u"A"), remote(902, u"B"), remote(903, u"C")});
     const auto occupy = [&] {
         for (int slot : {11, 12}) {
@@ -246,7 +246,7 @@ void TestClipboard::pasteDropsDuplicatesOrStops()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     // Two empty slots, 400 and 401; one of the three pasted remotes is in the sheet.
     document.changeWhole([](SettingsSheet& sheet) {
         for (int slot = 0; slot < 704; ++slot)
@@ -276,7 +276,7 @@ void TestClipboard::pasteThatDoesNotFitChangesNothing()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     putRemotes({remote(1), remote(2), remote(3), remote(4)});
     setCurrentRow(h, 702);
     h.dialogs.answerMessage(MbResult::Ok, QStringLiteral("Aby zmieściły się wszystkie piloty ze schowka, "
@@ -304,7 +304,7 @@ void TestClipboard::blockFromAnotherProgramGivesOnlyItsWholeRecords()
 {
     MainFormHarness h;
     TMainForm* m = startWithEditCommands(h);
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     // Says 5000 remotes, holds two and a half; the first's description has no terminator.
     QByteArray block = ClipboardBlock::write({remote(71), remote(72), remote(73)});
     LittleEndian::put32(reinterpret_cast<std::uint8_t*>(block.data()), 5000);
@@ -348,7 +348,7 @@ void TestClipboard::pasteWithAutosaveWritesThePastedRemotesOnly()
     QTRY_VERIFY(grid->hasFocus());
     putRemotes({remote(0x3333)});
     setCurrentRow(h, 9);
-    h.context->document().setChangeState(true, true);
+    h.document().setChangeState(true, true);
     const qsizetype windows = h.dialogs.executed().size();
     const ReceiverImage before = model.memory();
     m->menus()->MainMenuPaste->trigger();
@@ -356,8 +356,7 @@ void TestClipboard::pasteWithAutosaveWritesThePastedRemotesOnly()
     QCOMPARE(h.dialogs.executed().size(), windows);
     QCOMPARE(h.context->session().queuedRequests(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(model.memory().GetRemote(9).SerialWord, 0x3333u, Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(!h.context->document().savedToDisk() && h.context->document().savedToReceiver(),
-                             Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.document().savedToDisk() && h.document().savedToReceiver(), Ceiling);
     ReceiverImage expected = before;
     const DeviceRemote pasted = model.memory().GetRemote(9);
     expected.PutRemote(9, pasted.SerialWord, pasted.Counter, pasted.ChannelMap, pasted.CopyLock);

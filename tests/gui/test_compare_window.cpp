@@ -130,8 +130,7 @@ void TestCompareWindow::sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheShe
     h.context->options().setValues(values);
     QVERIFY(h.connectOnMemoryLine(line, Ceiling));
     QVERIFY(QTest::qWaitFor(
-        [&h] { return h.context->session().knownImageValid() && h.context->document().savedToReceiver(); },
-        Ceiling));
+        [&h] { return h.context->session().knownImageValid() && h.document().savedToReceiver(); }, Ceiling));
     QTRY_COMPARE_WITH_TIMEOUT(form->LabelCounts->text(), QStringLiteral("Brak różnic"), Ceiling);
     QCOMPARE(form->model()->rowCount(), 0);
 
@@ -142,7 +141,7 @@ void TestCompareWindow::sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheShe
     changed.PutRemote(slot, 0x0123456, 3, 0x4321, true);
     changed.SetChannelTime(1, 0);
     receiver.setMemory(changed);
-    const RemoteRecord sheetBefore = h.context->document().remote(slot);
+    const RemoteRecord sheetBefore = h.document().remote(slot);
     QTRY_VERIFY_WITH_TIMEOUT(form->ButtonReadReceiver->isEnabled(), Ceiling);
     QSignalSpy readAfresh(form, &TCompareForm::receiverReadAfresh);
     QTest::mouseClick(form->ButtonReadReceiver, Qt::LeftButton);
@@ -157,15 +156,15 @@ void TestCompareWindow::sheetAgainstTheReceiverTakesTheReceiversRemoteIntoTheShe
     QCOMPARE(form->model()->headerData(CompareModel::SecondColumn, Qt::Horizontal).toString(),
              QStringLiteral("Odbiornik"));
     // The read went into what the session knows, never into the sheet.
-    QVERIFY(h.context->document().remote(slot) == sheetBefore);
+    QVERIFY(h.document().remote(slot) == sheetBefore);
 
     // The receiver's remote into the sheet: the slot's rows go; the receiver is not written.
     QVERIFY(!form->ButtonTakeReceiver->isEnabled());
     selectSlot(form, slot);
     QVERIFY(form->ButtonTakeReceiver->isEnabled());
     QTest::mouseClick(form->ButtonTakeReceiver, Qt::LeftButton);
-    QCOMPARE(ToDeviceRemote(h.context->document().remote(slot)), changed.GetRemote(slot));
-    QCOMPARE(h.context->document().remote(slot).Description, sheetBefore.Description);
+    QCOMPARE(ToDeviceRemote(h.document().remote(slot)), changed.GetRemote(slot));
+    QCOMPARE(h.document().remote(slot).Description, sheetBefore.Description);
     QCOMPARE(form->LabelCounts->text(), QStringLiteral("Różnice: 1 kanał"));
     // A channel's row has nothing to take.
     form->GridDifferences->selectAll();
@@ -201,7 +200,7 @@ void TestCompareWindow::aReadStoppedLeavesWhatWasKnown()
     QCOMPARE(form->LabelCounts->text(), QStringLiteral("Odczyt odbiornika przerwany."));
     QVERIFY(!form->ProgressRead->isVisible());
     QVERIFY(!h.context->session().knownImageValid());
-    QCOMPARE(h.context->document().sheet().countOccupied(), 0);
+    QCOMPARE(h.document().sheet().countOccupied(), 0);
     QVERIFY(h.settle());
     QVERIFY(form->ButtonReadReceiver->isEnabled());
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));

@@ -157,9 +157,9 @@ void TestEventsPage::eventsOfARemoteAndOfTheVirtualRemote()
     // Without a stored log path the log goes beside config.txt, made (header
     // first) with the first event: the start-up made no folder.
     QVERIFY(!QFileInfo::exists(h.settingsFolder()));
-    ChannelRecord gate = h.context->document().channel(0);
+    ChannelRecord gate = h.document().channel(0);
     gate.Description.assign(u"Brama");
-    h.context->document().setChannel(0, gate);
+    h.document().setChannel(0, gate);
     QCOMPARE(grid(m)->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Kanał 1\nBrama"));
     QCOMPARE(grid(m)->model()->headerData(8, Qt::Horizontal).toString(),
              QStringLiteral("Numer seryjny\npilota"));
@@ -342,9 +342,9 @@ void TestEventsPage::signalFromTheSimulatorReachesGridAndLog()
     QTRY_VERIFY_WITH_TIMEOUT(h.context->session().state() == ReceiverSession::State::Ready &&
                                  h.context->session().knownImageValid(),
                              Ceiling);
-    RemoteRecord record = h.context->document().remote(slot);
+    RemoteRecord record = h.document().remote(slot);
     record.Description.assign(u"Brama wjazdowa");
-    h.context->document().setRemote(slot, record);
+    h.document().setRemote(slot, record);
 
     sim.command(QByteArray("press ") + QByteArray::number(remote.SerialWord) + " 3");
     QTRY_COMPARE_WITH_TIMEOUT(grid(m)->model()->rowCount(), 1, Ceiling);

@@ -44,8 +44,8 @@ void TestHandedFiles::loadsTheHandedFile()
     HandedFiles handed(*main, *main->fileCommands(), h.context->session());
     main->showMinimized();
     handed.take(path);
-    QCOMPARE(h.context->document().fileName(), path);
-    QCOMPARE(h.context->document().sheet().Identifier.toString(), QStringLiteral("Osiedle"));
+    QCOMPARE(h.document().fileName(), path);
+    QCOMPARE(h.document().sheet().Identifier.toString(), QStringLiteral("Osiedle"));
     QVERIFY(!(main->windowState() & Qt::WindowMinimized));
     QCOMPARE(h.dialogs.pending(), 0);
 }
@@ -56,12 +56,12 @@ void TestHandedFiles::unsavedChangesAreOfferedFirst()
     TMainForm* main = h.start();
     QTemporaryDir folder;
     const QString path = writeSheet(folder.path(), QStringLiteral("Nowy"));
-    h.context->document().setSavedToDisk(false);
+    h.document().setSavedToDisk(false);
     HandedFiles handed(*main, *main->fileCommands(), h.context->session());
     // Cancel keeps the sheet the user was editing.
     h.dialogs.answerMessage(MbResult::Cancel);
     handed.take(path);
-    QVERIFY(h.context->document().fileName() != path);
+    QVERIFY(h.document().fileName() != path);
     QCOMPARE(h.dialogs.messages().size(), 1);
 }
 
@@ -78,9 +78,9 @@ void TestHandedFiles::waitsWhileAModalWindowIsOpen()
     QTRY_VERIFY(QApplication::activeModalWidget() == &modal);
     handed.take(path);
     QCOMPARE(handed.pending(), path);
-    QVERIFY(h.context->document().fileName() != path);
+    QVERIFY(h.document().fileName() != path);
     modal.close();
-    QTRY_COMPARE(h.context->document().fileName(), path);
+    QTRY_COMPARE(h.document().fileName(), path);
     QCOMPARE(handed.pending(), QString());
 }
 

@@ -70,7 +70,7 @@ void TestListTools::csvOutAndBackInThroughThePreview()
 {
     MainFormHarness h;
     h.start();
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     doc.setRemote(0, remote(SerialWord::make(2311458, true), "Łódź; klatka \"A\""));
     doc.setRemote(7, remote(555, "Garaż"));
     QTemporaryDir dir;
@@ -164,8 +164,8 @@ void TestListTools::findsARemoteAcrossTheArchiveAndOpensItsFile()
     });
     h.main->lists()->findRemote();
     QCOMPARE(h.dialogs.pending(), 0);
-    QCOMPARE(h.context->document().fileName(), path);
-    QCOMPARE(h.context->document().remote(41).Description.toString(), QStringLiteral("Nowak"));
+    QCOMPARE(h.document().fileName(), path);
+    QCOMPARE(h.document().remote(41).Description.toString(), QStringLiteral("Nowak"));
 
     // No serial: the user is told, nothing is searched.
     h.dialogs.answerExec([&](QDialog* shown) {
@@ -220,7 +220,7 @@ void TestListTools::filteredGridMarksOnlyWhatItShows()
 {
     MainFormHarness h;
     h.start();
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     doc.setRemote(0, remote(100, "Kowalski"));
     doc.setRemote(5, remote(200, "Nowak"));
     doc.setRemote(10, remote(300, "Kowalska"));
@@ -263,7 +263,7 @@ void TestListTools::everyWriteOfTheWindowsSessionIsJournalled()
     std::shared_ptr<MemoryLine> line;
     QVERIFY(h.startOnMemoryLine(model, line, false, Ceiling));
     QVERIFY(h.settle());
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     doc.setIdentifier(QStringLiteral("Garaże B"));
     ReceiverSession& session = h.context->session();
     QVERIFY(session.writeRemote(5, DeviceRemote{4242, 0, 0x0001, false}));

@@ -57,7 +57,7 @@ void TestMainForm::firstRunShowsTheDefaults()
     QVERIFY(!m->isMaximized());
     QCOMPARE(m->LanguageName(), QStringLiteral("Polski"));
     QVERIFY(!m->firstShow());
-    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToDisk() && h.document().savedToReceiver());
 
     // Nothing connected: the receiver's controls are off, the port list on.
     for (const char* name :
@@ -411,8 +411,8 @@ void TestMainForm::closeQuestions()
     std::shared_ptr<MemoryLine> line;
     TMainForm* m = connected ? h.startOnMemoryLine(model, line, false) : h.start();
     QVERIFY(m);
-    h.context->document().setSavedToDisk(savedToDisk);
-    h.context->document().setSavedToReceiver(savedToReceiver);
+    h.document().setSavedToDisk(savedToDisk);
+    h.document().setSavedToReceiver(savedToReceiver);
     if (diskAnswer) {
         h.dialogs.answerMessage(diskAnswer, QStringLiteral("Nie zapisano zmian na dysk."));
         if (diskAnswer == MbResult::Yes)
@@ -446,7 +446,7 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
     std::shared_ptr<MemoryLine> line;
     TMainForm* m = h.startOnMemoryLine(model, line, false);
     QVERIFY(m);
-    h.context->document().setSavedToReceiver(false);
+    h.document().setSavedToReceiver(false);
     QSignalSpy writes(m->ui()->dataOperations->saveChip, &QAction::triggered);
 
     // Yes writes the sheet into the receiver (its progress shown); the file
@@ -457,9 +457,9 @@ void TestMainForm::receiverQuestionRunsTheReceiverWrite()
                            [](QDialog* shown) { QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 60000); });
     m->close();
     QCOMPARE(writes.count(), 1);
-    QVERIFY(h.context->document().savedToDisk());
+    QVERIFY(h.document().savedToDisk());
     QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 60000);
-    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToReceiver());
 }
 
 int main(int argc, char* argv[])

@@ -76,7 +76,7 @@ void TestMainFormClose::silentReceiverAsksWhetherToClose()
                              30000);
 
     // No: the usual questions follow (here the disk question, cancelled).
-    h.context->document().setSavedToDisk(false);
+    h.document().setSavedToDisk(false);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Brak komunikacji z urządzeniem."))
         .answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
     QVERIFY(!m->close());
@@ -247,7 +247,7 @@ void TestMainFormClose::aRenameStillBeingTypedIsNotLostOnClose()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     document.setChangeState(true, true);
     auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
     QApplication::setActiveWindow(m);

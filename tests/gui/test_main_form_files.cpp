@@ -62,9 +62,9 @@ void verifySampleLoaded(MainFormHarness& h, const QString& path)
 {
     TMainForm* m = h.main;
     const SettingsSheet expected = sampleSheet();
-    QCOMPARE(h.context->document().sheet().Remotes, expected.Remotes);
-    QCOMPARE(h.context->document().sheet().Channels, expected.Channels);
-    QCOMPARE(h.context->document().fileName(), path);
+    QCOMPARE(h.document().sheet().Remotes, expected.Remotes);
+    QCOMPARE(h.document().sheet().Channels, expected.Channels);
+    QCOMPARE(h.document().fileName(), path);
     QCOMPARE(m->findChild<QLineEdit*>("IdMemorySheetEdit")->text(), QStringLiteral("Osiedle Zielone"));
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(QFileInfo(path).fileName()));
 }
@@ -156,8 +156,8 @@ void TestMainFormFiles::saveWritesTheSheet()
     MainFormHarness h;
     TMainForm* m = h.start();
     QTemporaryDir folder;
-    h.context->document().setSavedToDisk(false);
-    h.context->document().setSavedToReceiver(false);
+    h.document().setSavedToDisk(false);
+    h.document().setSavedToReceiver(false);
     m->findChild<QLineEdit*>("IdMemorySheetEdit")->setText(QStringLiteral("Zapisany"));
     h.dialogs.answerSaveFile(folder.filePath(chosen), filter);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
@@ -174,10 +174,10 @@ void TestMainFormFiles::saveWritesTheSheet()
     SettingsSheet back;
     QVERIFY(QelFileReader().read(path, back));
     QCOMPARE(back.Identifier.toString(), QStringLiteral("Zapisany"));
-    QCOMPARE(h.context->document().fileName(), path);
+    QCOMPARE(h.document().fileName(), path);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvald USB [%1]").arg(written));
-    QVERIFY(h.context->document().savedToDisk());
-    QVERIFY(!h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToDisk());
+    QVERIFY(!h.document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(h.context->settings().readString("Katalogi", "ZapisQel"), folder.path());
 
@@ -195,13 +195,13 @@ void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
     QTemporaryDir folder;
     const QString target = folder.filePath("taken.qel");
     QVERIFY(QDir().mkdir(target)); // a folder stands where the file would go
-    h.context->document().setSavedToDisk(false);
+    h.document().setSavedToDisk(false);
     h.dialogs.answerSaveFile(target).answerMessage(MbResult::Ok, QStringLiteral("Nazwa pliku: ") + target);
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
     QCOMPARE(h.dialogs.messages().last().caption, Caption);
     QCOMPARE(h.dialogs.messages().last().flags & Mb::IconMask, unsigned(Mb::IconError));
-    QVERIFY(!h.context->document().savedToDisk());
-    QVERIFY(h.context->document().fileName().isEmpty());
+    QVERIFY(!h.document().savedToDisk());
+    QVERIFY(h.document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
     QVERIFY(QFileInfo(target).isDir());
 
@@ -211,7 +211,7 @@ void TestMainFormFiles::failedSaveSaysWhyAndKeepsTheFlags()
         .answerMessage(MbResult::Ok, QStringLiteral("Nieprawidłowa nazwa pliku.\r\nOpis błędu: "));
     m->findChild<QPushButton*>("ToolBtnSaveFile")->click();
     QVERIFY(h.dialogs.messages().last().text.endsWith(QStringLiteral("Nazwa pliku: ") + tooLong));
-    QVERIFY(!h.context->document().savedToDisk());
+    QVERIFY(!h.document().savedToDisk());
 }
 
 void TestMainFormFiles::loadAsksItsQuestionsInOrder()
@@ -222,8 +222,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         // Cancel on the first question ends the command.
         MainFormHarness h;
         TMainForm* m = h.start();
-        h.context->document().setSavedToDisk(false);
-        h.context->document().setSavedToReceiver(false);
+        h.document().setSavedToDisk(false);
+        h.document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Nie zapisano zmian na dysk."));
         m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
         QVERIFY(h.dialogs.fileRequests().isEmpty());
@@ -237,8 +237,8 @@ void TestMainFormFiles::loadAsksItsQuestionsInOrder()
         TMainForm* m = h.startOnMemoryLine(model, line, false);
         QVERIFY(m);
         QSignalSpy receiverWrites(m->ui()->dataOperations->saveChip, &QAction::triggered);
-        h.context->document().setSavedToDisk(false);
-        h.context->document().setSavedToReceiver(false);
+        h.document().setSavedToDisk(false);
+        h.document().setSavedToReceiver(false);
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Nie zapisano zmian na dysk."))
             .answerSaveFile(folder.filePath("before.qel"))
             .answerMessage(MbResult::Yes, QStringLiteral("EEPROM"))
@@ -262,17 +262,17 @@ void TestMainFormFiles::loadReplacesTheSheet()
     const QString sample = writeSample(folder.path());
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(&h.context->document(), &SheetDocument::stepRecorded);
-    RemoteRecord replaced = h.context->document().remote(700);
+    QSignalSpy history(&h.document(), &SheetDocument::stepRecorded);
+    RemoteRecord replaced = h.document().remote(700);
     replaced.SerialWord = 99;
-    h.context->document().setRemote(700, replaced); // replaced by the load
+    h.document().setRemote(700, replaced); // replaced by the load
     h.dialogs.answerOpenFile(sample);
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
 
     verifySampleLoaded(h, sample);
-    QCOMPARE(h.context->document().sheet().Remotes[700].SerialWord, 0u);
-    QVERIFY(h.context->document().savedToDisk());
-    QVERIFY(!h.context->document().savedToReceiver());
+    QCOMPARE(h.document().sheet().Remotes[700].SerialWord, 0u);
+    QVERIFY(h.document().savedToDisk());
+    QVERIFY(!h.document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany nie zapisane na EEPROM"));
     QCOMPARE(h.context->settings().readString("Katalogi", "OdczytQel"), folder.path());
     QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // no receiver: nothing written anywhere
@@ -311,12 +311,12 @@ void TestMainFormFiles::damagedFileIsReported()
         writeBytes(folder.filePath("foreign.qel"), QByteArray("PK\x03\x04\x05\x06 not a sheet"));
     MainFormHarness h;
     TMainForm* m = h.start();
-    QSignalSpy history(&h.context->document(), &SheetDocument::stepRecorded);
+    QSignalSpy history(&h.document(), &SheetDocument::stepRecorded);
     h.dialogs.answerOpenFile(path).answerMessage(MbResult::Ok, QStringLiteral("Nierozpoznana wersja pliku"));
     m->findChild<QPushButton*>("ToolBtnLoadFile")->click();
     QVERIFY(h.dialogs.messages()[0].text.endsWith(QStringLiteral("\r\nNazwa pliku: ") + path));
     QCOMPARE(m->windowTitle(), Caption);
-    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToDisk() && h.document().savedToReceiver());
     QCOMPARE(history.count(), 0);
 }
 
@@ -331,7 +331,7 @@ void TestMainFormFiles::defaultFileIsLoadedAtStartUp()
     TMainForm* m = h.create();
     verifySampleLoaded(h, sample);
     // No questions, and the flags are not changed.
-    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToDisk() && h.document().savedToReceiver());
     QCOMPARE(m->status()->panelText(3), QStringLiteral("Zmiany zapisane"));
     QCOMPARE(h.context->session().receiverRemote(5).SerialWord, 0u); // the receiver image is not touched
 }
@@ -356,11 +356,11 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
     {
         MainFormHarness h;
         TMainForm* m = h.create({QStringLiteral("--port"), QStringLiteral("/dev/pts/77"), sample});
-        QVERIFY(h.context->document().fileName().isEmpty()); // loaded at the first showing, not before
+        QVERIFY(h.document().fileName().isEmpty()); // loaded at the first showing, not before
         m->show();
-        QTRY_VERIFY(!h.context->document().fileName().isEmpty());
+        QTRY_VERIFY(!h.document().fileName().isEmpty());
         verifySampleLoaded(h, sample);
-        QVERIFY(h.context->document().savedToDisk() && !h.context->document().savedToReceiver());
+        QVERIFY(h.document().savedToDisk() && !h.document().savedToReceiver());
         QCOMPARE(m->arguments().ports, QStringList{"/dev/pts/77"});
     }
     {
@@ -369,7 +369,7 @@ void TestMainFormFiles::commandLineLoadsAnAbsolutePathOnly()
         MainFormHarness h;
         TMainForm* m = h.start({QStringLiteral("sample.qel")});
         QCOMPARE(m->windowTitle(), Caption);
-        QVERIFY(h.context->document().fileName().isEmpty());
+        QVERIFY(h.document().fileName().isEmpty());
         QCOMPARE(StartupArguments::parse({"corvald", "--port", sample}).settingsFile, QString());
         QCOMPARE(StartupArguments::parse({"corvald", sample, "--port", "/dev/x"}).settingsFile, QString());
     }
@@ -389,7 +389,7 @@ void TestMainFormFiles::unreadableCommandLineFileIsReportedOverTheShownWindow()
     QTRY_COMPARE(h.dialogs.messages().size(), 1);
     QVERIFY(m->isVisible());
     QCOMPARE(h.dialogs.messages()[0].caption, Caption);
-    QVERIFY(h.context->document().fileName().isEmpty());
+    QVERIFY(h.document().fileName().isEmpty());
     QCOMPARE(m->windowTitle(), Caption);
 }
 
@@ -412,7 +412,7 @@ void TestMainFormFiles::commandLinePipeIsRefusedWithoutWaiting()
     m->show();
     QTRY_COMPARE(h.dialogs.messages().size(), 1);
     QVERIFY(m->isVisible());
-    QVERIFY(h.context->document().fileName().isEmpty());
+    QVERIFY(h.document().fileName().isEmpty());
 #endif
 }
 

@@ -172,6 +172,10 @@ public:
             ceilingMs);
     }
 
+    // The sheet as a test sets up its fixture, behind the edit layer's back
+    // (the program itself changes it only through the edits).
+    SheetDocument& document() { return const_cast<SheetDocument&>(context->document()); }
+
     template <typename T = QObject> T* find(const char* name) const
     {
         return main->findChild<T*>(QLatin1String(name));

@@ -55,19 +55,19 @@ void TestReceiverDispatch::knownUnknownAndMultiSignals()
     QTRY_COMPARE_WITH_TIMEOUT(known.count(), 1, Ceiling);
     QCOMPARE(known.first().at(0).toInt(), slot);
     QCOMPARE(known.first().at(2).value<std::uint16_t>(), std::uint16_t(0));
-    QCOMPARE(h.context->document().remote(slot).Counter, std::uint16_t(0));
+    QCOMPARE(h.document().remote(slot).Counter, std::uint16_t(0));
     QCOMPARE(m->status()->panelText(MainStatusBar::Activity),
              QStringLiteral("Odebrano sygnał pilota z pozycji numer %1").arg(slot + 1));
 
     // Once the sheet holds it, the sheet's channels of that button and the counter.
-    RemoteRecord record = h.context->document().remote(slot);
+    RemoteRecord record = h.document().remote(slot);
     record.SerialWord = serial;
     record.ButtonChannels = {1, 6, 0, 0};
-    h.context->document().setRemote(slot, record);
+    h.document().setRemote(slot, record);
     line->push(model.press(serial, 2));
     QTRY_COMPARE_WITH_TIMEOUT(known.count(), 2, Ceiling);
     QCOMPARE(known.last().at(2).value<std::uint16_t>(), std::uint16_t(6));
-    QCOMPARE(h.context->document().remote(slot).Counter, known.last().at(4).value<std::uint16_t>());
+    QCOMPARE(h.document().remote(slot).Counter, known.last().at(4).value<std::uint16_t>());
 
     // An unknown remote changes only the activity text.
     line->push(model.press(0x0ABCDEF, 1));

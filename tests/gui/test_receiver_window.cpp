@@ -198,7 +198,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     TMainForm* m = startWith(
         h, sim, {QStringLiteral("--pin"), QStringLiteral("24680"), QStringLiteral("--pin-required")});
     QVERIFY(m);
-    QSignalSpy steps(&h.context->document(), &SheetDocument::stepRecorded);
+    QSignalSpy steps(&h.document(), &SheetDocument::stepRecorded);
     QVERIFY(connect(h, QStringLiteral("24680")));
     QCOMPARE(m->ConnectedPort(), sim.linkPath());
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Rozłącz"));
@@ -213,9 +213,9 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(sim.dump(&held));
     QCOMPARE(h.context->session().image().bytes(), held.bytes());
     const DeviceRemote first = held.GetRemote(0);
-    QCOMPARE(h.context->document().remote(0).SerialWord, first.SerialWord);
-    QVERIFY(!h.context->document().savedToDisk());
-    QVERIFY(h.context->document().savedToReceiver());
+    QCOMPARE(h.document().remote(0).SerialWord, first.SerialWord);
+    QVERIFY(!h.document().savedToDisk());
+    QVERIFY(h.document().savedToReceiver());
     QCOMPARE(steps.last().at(1).toString(), QStringLiteral("Odczytanie całej pamięci odbiornika"));
 
     // ...and is kept as a backup, named without the PIN.
@@ -224,10 +224,10 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(!backup.contains(QStringLiteral("24680")));
 
     // Written back with a change: the receiver holds what was sent, byte for byte.
-    RemoteRecord changed = h.context->document().remote(3);
+    RemoteRecord changed = h.document().remote(3);
     changed.SerialWord = 0x0123456;
     changed.ButtonChannels = {1, 2, 4, 8};
-    h.context->document().setRemote(3, changed);
+    h.document().setRemote(3, changed);
     // Both Tak and Nie write: Anuluj, the default, writes nothing.
     h.dialogs.answerMessage(MbResult::Cancel, QStringLiteral("Czy aktualizować również plik z nastawami?"));
     m->ui()->dataOperations->saveChip->trigger();
@@ -244,7 +244,7 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     });
     m->ui()->dataOperations->saveChip->trigger();
     QVERIFY(h.context->session().knownImageValid());
-    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToReceiver());
     QVERIFY(sim.dump(&held));
     QCOMPARE(held.bytes(), h.context->session().image().bytes());
     QCOMPARE(held.GetRemote(3).SerialWord, 0x0123456u);
@@ -256,8 +256,8 @@ void TestReceiverWindow::connectPinReadWriteDisconnect()
     QVERIFY(!h.context->session().isOpen());
     QCOMPARE(panel(m, MainStatusBar::Connection), QStringLiteral("Rozłączono"));
     QCOMPARE(h.find<QPushButton>("ButtonConnect")->text(), QStringLiteral("Połącz"));
-    QVERIFY(h.context->document().remote(0).isEmpty());
-    QVERIFY(h.context->document().savedToDisk() && h.context->document().savedToReceiver());
+    QVERIFY(h.document().remote(0).isEmpty());
+    QVERIFY(h.document().savedToDisk() && h.document().savedToReceiver());
     QVERIFY(!m->ui()->dataOperations->loadChip->isEnabled());
     QVERIFY(h.find<QComboBox>("ComboBoxPorts")->isEnabled());
 }
@@ -274,10 +274,10 @@ void TestReceiverWindow::connectionTextsPictureAndTheReceiversChannels()
     };
     QVERIFY(shows("connect"));
     // The channels' descriptions are the sheet's; their settings come from the receiver.
-    ChannelRecord first = h.context->document().channel(0);
+    ChannelRecord first = h.document().channel(0);
     first.Description.assign(u"Brama wjazdowa");
     first.Time = 777;
-    h.context->document().setChannel(0, first);
+    h.document().setChannel(0, first);
     QStringList activity;
     QObject::connect(m->status(), &MainStatusBar::panelTextSet, m,
                      [&activity](int panel, const QString& text) {
@@ -297,12 +297,12 @@ void TestReceiverWindow::connectionTextsPictureAndTheReceiversChannels()
     ReceiverImage held;
     QVERIFY(sim.dump(&held));
     for (int c = 0; c < 4; ++c) {
-        const ChannelRecord& channel = h.context->document().channel(c);
+        const ChannelRecord& channel = h.document().channel(c);
         QCOMPARE(channel.Time, held.ChannelTime(c));
         QCOMPARE(channel.Transient != 0, held.ChannelTransient(c));
         QCOMPARE(channel.DoublePress != 0, held.ChannelDoublePress(c));
     }
-    QCOMPARE(h.context->document().channel(0).Description.toString(), QStringLiteral("Brama wjazdowa"));
+    QCOMPARE(h.document().channel(0).Description.toString(), QStringLiteral("Brama wjazdowa"));
 
     // The reset asks first, No the default.
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy na pewno wykonać reset urządzenia?"));
@@ -354,7 +354,7 @@ void TestReceiverWindow::wrongOrCancelledPinDisconnects()
     QCOMPARE(enabledReceiverCommands(m), QStringList());
 
     // Nothing is unsaved in the empty sheet: closing asks nothing.
-    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToReceiver());
     QVERIFY(m->close());
 }
 
@@ -385,7 +385,7 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
     TMainForm* m = startWith(h, sim, {QStringLiteral("--wire-timing")});
     QVERIFY(m);
     QVERIFY(connect(h));
-    QSignalSpy steps(&h.context->document(), &SheetDocument::stepRecorded);
+    QSignalSpy steps(&h.document(), &SheetDocument::stepRecorded);
     h.dialogs.answerExec([&](QDialog* shown) {
         auto* progress = qobject_cast<TLoadingProgressForm*>(shown);
         QCOMPARE(progress->windowTitle(), QStringLiteral("Ładowanie nastaw z EEPROM"));
@@ -402,7 +402,7 @@ void TestReceiverWindow::cancellingAReadAsksAndKeepsTheSheet()
     m->ui()->dataOperations->loadChip->trigger();
     QVERIFY(!h.context->session().transferRunning());
     QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
-    QVERIFY(h.context->document().remote(0).isEmpty());
+    QVERIFY(h.document().remote(0).isEmpty());
     QCOMPARE(steps.count(), 0);
     QCOMPARE(h.dialogs.messages().first().caption, QStringLiteral("Corvald"));
 }
@@ -425,18 +425,18 @@ void TestReceiverWindow::singleRemoteReadAndAPairOfWrites()
     QTRY_COMPARE_WITH_TIMEOUT(panel(m, MainStatusBar::Activity), QStringLiteral("Odczytano rekord pilota"),
                               Ceiling);
     const DeviceRemote expected = held.GetRemote(5);
-    QCOMPARE(h.context->document().remote(5).SerialWord, expected.SerialWord);
-    QCOMPARE(h.context->document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
+    QCOMPARE(h.document().remote(5).SerialWord, expected.SerialWord);
+    QCOMPARE(h.document().remote(5).CopyLock, expected.CopyLock ? 1 : 0);
     QVERIFY(h.context->session().state() == ReceiverSession::State::Ready);
 
     // Two slots written in a row (a swap): each reported with its own
     // number, the end only after the second answer.
-    RemoteRecord a = h.context->document().remote(5);
+    RemoteRecord a = h.document().remote(5);
     RemoteRecord b;
     b.SerialWord = 777;
     b.CopyLock = 0;
-    h.context->document().setRemote(9, a);
-    h.context->document().setRemote(5, b);
+    h.document().setRemote(9, a);
+    h.document().setRemote(5, b);
     ReceiverNeed both;
     both.slots = {5, 9};
     QVERIFY(h.context->autosave().writeNow(both));
@@ -469,27 +469,27 @@ void TestReceiverWindow::locksNeverOnTogetherAndFirmwareLimit()
         }
         Toggle::setDown(global, false);
         Toggle::setDown(admin, false);
-        h.context->document().setSecurity(SecuritySettings());
+        h.document().setSecurity(SecuritySettings());
         // No puts the clicked button back.
         h.dialogs.answerMessage(MbResult::No, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
         QVERIFY(!global->Down());
-        QVERIFY(!h.context->document().security().globalCopyLock);
+        QVERIFY(!h.document().security().globalCopyLock);
         QVERIFY(noByDefault(h, QStringLiteral("Czy włączyć globalną blokadę")));
         // Global on, then admin on: the admin wins and global goes off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"))
             .answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć administracyjną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(global->Down() && h.context->document().security().globalCopyLock);
+        QVERIFY(global->Down() && h.document().security().globalCopyLock);
         QTest::mouseClick(admin, Qt::LeftButton);
         QVERIFY(noByDefault(h, QStringLiteral("Czy włączyć administracyjną blokadę")));
-        QVERIFY(admin->Down() && h.context->document().security().adminCopyLock);
-        QVERIFY(!global->Down() && !h.context->document().security().globalCopyLock);
+        QVERIFY(admin->Down() && h.document().security().adminCopyLock);
+        QVERIFY(!global->Down() && !h.document().security().globalCopyLock);
         // And back: global on switches the admin lock off.
         h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy włączyć globalną blokadę"));
         QTest::mouseClick(global, Qt::LeftButton);
-        QVERIFY(!admin->Down() && !h.context->document().security().adminCopyLock &&
-                h.context->document().security().globalCopyLock);
+        QVERIFY(!admin->Down() && !h.document().security().adminCopyLock &&
+                h.document().security().globalCopyLock);
     }
 }
 
@@ -566,7 +566,7 @@ void TestReceiverWindow::failingBackupDoesNotFailTheRead()
     m->transfers()->setBackupFolder(blocker.fileName() + QStringLiteral("/backups"));
     QVERIFY(connect(h));
     QVERIFY(readAll(h));
-    QVERIFY(!h.context->document().remote(0).isEmpty() || !h.context->document().remote(1).isEmpty());
+    QVERIFY(!h.document().remote(0).isEmpty() || !h.document().remote(1).isEmpty());
     QVERIFY(
         panel(m, MainStatusBar::Activity).startsWith(QStringLiteral("Nie udało się zapisać kopii odczytu")));
 }

@@ -208,14 +208,14 @@ void TestRemoteEditor::learningTakesThreePressesOfOneRemoteInARow()
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
 
-    const RemoteRecord& r = h.context->document().remote(3);
+    const RemoteRecord& r = h.document().remote(3);
     QCOMPARE(r.SerialWord, b);
     QCOMPARE(r.Counter, presses.unknown.last().at(1).value<std::uint16_t>());
     QVERIFY(r.Counter != 0);
     QCOMPARE(r.ButtonChannels, Diagonal);
     QCOMPARE(r.CopyLock, 1);
     QCOMPARE(r.Description.toString(), QStringLiteral("Brama wjazdowa"));
-    QCOMPARE(topStep(h.context->document()), QStringLiteral("Wpisanie pilota"));
+    QCOMPARE(topStep(h.document()), QStringLiteral("Wpisanie pilota"));
     // Without autosave the connected receiver did not take it.
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Arkusz różni się od odbiornika, zmiany nie zapisane na dysk"));
@@ -242,8 +242,8 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    h.context->document().setRemote(10, remote(inSheet, Diagonal, QStringLiteral("Furtka")));
-    const int steps = h.context->document().history().count();
+    h.document().setRemote(10, remote(inSheet, Diagonal, QStringLiteral("Furtka")));
+    const int steps = h.document().history().count();
     auto* editor = h.forms->form<TEditRemoteForm>();
     editor->setClock(&clock);
     auto* scan = h.forms->form<TRemoteScanForm>();
@@ -283,8 +283,8 @@ void TestRemoteEditor::remoteInTheSheetOrInTheReceiverIsRefused()
     });
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QVERIFY(h.context->document().remote(0).isEmpty());
-    QCOMPARE(h.context->document().history().count(), steps);
+    QVERIFY(h.document().remote(0).isEmpty());
+    QCOMPARE(h.document().history().count(), steps);
     QVERIFY(h.sound.beeps.isEmpty());
     // Closed, the editor ignores remotes; the scan window does not come back.
     press(line, model, presses.unknown, 0x0333333);
@@ -299,8 +299,8 @@ void TestRemoteEditor::addNextChainsToTheNextEmptySlotWithTheTicks()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    h.context->document().setRemote(11, remote(0x0000011, Diagonal, QStringLiteral("zajęty")));
-    h.context->document().setRemote(12, remote(0x0000012, Diagonal, QStringLiteral("zajęty")));
+    h.document().setRemote(11, remote(0x0000011, Diagonal, QStringLiteral("zajęty")));
+    h.document().setRemote(12, remote(0x0000012, Diagonal, QStringLiteral("zajęty")));
     auto* editor = h.forms->form<TEditRemoteForm>();
     Presses presses(m);
     const std::uint32_t first = 0x0A0A0A0;
@@ -337,20 +337,20 @@ void TestRemoteEditor::addNextChainsToTheNextEmptySlotWithTheTicks()
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
 
     const std::array<std::uint16_t, 4> ticks = {4, 2, 4, 8};
-    QCOMPARE(h.context->document().remote(10).SerialWord, first);
-    QCOMPARE(h.context->document().remote(10).ButtonChannels, ticks);
-    QCOMPARE(h.context->document().remote(13).SerialWord, second);
-    QCOMPARE(h.context->document().remote(13).ButtonChannels, ticks);
+    QCOMPARE(h.document().remote(10).SerialWord, first);
+    QCOMPARE(h.document().remote(10).ButtonChannels, ticks);
+    QCOMPARE(h.document().remote(13).SerialWord, second);
+    QCOMPARE(h.document().remote(13).ButtonChannels, ticks);
     QCOMPARE(m->ui()->sheetPage->StringGridRemote->currentIndex().row(), 13);
-    QCOMPARE(h.context->document().history().count(), 3);
-    QCOMPARE(topStep(h.context->document()), QStringLiteral("Wpisanie pilota"));
+    QCOMPARE(h.document().history().count(), 3);
+    QCOMPARE(topStep(h.document()), QStringLiteral("Wpisanie pilota"));
 }
 
 void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     document.setRemote(1, remote(101, {1, 4, 0, 0}, QStringLiteral("Brama"), true));
     document.setRemote(2, remote(102, {2, 4, 0, 0}, QStringLiteral("Garaż"), true));
     auto* editor = h.forms->form<TEditRemoteForm>();
@@ -387,13 +387,13 @@ void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
     QCOMPARE(document.remote(1).Description.toString(), QStringLiteral("Brama"));
     QCOMPARE(document.remote(2).Description.toString(), QStringLiteral("Garaż"));
     QCOMPARE(document.remote(1).Marked, 1);
-    QCOMPARE(topStep(h.context->document()), QStringLiteral("Edycja pilota"));
+    QCOMPARE(topStep(h.document()), QStringLiteral("Edycja pilota"));
     QCOMPARE(m->status()->panelText(MainStatusBar::ChangeState),
              QStringLiteral("Zmiany nie są nigdzie zapisane"));
 
     // With an empty slot marked too: a typed description goes to the two
     // occupied remotes only, and the step lists all three.
-    mark(h.context->document(), {1, 2, 5});
+    mark(h.document(), {1, 2, 5});
     h.dialogs.answerExec([&](QDialog*) {
         QVERIFY(editor->descriptionMixed());
         QTest::keyClicks(editor->DescriptionEdit, QStringLiteral("Wspolny"));
@@ -412,7 +412,7 @@ void TestRemoteEditor::multiEditChangesOnlyWhatTheUserChanged()
     QCOMPARE(listed->at(2).slot, 5);
 
     // Marked slots that are all empty: no editor.
-    mark(h.context->document(), {7, 8});
+    mark(h.document(), {7, 8});
     const qsizetype shown = h.dialogs.executed().size();
     m->remoteEditing()->OpenForCurrentRow(false);
     QCOMPARE(h.dialogs.executed().size(), shown);
@@ -424,8 +424,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     {
         MainFormHarness h;
         TMainForm* m = h.start();
-        h.context->document().setRemote(
-            0, remote(SerialWord::withMulti(123), Diagonal, QStringLiteral("Multi")));
+        h.document().setRemote(0, remote(SerialWord::withMulti(123), Diagonal, QStringLiteral("Multi")));
         auto* editor = h.forms->form<TEditRemoteForm>();
         setCurrentSlot(m, 0);
         h.dialogs.answerExec([&](QDialog*) {
@@ -438,9 +437,9 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
             editor->ButtonOk->click();
         });
         m->remoteEditing()->OpenForCurrentRow(false);
-        QCOMPARE(h.context->document().remote(0).SerialWord, SerialWord::withMulti(123));
-        QCOMPARE(h.context->document().remote(0).Description.toString(), QStringLiteral("Multi 2"));
-        QCOMPARE(topStep(h.context->document()), QStringLiteral("Edycja pilota"));
+        QCOMPARE(h.document().remote(0).SerialWord, SerialWord::withMulti(123));
+        QCOMPARE(h.document().remote(0).Description.toString(), QStringLiteral("Multi 2"));
+        QCOMPARE(topStep(h.document()), QStringLiteral("Edycja pilota"));
     }
     // A MULTI receiver: the box is the user's.
     ReceiverOptions options;
@@ -451,7 +450,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
     QTRY_VERIFY_WITH_TIMEOUT(h.context->session().isMulti(), Ceiling);
-    h.context->document().setRemote(0, remote(123, Diagonal, QStringLiteral("Zwykły")));
+    h.document().setRemote(0, remote(123, Diagonal, QStringLiteral("Zwykły")));
     auto* editor = h.forms->form<TEditRemoteForm>();
     setCurrentSlot(m, 0);
     h.dialogs.answerExec([&](QDialog*) {
@@ -460,7 +459,7 @@ void TestRemoteEditor::multiBoxFollowsTheReceiverAndKeepsTheRemotesFlag()
         editor->ButtonOk->click();
     });
     m->remoteEditing()->OpenForCurrentRow(false);
-    QCOMPARE(h.context->document().remote(0).SerialWord, SerialWord::withMulti(123));
+    QCOMPARE(h.document().remote(0).SerialWord, SerialWord::withMulti(123));
 }
 
 void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
@@ -476,7 +475,7 @@ void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
     TMainForm* m = connectTo(h, model, line, true);
     QVERIFY(m);
     QVERIFY(h.context->autosave().applies());
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     document.setRemote(4, remote(0x0444444, Diagonal, QStringLiteral("Cztery")));
     document.setRemote(6, remote(0x0666666, Diagonal, QStringLiteral("Sześć")));
     auto* editor = h.forms->form<TEditRemoteForm>();
@@ -498,7 +497,7 @@ void TestRemoteEditor::autosaveWritesOnlyTheEditedRemotes()
 
     // Several: each of them, one request apiece, without a progress window;
     // the editor opens again at once meanwhile.
-    mark(h.context->document(), {4, 6});
+    mark(h.document(), {4, 6});
     h.dialogs.answerExec([&](QDialog*) {
         editor->CheckBoxCopyBlock->click();
         editor->ButtonOk->click();
@@ -564,12 +563,12 @@ void TestRemoteEditor::learningAndWritingThroughTheSimulator()
     });
     m->remoteEditing()->OpenForCurrentRow(false);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));
-    QCOMPARE(h.context->document().remote(empty).SerialWord, fresh);
+    QCOMPARE(h.document().remote(empty).SerialWord, fresh);
 
     ReceiverImage after;
     QVERIFY(waitUntil([&] { return sim.dump(&after) && after.GetRemote(empty).SerialWord == fresh; }));
     QCOMPARE(after.GetRemote(empty).ChannelMap, std::uint16_t(0x8421));
-    QCOMPARE(after.GetRemote(empty).Counter, h.context->document().remote(empty).Counter);
+    QCOMPARE(after.GetRemote(empty).Counter, h.document().remote(empty).Counter);
 }
 
 QTEST_MAIN(TestRemoteEditor)

@@ -269,9 +269,9 @@ void TestRemoteGrid::adminShadingIsPaintedAgainWhenTheLockOrTheAccessChanges()
     QTest::qWait(100); // the first showing's paints are over
 
     int before = paints.count;
-    SecuritySettings security = h.context->document().security();
+    SecuritySettings security = h.document().security();
     security.adminCopyLock = !security.adminCopyLock;
-    h.context->document().setSecurity(security);
+    h.document().setSecurity(security);
     QTRY_VERIFY(paints.count > before);
 
     // Any change of the session's state: here a port that cannot be opened.
@@ -289,7 +289,7 @@ void TestRemoteGrid::clicksAndShiftCtrlRanges()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     const int steps = doc.history().count();
     markOnly(doc, {0, 7});
@@ -330,7 +330,7 @@ void TestRemoteGrid::dragMarksOrTogglesItsRange()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     markOnly(doc, {5});
 
@@ -362,7 +362,7 @@ void TestRemoteGrid::keysMoveTheRowAndMark()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
 
     grid->setCurrentIndex(grid->model()->index(3, 1));
@@ -447,7 +447,7 @@ void TestRemoteGrid::enterAndDoubleClickOpenTheEditor()
             &RemoteGridCommands::StringGridRemoteEnterKey);
     connect(input, &RemoteGridInput::doubleClicked, &own.commands,
             &RemoteGridCommands::StringGridRemoteDblClick);
-    h.context->document().setRemote(4, occupied(44));
+    h.document().setRemote(4, occupied(44));
 
     // Not connected: Enter opens nothing, a double click only on a remote.
     grid->setCurrentIndex(grid->model()->index(2, 1));
@@ -477,7 +477,7 @@ void TestRemoteGrid::addAndEditButtonsWarn()
     TMainForm* m = start(h);
     OwnCommands own(h);
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
-    h.context->document().setRemote(4, occupied(44));
+    h.document().setRemote(4, occupied(44));
 
     // Adding needs a receiver: without one nothing happens at all.
     grid->setCurrentIndex(grid->model()->index(3, 1));
@@ -553,8 +553,8 @@ void TestRemoteGrid::contextMenuRules()
     OwnCommands own(h);
     SheetPage* page = m->ui()->sheetPage;
     for (int slot : remotes)
-        h.context->document().setRemote(slot, occupied(std::uint32_t(100 + slot)));
-    markOnly(h.context->document(), marks);
+        h.document().setRemote(slot, occupied(std::uint32_t(100 + slot)));
+    markOnly(h.document(), marks);
     page->StringGridRemote->setCurrentIndex(page->StringGridRemote->model()->index(current, 1));
     if (connected)
         own.connected = true;
@@ -568,7 +568,7 @@ void TestRemoteGrid::contextMenuRules()
              multiCaptions ? QStringLiteral("Edycja zaznaczonych pilotów") : QStringLiteral("Edycja pilota"));
     QCOMPARE(page->MenuRemoteDel->text(),
              multiCaptions ? QStringLiteral("Usuń zaznaczone piloty") : QStringLiteral("Usuń pilota"));
-    QCOMPARE(markedSlots(h.context->document()), marksAfter);
+    QCOMPARE(markedSlots(h.document()), marksAfter);
     QVERIFY(!page->MenuPaste->isEnabled());
     own.clipboard = true;
     own.commands.PopupMenuRemotePopup();
@@ -579,7 +579,7 @@ void TestRemoteGrid::swapRecordsItsStepAndFollowsTheFlags()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     SheetPage* page = m->ui()->sheetPage;
     QTableView* grid = page->StringGridRemote;
     const RemoteRecord a = occupied(111, QStringLiteral("A"));
@@ -626,7 +626,7 @@ void TestRemoteGrid::swapUnderAutosaveWritesFirstThenSecond()
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
     QVERIFY(h.context->autosave().applies());
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     doc.setRemote(3, occupied(3333));
     doc.setRemote(8, occupied(8888));
     doc.setChangeState(true, true);
@@ -658,7 +658,7 @@ void TestRemoteGrid::autosaveWritesTheMovedSlotsOnly()
     MainFormHarness h;
     TMainForm* m = connectTo(h, model, line);
     QVERIFY(m);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     doc.setRemote(5, occupied(55));
     doc.setRemote(9, occupied(99));
     doc.setChangeState(true, true);
@@ -703,7 +703,7 @@ void TestRemoteGrid::deleteOneOrTheMarked()
     MainFormHarness h;
     TMainForm* m = start(h);
     h.context->options().setAutoSave(false);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     QToolButton* del = m->ui()->sheetPage->ToolButtonRemoteDel;
     QVERIFY(del->isEnabled());
@@ -754,7 +754,7 @@ void TestRemoteGrid::deleteKeyDeletesThroughTheQuestion()
     MainFormHarness h;
     TMainForm* m = start(h);
     h.context->options().setAutoSave(false);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     doc.setRemote(4, occupied(44));
     doc.setRemote(9, occupied(99));
@@ -783,7 +783,7 @@ void TestRemoteGrid::deleteWarnsOrSaysNothing()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QTableView* grid = m->ui()->sheetPage->StringGridRemote;
     doc.setRemote(4, occupied(44));
     const int steps = doc.history().count();
@@ -812,7 +812,7 @@ void TestRemoteGrid::clearSheetAsksTwice()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QPushButton* clear = m->ui()->dataOperations->ToolButtonKasuj;
     QVERIFY(clear->isEnabled());
     ChannelRecord channel;
@@ -872,7 +872,7 @@ void TestRemoteGrid::compactionKeepsTheOrder()
     MainFormHarness h;
     TMainForm* m = start(h);
     h.context->options().setAutoSave(false);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     QPushButton* compact = m->ui()->dataOperations->ToolButtonReduction;
     QVERIFY(compact->isEnabled());
     doc.setRemote(5, occupied(55, QStringLiteral("pięć")));
@@ -944,7 +944,7 @@ void TestRemoteGrid::findBarMovesTheCurrentRowOnly()
 {
     MainFormHarness h;
     TMainForm* m = start(h);
-    SheetDocument& doc = h.context->document();
+    SheetDocument& doc = h.document();
     SheetPage* page = m->ui()->sheetPage;
     QTableView* grid = page->StringGridRemote;
     RemoteFindBar* bar = page->findBar;

@@ -66,7 +66,7 @@ void TestReportWindow::theMenuOpensTheSheetsReportAndItsButtonsPageThroughIt()
 {
     MainFormHarness h;
     h.start();
-    fillSheet(h.context->document(), SettingsSheet::RemoteCount);
+    fillSheet(h.document(), SettingsSheet::RemoteCount);
     QAction* menu = h.find<QAction>("MainMenuPrintArkuszQEL");
     QVERIFY(menu->isEnabled());
 
@@ -100,7 +100,7 @@ void TestReportWindow::theMenuOpensTheSheetsReportAndItsButtonsPageThroughIt()
 
     // Opened again, it shows the sheet as it is now, from the first page and
     // with an empty status bar.
-    h.context->document().clear(true, false);
+    h.document().clear(true, false);
     h.dialogs.answerExec([&](QDialog* dialog) {
         auto* report = qobject_cast<TRaportForm*>(dialog);
         pages = report->preview()->pageCount();
@@ -116,7 +116,7 @@ void TestReportWindow::printingGoesThroughThePrintDialog()
 {
     MainFormHarness h;
     h.create();
-    fillSheet(h.context->document(), 60);
+    fillSheet(h.document(), 60);
     auto* report = h.forms->form<TRaportForm>();
     QVERIFY(report);
     report->show();
@@ -163,7 +163,7 @@ void TestReportWindow::thePrintDialogsPageRangeIsPrinted()
         QSKIP("poppler-utils (scripts/setup installs them) are missing");
     MainFormHarness h;
     h.create();
-    fillSheet(h.context->document(), 120);
+    fillSheet(h.document(), 120);
     auto* report = h.forms->form<TRaportForm>();
     report->show();
     const int pages = report->preview()->pageCount();
@@ -215,9 +215,9 @@ void TestReportWindow::thePdfButtonSavesTheSamePages()
 {
     MainFormHarness h;
     h.create();
-    fillSheet(h.context->document(), 60);
+    fillSheet(h.document(), 60);
     QTemporaryDir dir;
-    h.context->document().setFileName(dir.filePath(QStringLiteral("osiedle.qel")));
+    h.document().setFileName(dir.filePath(QStringLiteral("osiedle.qel")));
     auto* report = h.forms->form<TRaportForm>();
     report->show();
 

@@ -124,7 +124,7 @@ void TestSearchWindow::findsTheArchiveAndBringsTheDescriptionsBack()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     readSheet(document);
     listFolder(h);
     QSignalSpy steps(&document, &SheetDocument::stepRecorded);
@@ -192,7 +192,7 @@ void TestSearchWindow::cancelledWalkChangesNothing()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     document.setChangeState(true, true);
     listFolder(h);
     const int steps = document.history().count();
@@ -228,7 +228,7 @@ void TestSearchWindow::nothingReadableSaysSo()
 
     MainFormHarness h;
     TMainForm* m = h.start();
-    h.context->document().setChangeState(false, true);
+    h.document().setChangeState(false, true);
     listFolder(h);
     h.dialogs.answerMessage(MbResult::No, QStringLiteral("Nie zapisano zmian na dysk."))
         .answerExec(QDialog::Accepted)

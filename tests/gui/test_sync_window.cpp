@@ -99,7 +99,7 @@ TMainForm* TestSyncWindow::start(MainFormHarness& h, SimProcess& sim, const QStr
         return nullptr;
     if (!QTest::qWaitFor(
             [&h] {
-                return h.context->session().knownImageValid() && h.context->document().savedToReceiver() &&
+                return h.context->session().knownImageValid() && h.document().savedToReceiver() &&
                        h.context->session().state() == ReceiverSession::State::Ready;
             },
             Ceiling))
@@ -160,7 +160,7 @@ void TestSyncWindow::aDeclinedLoadThenADescriptionLeavesTheReceiver()
     QVERIFY(!h.context->session().transferRunning());
 
     // Only the description of the file's first remote: the receiver keeps its own.
-    RemoteRecord first = h.context->document().remote(0);
+    RemoteRecord first = h.document().remote(0);
     first.Description.assign(u"Lokal 3");
     h.context->autosave().apply(h.context->edits().setRemote(0, first, false));
     QVERIFY(h.settle());
@@ -182,7 +182,7 @@ void TestSyncWindow::anUndoAcrossADeclinedReadThenAChannelLeavesTheReceiver()
     QVERIFY(m->syncBar()->isVisible());
 
     // Channel 1's description: the receiver's channels 2-4 keep their times.
-    ChannelRecord channel = h.context->document().channel(0);
+    ChannelRecord channel = h.document().channel(0);
     channel.Description.assign(u"Brama");
     h.context->autosave().apply(h.context->edits().setChannel(0, channel));
     QVERIFY(h.settle());
@@ -212,8 +212,8 @@ void TestSyncWindow::theWipeAfterNieEmptiesTheReceiver()
         QCOMPARE(after.GetRemote(slot).SerialWord, 0u);
     // No factory channels asked for: the receiver keeps its own, and the sheet shows them.
     QVERIFY(std::ranges::equal(after.block(0), before.block(0)));
-    QCOMPARE(h.context->document().channel(1).Time, before.ChannelTime(1));
-    QVERIFY(h.context->document().savedToReceiver());
+    QCOMPARE(h.document().channel(1).Time, before.ChannelTime(1));
+    QVERIFY(h.document().savedToReceiver());
     QVERIFY(!m->syncBar()->isVisible());
 }
 
@@ -262,7 +262,7 @@ void TestSyncWindow::stoppingAWholeWriteHoldsItAndWarns()
     QCOMPARE(h.context->edits().syncState(), SyncState::Unknown);
     QCOMPARE(m->syncBar()->text()->fullText(),
              QStringLiteral("Nie wiadomo, co zawiera odbiornik — autozapis wstrzymany"));
-    QVERIFY(!h.context->document().savedToReceiver());
+    QVERIFY(!h.document().savedToReceiver());
     // Part of the sheet, part of the old memory.
     QVERIFY(h.settle());
     const ReceiverImage after = held(sim);
@@ -307,7 +307,7 @@ void TestSyncWindow::nieToTheStopQuestionGoesOn()
     QVERIFY(sameRemotes(after, h.context->autosave().target()));
     QCOMPARE(after.GetRemote(2).SerialWord, 0x0AB0002u);
     QCOMPARE(after.ChannelTime(1), 77);
-    QVERIFY(h.context->document().savedToReceiver());
+    QVERIFY(h.document().savedToReceiver());
 }
 
 void TestSyncWindow::aWriteThatEndsDuringTheStopQuestionSaysSo()
@@ -353,7 +353,7 @@ void TestSyncWindow::aReconnectionLeavesASheetThatDiffers()
     QVERIFY(m);
     const ReceiverImage before = held(sim);
     QVERIFY(loadDeclined(h));
-    QCOMPARE(h.context->document().channel(1).Time, 77);
+    QCOMPARE(h.document().channel(1).Time, 77);
 
     // The programmer pulled out for six seconds and plugged back.
     QSignalSpy states(&h.context->session(), &ReceiverSession::stateChanged);
@@ -367,8 +367,8 @@ void TestSyncWindow::aReconnectionLeavesASheetThatDiffers()
     QVERIFY(QTest::qWaitFor(reconnected, Ceiling));
     QVERIFY(h.settle());
     // The sheet is still the file's, channels included; the receiver its own.
-    QCOMPARE(h.context->document().channel(1).Time, 77);
-    QCOMPARE(h.context->document().remote(0).SerialWord, 0x0AB0000u);
+    QCOMPARE(h.document().channel(1).Time, 77);
+    QCOMPARE(h.document().remote(0).SerialWord, 0x0AB0000u);
     QCOMPARE(h.context->edits().syncState(), SyncState::Differs);
     QCOMPARE(held(sim), before);
     QVERIFY2(h.dialogs.failures().isEmpty(), qPrintable(h.dialogs.failures().join(u'\n')));

@@ -296,8 +296,7 @@ QList<View> views(MainFormHarness& h)
             // The sheet with marked rows and the remote grid's find bar open.
             list.append({className + QStringLiteral("-page0-find"), window, [&h, main, pages] {
                              pages->setCurrentIndex(0);
-                             h.context->document().setMarks(
-                                 [](int slot, bool) { return slot >= 2 && slot <= 4; });
+                             h.document().setMarks([](int slot, bool) { return slot >= 2 && slot <= 4; });
                              SheetPage* sheet = main->ui()->sheetPage;
                              sheet->StringGridRemote->setCurrentIndex(sheet->remoteModel->index(6, 1));
                              sheet->findBar->openBar();

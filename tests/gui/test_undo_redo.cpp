@@ -121,7 +121,7 @@ void TestUndoRedo::captionsAndARemoteUndoneAndRedone()
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
     QVERIFY(!undoButton->isEnabled() && !redoButton->isEnabled());
 
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     enterRemote(document, 5, remote(0x1234));
     document.setChangeState(false, true);
     QCOMPARE(undo->text(), QStringLiteral("Cofnij: Wpisanie pilota"));
@@ -166,7 +166,7 @@ void TestUndoRedo::undoAcrossLoadsBringsBackTheEarlierFile()
         writeFile(h.home.path(), QStringLiteral("drugi.qel"), 200, QStringLiteral("Biuro"));
     QVERIFY(m->fileCommands()->LoadFile(first));
     QVERIFY(m->fileCommands()->LoadFile(second));
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     enterRemote(document, 7, remote(300));
     auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
 
@@ -199,7 +199,7 @@ void TestUndoRedo::clearingWithoutChannelsKeepsThemThroughUndoAndRedo()
 {
     MainFormHarness h;
     TMainForm* m = h.start();
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     ChannelRecord channel;
     channel.Time = 0;
     channel.Description.assign(u"Furtka");
@@ -224,7 +224,7 @@ void TestUndoRedo::renamingInTheIdentifierEditIsAStep()
     TMainForm* m = h.start();
     m->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m));
-    SheetDocument& document = h.context->document();
+    SheetDocument& document = h.document();
     auto* identifier = h.find<QLineEdit>("IdMemorySheetEdit");
     auto* grid = h.find<QTableView>("StringGridRemote");
     document.setChangeState(true, true);
@@ -275,8 +275,8 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     auto* global = h.find<ToggleButton>("CheckBoxGlobalnaBlokadaKopiowania");
     auto* admin = h.find<ToggleButton>("CheckBoxAdministracyjnaBlokadaKopiowania");
     QTRY_VERIFY_WITH_TIMEOUT(admin->isEnabled(), Ceiling);
-    h.context->document().setSecurity(SecuritySettings());
-    enterRemote(h.context->document(), 3, remote(0x5151));
+    h.document().setSecurity(SecuritySettings());
+    enterRemote(h.document(), 3, remote(0x5151));
 
     // Autosave on from the start: edits made without it would leave the
     // sheet differing from the receiver, and nothing would be written.
@@ -286,15 +286,13 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     h.dialogs.answerMessage(MbResult::Yes).answerMessage(MbResult::Yes);
     QTest::mouseClick(admin, Qt::LeftButton);
     QTest::mouseClick(global, Qt::LeftButton);
-    QVERIFY(h.context->document().security().globalCopyLock &&
-            !h.context->document().security().adminCopyLock);
+    QVERIFY(h.document().security().globalCopyLock && !h.document().security().adminCopyLock);
     QTRY_COMPARE_WITH_TIMEOUT(h.context->session().queuedRequests(), 0, Ceiling);
     // The undo shows the locks on their toggles and writes what the step
     // changed, the settings block, without a progress window.
     const qsizetype windows = h.dialogs.executed().size();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(h.context->document().security().adminCopyLock &&
-            !h.context->document().security().globalCopyLock);
+    QVERIFY(h.document().security().adminCopyLock && !h.document().security().globalCopyLock);
     QVERIFY(Toggle::isDown(admin) && !Toggle::isDown(global));
     QCOMPARE(h.dialogs.executed().size(), windows);
     QTRY_VERIFY_WITH_TIMEOUT(model.memory().AdminCopyLock() && !model.memory().GlobalCopyLock(), Ceiling);
@@ -305,13 +303,11 @@ void TestUndoRedo::lockChangesUndoneWithAutosaveWriteTheReceiver()
     values.autoSave = false;
     h.context->options().setValues(values);
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!h.context->document().security().adminCopyLock &&
-            h.context->document().security().globalCopyLock);
+    QVERIFY(!h.document().security().adminCopyLock && h.document().security().globalCopyLock);
     QVERIFY(!Toggle::isDown(admin) && Toggle::isDown(global));
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger(); // before both locks
-    QVERIFY(!h.context->document().security().adminCopyLock &&
-            !h.context->document().security().globalCopyLock);
+    QVERIFY(!h.document().security().adminCopyLock && !h.document().security().globalCopyLock);
     // Without autosave the receiver keeps what it was last given.
     QVERIFY(h.context->session().adminCopyLock() && !h.context->session().globalCopyLock());
 }
@@ -342,22 +338,22 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
         QTest::mouseClick(pinButton, Qt::LeftButton);
     };
     changePin(QStringLiteral("13579"), true);
-    enterRemote(h.context->document(), 1, remote(42));
+    enterRemote(h.document(), 1, remote(42));
     changePin(QString(), false);
-    QCOMPARE(h.context->document().security().pinRequired, false);
+    QCOMPARE(h.document().security().pinRequired, false);
 
     // Back to the first change: the sheet's security takes it; without
     // autosave the receiver keeps its own PIN, so access holds.
     m->menus()->MenuUndo->trigger();
     m->menus()->MenuUndo->trigger();
-    QVERIFY(h.context->document().security().pinRequired);
-    QCOMPARE(h.context->document().security().pin, QStringLiteral("13579"));
+    QVERIFY(h.document().security().pinRequired);
+    QCOMPARE(h.document().security().pin, QStringLiteral("13579"));
     QVERIFY(Toggle::isDown(pinButton));
     QVERIFY(h.context->session().accessGranted());
 
     m->menus()->MenuRedo->trigger();
     m->menus()->MenuRedo->trigger();
-    QVERIFY(!h.context->document().security().pinRequired);
+    QVERIFY(!h.document().security().pinRequired);
     QVERIFY(!Toggle::isDown(pinButton));
     QVERIFY(h.context->session().accessGranted());
 
@@ -371,7 +367,7 @@ void TestUndoRedo::pinChangesRestoredKeepAccess()
     // A disconnect starts the history again: nothing to undo or redo.
     m->menus()->MenuUndo->trigger();
     QVERIFY(m->menus()->MenuRedo->isEnabled());
-    h.context->document().setChangeState(true, true);
+    h.document().setChangeState(true, true);
     h.dialogs.answerMessage(MbResult::Yes, QStringLiteral("Czy na pewno rozłączyć odbiornik?"));
     m->connectCommand()->trigger();
     QVERIFY(!h.context->session().isOpen());

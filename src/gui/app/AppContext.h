@@ -29,7 +29,8 @@ public:
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    SheetDocument& document() { return m_document; }
+    // The windows read the sheet; every change goes through edits().
+    const SheetDocument& document() const { return m_document; }
     SheetEdits& edits() { return m_edits; }
     ReceiverSession& session() { return m_session; }
     AutosavePolicy& autosave() { return m_autosave; }
